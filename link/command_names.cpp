@@ -1,0 +1,140 @@
+// The names of the command codes, as the printer's documentation gives them.
+//
+// The table is written in UTF-8 for the reader and turned into Windows-1251
+// when the program is compiled, so the link hands out the printer's own
+// encoding without converting anything at run time.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "link/link.h"
+
+namespace {
+
+struct NamedCode {
+  int32_t code;
+  const char* utf8;
+};
+
+constexpr NamedCode kNamedCodes[] = {
+    {32, "Неверная команда"},
+    {33, "Очистка дисплея"},
+    {35, "Дисплей - нижний ряд"},
+    {38, "Открыть нефискальный чек"},
+    {39, "Закрыть нефискальный чек"},
+    {42, "Печать нефискального текста"},
+    {43, "Установить Header, Footer и опции печати"},
+    {44, "Пропустить строки на принтере"},
+    {45, "Отрезать чек"},
+    {47, "Дисплей - верхний ряд"},
+    {48, "Открыть фискальный чек"},
+    {49, "Регистрация продажи"},
+    {50, "Печать налоговых ставок за период"},
+    {51, "Подсумма"},
+    {52, "Вывод сообщения на дисплей"},
+    {53, "Общая сумма чека (Total)"},
+    {54, "Печать строк в фискальном чеке"},
+    {56, "Закрыть фискальный чек"},
+    {61, "Установить дату и время"},
+    {62, "Получить дату и время"},
+    {63, "Вывести дату и время на дисплее"},
+    {64, "Информация о последнем Z-отчете"},
+    {65, "Информация о налогах за день"},
+    {66, "Просмотреть фискальную память"},
+    {67, "Информация об обороте за день"},
+    {68, "Размер фискальной памяти"},
+    {69, "X- или Z- отчет"},
+    {70, "Служебный внос/вынос суммы"},
+    {71, "Печать диагностической информации"},
+    {72, "Фискализация"},
+    {73, "Печать фискальной памяти по номеру Z-отчета"},
+    {74, "Получить состояние принтера"},
+    {76, "Состояние регистратора для проведения Z-отчета"},
+    {77, "Закрыть фискальный чек"},
+    {79, "Получение сумм за указанный период (по дате)"},
+    {83, "Установить множитель, запятую, валюту и количество групп налогов"},
+    {87, "Задать номер модуля фискальной памяти"},
+    {88, "Печать дампа фискальной памяти"},
+    {89, "Программирование тестовой области"},
+    {90, "Запрос диагностической информации"},
+    {91, "Программирование серийного номера и номера страны"},
+    {94, "Печать фискальной памяти по дате Z-отчета"},
+    {95, "Получение сумм из фискальной памяти за указанный период"},
+    {96, "Установить ставки налогов"},
+    {97, "Ставки налогов"},
+    {98, "Установить налоговый номер"},
+    {99, "Прочитать налоговый номер"},
+    {100, "Управление дисплеем"},
+    {101, "Задать пароль оператора"},
+    {102, "Задать имя оператора"},
+    {103, "Информация о текущем чеке"},
+    {105, "Возврат"},
+    {106, "Открыть денежный ящик"},
+    {109, "Печать копии чека"},
+    {110, "Дополнительная информация за день"},
+};
+
+constexpr int32_t kFirstCode = 32;
+constexpr int32_t kLastCode = 110;
+constexpr std::size_t kLongestName = 96;  // bytes, terminator included
+
+struct Cp1251Name {
+  char text[kLongestName];
+};
+
+// UTF-8 of the names' alphabet (ASCII, А to я, Ё, ё) to Windows-1251. Any
+// other character stops the compilation: the table must stay in the code page.
+consteval Cp1251Name ToCp1251(const char* utf8) {
+  Cp1251Name name{};
+  std::size_t out = 0;
+  for (std::size_t i = 0; utf8[i] != '\0';) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    unsigned code = lead;
+    if (lead >= 0x80) {
+      if ((lead & 0xE0) != 0xC0) {
+        throw "command name outside Windows-1251";
+      }
+      code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      i += 2;
+    } else {
+      ++i;
+    }
+    unsigned byte = 0;
+    if (code < 0x80) {
+      byte = code;
+    } else if (code >= 0x410 && code <= 0x44F) {
+      byte = code - 0x410 + 0xC0;
+    } else if (code == 0x401) {
+      byte = 0xA8;
+    } else if (code == 0x451) {
+      byte = 0xB8;
+    } else {
+      throw "command name outside Windows-1251";
+    }
+    if (out + 1 >= kLongestName) {
+      throw "command name too long";
+    }
+    name.text[out++] = static_cast<char>(byte);
+  }
+  return name;
+}
+
+consteval std::array<Cp1251Name, kLastCode + 1> BuildNameTable() {
+  std::array<Cp1251Name, kLastCode + 1> table{};
+  for (const auto& entry : kNamedCodes) {
+    table[static_cast<std::size_t>(entry.code)] = ToCp1251(entry.utf8);
+  }
+  return table;
+}
+
+constexpr auto kNames = BuildNameTable();
+
+}  // namespace
+
+const char* CommandName(int32_t code) {
+  if (code > kFirstCode && code <= kLastCode && kNames[static_cast<std::size_t>(code)].text[0] != '\0') {
+    return kNames[static_cast<std::size_t>(code)].text;
+  }
+  return kNames[kFirstCode].text;
+}

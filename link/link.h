@@ -1,0 +1,93 @@
+#pragma once
+// The printer link: one fiscal printer on one serial port, one exchange at a time.
+//
+// Life of an exchange. OpenPort opens the COM port and makes the link ready.
+// SendCommand (through SendToCallback or ExchangeCommand) frames the command
+// and its Windows-1251 data, writes the frame, and then reads the reply one
+// byte per call of ReadReplyByte, each read returning after at most 100 ms.
+// Every byte restarts the wait; the wait ends at the first empty read after the
+// reply is complete, or after about five seconds without a byte. FinishReply
+// then turns what arrived into the one RetData record of the link, which is
+// delivered before SendCommand returns: to the registered callback, or posted
+// to a window as ResultMessage.
+//
+// Results are plain integers: -1 for a refused or failed call, 0 for an
+// exchange that ran and was delivered. Everything about the printer's answer
+// travels in RetData. No exception leaves these functions, and an exchange
+// allocates nothing.
+//
+// The texts that RetData points to live in the link's buffers and stay valid
+// until the next exchange starts.
+
+#include <cstdint>
+
+struct RetData {
+  int32_t FieldCount;      // valid entries of Fields; 0 when the reply had no data
+  int32_t Command;         // the command code sent
+  int32_t UserValue;       // the caller's value, untouched
+  uint32_t ErrorFlags;     // 0 on success; see ErrorFlag below
+  const char* Name;        // the command's name (CommandName)
+  const char* SentData;    // the data text as the caller passed it
+  const char* ReplyText;   // the reply data as received, before splitting
+  const char* Fields[20];  // the reply data split at commas
+  uint8_t Status[6];       // the six status bytes, top bit cleared
+};
+
+using ResultCallback = void (*)(RetData&);
+
+// A window that results may be posted to; nullptr is no window.
+using WindowHandle = void*;
+
+// The window message that carries a result: wParam the command code, lParam the address of RetData.
+inline constexpr uint32_t ResultMessage = 4249;
+
+// The bits of RetData::ErrorFlags that report the link's own outcome. When one
+// of them is set, no status bit is.
+namespace ErrorFlag {
+inline constexpr uint32_t NoReply = 0x04000000;   // no complete reply before the link gave up
+inline constexpr uint32_t Refused = 0x02000000;   // the printer answered 0x15
+inline constexpr uint32_t Checksum = 0x01000000;  // the reply's checksum or framing is wrong
+}  // namespace ErrorFlag
+
+// The longest data text one host frame can carry: its length byte n + 0x24 is one byte.
+inline constexpr int32_t MaxCommandData = 219;
+
+// Opens COMn (n = portNumber) at baudRate, 8N1. Returns the port handle, or
+// -1 when the port cannot be opened (held by another program, missing, not
+// permitted) or configured. A port the link still holds is closed first.
+int32_t OpenPort(int32_t portNumber, int32_t baudRate);
+
+// Drains, purges and closes the port. Returns nonzero on success, 0 when
+// there was nothing to close or closing failed.
+int32_t ClosePort();
+
+// One exchange. With a window the result is posted to it; without one it goes
+// to callback (none: posted to the calling thread's own queue). Returns 0
+// when the exchange ran and its result was delivered, -1 when it was refused
+// (port never opened, an exchange running, data longer than MaxCommandData).
+int32_t SendCommand(WindowHandle window, ResultCallback callback, int32_t userValue, int32_t command,
+                    const char* data);
+
+// Registers callback (even when the exchange is then refused) and runs the exchange with no window.
+int32_t SendToCallback(ResultCallback callback, int32_t userValue, int32_t command, const char* data);
+
+// The exchange itself; delivery follows the registered callback, else the window.
+int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command, const char* data);
+
+// Reads and handles one reply byte: 1 when a byte arrived, 0 when none did.
+int32_t ReadReplyByte();
+
+// Turns what the parser received into RetData. Called once at the end of every exchange.
+void FinishReply();
+
+// The name of a command code; "Неверная команда" for unknown codes. Windows-1251.
+const char* CommandName(int32_t code);
+
+// Command 43: item 0 to 7 writes header line item with text; items 67, 73,
+// 74 and 76 send the selectors "C", "I", "J" and "L" before text. Returns -1
+// for any other item or a text too long for one frame, else what SendCommand returns.
+int32_t SetHeaderText(WindowHandle window, ResultCallback callback, int32_t userValue, int32_t item,
+                      const char* text);
+
+// Command 74: the printer's status, with the data "W" (option 0) or "X".
+int32_t ReadStatus(WindowHandle window, ResultCallback callback, int32_t userValue, int32_t option);

@@ -1,0 +1,37 @@
+#pragma once
+// The link's module-wide state: one printer per process, one exchange at a time.
+// Shared by the serial link (which runs the exchange) and the reply parser
+// (which marks the reply complete through the idle flag).
+
+#include <cstdint>
+
+#include "link/link.h"
+#include "platform/comm.h"
+
+namespace link_state {
+
+struct SerialLink {
+  comm::Handle port = comm::InvalidHandle;
+  // 1 when a new exchange may start. 0 at start, 1 after OpenPort, 0 while an
+  // exchange waits; the parser sets it to 1 when the reply is complete, so it
+  // doubles as the reply-complete mark.
+  uint8_t idle = 0;
+  uint8_t sequence = 0;  // incremented at the start of every exchange, wrapping at 255
+  int32_t command = 0;   // the running exchange's command code
+  ResultCallback callback = nullptr;
+  WindowHandle window = nullptr;
+  char sentData[MaxCommandData + 1] = {};
+  int32_t waitCounter = 0;  // consecutive empty reads; every received byte resets it
+};
+
+extern SerialLink g_link;
+extern RetData g_result;
+
+// Read time-out of one byte, and how many empty reads in a row end the wait (about five seconds).
+inline constexpr uint32_t kReadTimeoutMs = 100;
+inline constexpr int32_t kEmptyReadsBeforeGivingUp = 50;
+// A line that never falls quiet (noise, a printer stuck sending) still ends the
+// wait: no reply takes longer than this to arrive after the silence allowed before it.
+inline constexpr int64_t kLongestWaitMs = 10000;
+
+}  // namespace link_state

@@ -1,0 +1,162 @@
+// The serial link: owns the COM port and runs one command exchange at a time.
+//
+// An exchange: refuse when not idle; copy the data, take the next sequence
+// number, clear the parser's accumulators; drain and purge the port; write the
+// frame; read reply bytes until the line has been quiet for one read after a
+// complete reply, or for about five seconds without one; fill RetData; become
+// idle again; deliver. Delivery happens before SendCommand returns, so a
+// callback may itself start the next exchange.
+
+#include <cstdio>
+#include <cstring>
+
+#include "link/host_frame.h"
+#include "link/link.h"
+#include "link/link_state.h"
+#include "link/reply_parser.h"
+#include "platform/clock.h"
+#include "platform/comm.h"
+#include "platform/memlock.h"
+#include "platform/messages.h"
+
+namespace link_state {
+SerialLink g_link;
+RetData g_result;
+}  // namespace link_state
+
+using link_state::g_link;
+using link_state::g_result;
+
+namespace {
+
+// How much code beginning at the byte step is kept resident.
+constexpr std::size_t kLockedCodeBytes = 8192;
+constexpr uint32_t kPurgeAll = comm::Purge::TxAbort | comm::Purge::RxAbort | comm::Purge::TxClear |
+                               comm::Purge::RxClear;
+constexpr uint32_t kPurgeQueues = comm::Purge::TxClear | comm::Purge::RxClear;
+constexpr uint32_t kQueueBytes = 1024;
+
+void ReleasePort() {
+  if (g_link.port != comm::InvalidHandle) {
+    (void)comm::CloseDevice(g_link.port);
+    g_link.port = comm::InvalidHandle;
+  }
+}
+
+// Small values are not callbacks: the original treated anything up to 0xFFFF as none.
+bool IsCallback(ResultCallback callback) {
+  return reinterpret_cast<uintptr_t>(callback) > 0xFFFF;
+}
+
+void WaitForReply() {
+  g_link.waitCounter = 0;
+  const int64_t giveUpAt = monoclock::NowMs() + link_state::kLongestWaitMs;
+  while (g_link.waitCounter < link_state::kEmptyReadsBeforeGivingUp) {
+    while (ReadReplyByte() == 1) {
+      if (monoclock::NowMs() >= giveUpAt) {
+        return;
+      }
+    }
+    if (g_link.idle == 1) {
+      return;
+    }
+    ++g_link.waitCounter;
+  }
+}
+
+void Deliver() {
+  if (IsCallback(g_link.callback)) {
+    g_link.callback(g_result);
+    return;
+  }
+  (void)messages::PostWindowMessage(g_link.window, ResultMessage, static_cast<uintptr_t>(g_link.command),
+                                    reinterpret_cast<intptr_t>(&g_result));
+}
+
+}  // namespace
+
+int32_t OpenPort(int32_t portNumber, int32_t baudRate) {
+  memlock::LockCodeRange(reinterpret_cast<const void*>(&ReadReplyByte), kLockedCodeBytes);
+  g_link.idle = 1;
+  ReleasePort();  // a port still held would otherwise stay open for good
+
+  char name[32];
+  std::snprintf(name, sizeof name, "\\\\.\\COM%d", static_cast<int>(portNumber));
+  g_link.port = comm::OpenDevice(name);
+  if (g_link.port == comm::InvalidHandle) {
+    return -1;
+  }
+  (void)comm::SetupQueues(g_link.port, kQueueBytes, kQueueBytes);
+  // A port that does not take the line settings would talk to the printer at
+  // the wrong speed: refuse it rather than pretend.
+  if (!comm::SetLine8N1(g_link.port, baudRate) || !comm::SetReadTimeout(g_link.port, link_state::kReadTimeoutMs)) {
+    ReleasePort();
+    return -1;
+  }
+  (void)comm::PurgePort(g_link.port, kPurgeAll);
+  return static_cast<int32_t>(g_link.port);
+}
+
+int32_t ClosePort() {
+  if (g_link.port == comm::InvalidHandle) {
+    return 0;
+  }
+  (void)comm::FlushPort(g_link.port);
+  (void)comm::PurgePort(g_link.port, kPurgeAll);
+  const bool closed = comm::CloseDevice(g_link.port);
+  // The descriptor is gone either way; keeping its number would let a later
+  // exchange write into whatever the system hands that number to next.
+  g_link.port = comm::InvalidHandle;
+  return closed ? 1 : 0;
+}
+
+int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command, const char* data) {
+  if (g_link.idle == 0) {
+    return -1;
+  }
+  if (data == nullptr) {
+    data = "";
+  }
+  const std::size_t size = ::strnlen(data, static_cast<std::size_t>(MaxCommandData) + 1);
+  if (size > static_cast<std::size_t>(MaxCommandData)) {
+    return -1;  // does not fit one frame: nothing sent, nothing delivered
+  }
+  std::memcpy(g_link.sentData, data, size);
+  g_link.sentData[size] = '\0';
+  g_link.command = command;
+  ++g_link.sequence;
+  g_result.Command = command;
+  g_result.UserValue = userValue;
+  g_link.window = window;
+  reply_parser::BeginReply();
+
+  uint8_t frame[host_frame::kMaxFrame];
+  const std::size_t frameSize = host_frame::Build(g_link.sequence, command, g_link.sentData, size, frame);
+
+  (void)comm::FlushPort(g_link.port);
+  (void)comm::PurgePort(g_link.port, kPurgeQueues);
+  // A failed write is not an answer: the exchange ends without a reply and says so in its flags.
+  (void)comm::WritePort(g_link.port, frame, frameSize);
+
+  WaitForReply();
+  FinishReply();
+  g_link.idle = 1;
+  Deliver();
+  return 0;
+}
+
+int32_t SendToCallback(ResultCallback callback, int32_t userValue, int32_t command, const char* data) {
+  g_link.callback = callback;
+  return ExchangeCommand(nullptr, userValue, command, data);
+}
+
+int32_t SendCommand(WindowHandle window, ResultCallback callback, int32_t userValue, int32_t command,
+                    const char* data) {
+  if (window != nullptr) {
+    // A caller that names a window waits for a message there: a callback left
+    // registered by an earlier caller must not take its result.
+    g_link.callback = nullptr;
+    return ExchangeCommand(window, userValue, command, data);
+  }
+  return SendToCallback(callback, userValue, command, data);
+}

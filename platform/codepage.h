@@ -1,0 +1,29 @@
+#pragma once
+// Windows-1251 <-> UTF-8.
+//
+// The printer stores and prints Windows-1251 bytes; the window works in UTF-8.
+// Every Windows-1251 byte that has a character round-trips exactly. The one
+// byte without a character (0x98) travels as U+0098, so that nothing read from
+// the printer is ever lost or replaced. A character that has no Windows-1251
+// byte cannot travel to the printer: the conversion fails instead of
+// substituting something else.
+
+#include <string>
+#include <string_view>
+
+namespace codepage {
+
+// The Windows-1251 byte of a character, or -1 when it has none.
+int Cp1251ByteOf(char32_t c);
+
+// Whether the character can travel to the printer unchanged.
+bool CanEncodeCp1251(char32_t c);
+
+// UTF-8 to Windows-1251. Returns false, leaving out empty, when the text is
+// not valid UTF-8 or holds a character that Windows-1251 cannot carry.
+bool Utf8ToCp1251(std::string_view utf8, std::string& out);
+
+// Windows-1251 to UTF-8; never fails.
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+}  // namespace codepage

@@ -1,0 +1,307 @@
+// The serial port over POSIX termios.
+//
+// Exclusive open: O_NONBLOCK so that opening never waits for a modem line,
+// then flock(LOCK_EX|LOCK_NB), the lock that other serial programs respect and
+// the only one that holds against root, then TIOCEXCL as a best effort, then
+// blocking mode again. Reads wait in poll() for at most the read time-out and
+// take one byte; a hang-up is a read error, reported at once.
+
+#include "platform/comm.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/clock.h"
+
+namespace comm {
+namespace {
+
+// The read time-out of each port, kept here because termios has no place for it.
+// One printer per process: a small table suffices.
+struct PortTimeout {
+  int fd = -1;
+  int ms = 0;
+};
+PortTimeout g_timeouts[8];
+
+int TimeoutOf(int fd) {
+  for (const auto& t : g_timeouts) {
+    if (t.fd == fd) {
+      return t.ms;
+    }
+  }
+  return 0;
+}
+
+bool RememberTimeout(int fd, int ms) {
+  for (auto& t : g_timeouts) {
+    if (t.fd == fd) {
+      t.ms = ms;
+      return true;
+    }
+  }
+  for (auto& t : g_timeouts) {
+    if (t.fd == -1) {
+      t = {fd, ms};
+      return true;
+    }
+  }
+  return false;
+}
+
+void ForgetTimeout(int fd) {
+  for (auto& t : g_timeouts) {
+    if (t.fd == fd) {
+      t = {};
+    }
+  }
+}
+
+bool IsValid(Handle port) { return port >= 0 && port <= 0x7FFFFFFF; }
+int Fd(Handle port) { return static_cast<int>(port); }
+
+struct BaudEntry {
+  int32_t baud;
+  speed_t speed;
+};
+constexpr BaudEntry kBauds[] = {
+    {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
+    {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
+    {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
+    {576000, B576000}, {921600, B921600},
+};
+
+bool SpeedOf(int32_t baud, speed_t& speed) {
+  for (const auto& e : kBauds) {
+    if (e.baud == baud) {
+      speed = e.speed;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "\\.\COM12" or "COM12" -> 12; 0 when the name is not a COM name.
+int ComNumberOf(const char* name) {
+  if (name == nullptr) {
+    return 0;
+  }
+  if (std::strncmp(name, "\\\\.\\", 4) == 0) {
+    name += 4;
+  }
+  if (std::strncmp(name, "COM", 3) != 0) {
+    return 0;
+  }
+  name += 3;
+  int number = 0;
+  if (*name == '\0') {
+    return 0;
+  }
+  for (; *name != '\0'; ++name) {
+    if (*name < '0' || *name > '9' || number > 99999) {
+      return 0;
+    }
+    number = number * 10 + (*name - '0');
+  }
+  return number;
+}
+
+}  // namespace
+
+bool DevicePathOf(const char* name, char* out, std::size_t outSize) {
+  const int number = ComNumberOf(name);
+  if (number <= 0 || out == nullptr || outSize == 0) {
+    return false;
+  }
+  char variable[32];
+  std::snprintf(variable, sizeof variable, "TIVLAN_COM%d", number);
+  const char* mapped = std::getenv(variable);
+  int written = 0;
+  if (mapped != nullptr && *mapped != '\0') {
+    written = std::snprintf(out, outSize, "%s", mapped);
+  } else {
+    written = std::snprintf(out, outSize, "/dev/ttyS%d", number - 1);
+  }
+  return written > 0 && static_cast<std::size_t>(written) < outSize;
+}
+
+Handle OpenDevice(const char* name) {
+  char path[4096];
+  if (!DevicePathOf(name, path, sizeof path)) {
+    return InvalidHandle;
+  }
+  int fd = -1;
+  do {
+    fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    return InvalidHandle;
+  }
+  termios probe{};
+  if (::tcgetattr(fd, &probe) != 0) {  // not a terminal: not a serial port
+    ::close(fd);
+    return InvalidHandle;
+  }
+  int locked = -1;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    ::close(fd);
+    return InvalidHandle;
+  }
+  (void)::ioctl(fd, TIOCEXCL);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return InvalidHandle;
+  }
+  return fd;
+}
+
+bool SetupQueues(Handle port, uint32_t /*inputBytes*/, uint32_t /*outputBytes*/) {
+  // The tty layer sizes its own buffers (4 KiB and more): the check is all that is left.
+  return IsValid(port) && ::fcntl(Fd(port), F_GETFD) != -1;
+}
+
+bool SetLine8N1(Handle port, int32_t baud) {
+  speed_t speed{};
+  if (!IsValid(port) || !SpeedOf(baud, speed)) {
+    return false;
+  }
+  const int fd = Fd(port);
+  termios settings{};
+  if (::tcgetattr(fd, &settings) != 0) {
+    return false;
+  }
+  ::cfmakeraw(&settings);  // no echo, no translation, no signals: bytes pass as they are
+  settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
+  settings.c_cflag |= CS8 | CREAD | CLOCAL;
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  if (::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0) {
+    return false;
+  }
+  if (::tcsetattr(fd, TCSANOW, &settings) != 0) {
+    return false;
+  }
+  // tcsetattr succeeds when any one change took: read the line back to be sure.
+  termios applied{};
+  if (::tcgetattr(fd, &applied) != 0) {
+    return false;
+  }
+  return ::cfgetospeed(&applied) == speed && ::cfgetispeed(&applied) == speed &&
+         (applied.c_cflag & (CSIZE | PARENB | CSTOPB)) == CS8;
+}
+
+bool SetReadTimeout(Handle port, uint32_t totalMs) {
+  if (!IsValid(port) || ::fcntl(Fd(port), F_GETFD) == -1 || totalMs > 0x7FFFFFFF) {
+    return false;
+  }
+  return RememberTimeout(Fd(port), static_cast<int>(totalMs));
+}
+
+bool PurgePort(Handle port, uint32_t actions) {
+  if (!IsValid(port)) {
+    return false;
+  }
+  const bool rx = (actions & (Purge::RxAbort | Purge::RxClear)) != 0;
+  const bool tx = (actions & (Purge::TxAbort | Purge::TxClear)) != 0;
+  const int queue = rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH;
+  if (!rx && !tx) {
+    return ::fcntl(Fd(port), F_GETFD) != -1;
+  }
+  return ::tcflush(Fd(port), queue) == 0;
+}
+
+bool FlushPort(Handle port) {
+  if (!IsValid(port)) {
+    return false;
+  }
+  int result = -1;
+  do {
+    result = ::tcdrain(Fd(port));
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool WritePort(Handle port, const uint8_t* data, std::size_t size) {
+  if (!IsValid(port)) {
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(Fd(port), data + done, size - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+ReadResult ReadPortByte(Handle port, uint8_t& byte) {
+  if (!IsValid(port)) {
+    errno = EBADF;
+    return ReadResult::Error;
+  }
+  const int fd = Fd(port);
+  const int64_t deadline = monoclock::NowMs() + TimeoutOf(fd);
+  for (;;) {
+    pollfd entry{fd, POLLIN, 0};
+    const int64_t left = deadline - monoclock::NowMs();
+    const int ready = ::poll(&entry, 1, left > 0 ? static_cast<int>(left) : 0);
+    if (ready < 0 && errno == EINTR) {
+      continue;  // a signal is not the end of the wait
+    }
+    if (ready < 0 || (entry.revents & (POLLERR | POLLNVAL)) != 0) {
+      return ReadResult::Error;
+    }
+    if (ready == 0) {
+      return ReadResult::Timeout;
+    }
+    // POLLHUP may come with bytes still queued: read them first.
+    const ssize_t n = ::read(fd, &byte, 1);
+    if (n == 1) {
+      return ReadResult::Byte;
+    }
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0 && errno == EAGAIN) {
+      return ReadResult::Timeout;
+    }
+    return ReadResult::Error;  // 0 (end of file) or EIO: the peer hung up
+  }
+}
+
+void ClearPortError(Handle /*port*/) {
+  // termios keeps no error state to clear: a read that failed needs nothing more.
+}
+
+bool CloseDevice(Handle port) {
+  if (!IsValid(port)) {
+    return false;
+  }
+  const int fd = Fd(port);
+  (void)::tcdrain(fd);
+  (void)::ioctl(fd, TIOCNXCL);
+  ForgetTimeout(fd);
+  // The flock goes with the last descriptor of the open file.
+  return ::close(fd) == 0;
+}
+
+}  // namespace comm
