@@ -1,0 +1,319 @@
+// The link against a pseudo-terminal that plays the printer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/file.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "link/link.h"
+#include "link/link_state.h"
+#include "platform/comm.h"
+#include "platform/messages.h"
+#include "support/pty_peer.h"
+
+namespace {
+
+using test_support::Bytes;
+using test_support::Hex;
+using test_support::PtyPeer;
+using test_support::ReplyFrame;
+
+std::vector<RetData> g_delivered;
+void Collect(RetData& r) { g_delivered.push_back(r); }
+
+// Answers each host frame the link sends with what answer() returns for it.
+class Printer {
+ public:
+  using Answer = std::function<Bytes(const Bytes& frame)>;
+  Printer(PtyPeer& pty, int frames, Answer answer)
+      : thread_([&pty, frames, answer, this] {
+          for (int i = 0; i < frames; ++i) {
+            const Bytes frame = pty.ReadFrame(8000);
+            if (frame.empty()) {
+              return;
+            }
+            received.push_back(frame);
+            const Bytes reply = answer(frame);
+            if (!reply.empty()) {
+              pty.Write(reply);
+            }
+          }
+        }) {}
+  ~Printer() { Join(); }
+  void Join() {
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+  }
+  std::vector<Bytes> received;
+
+ private:
+  std::thread thread_;
+};
+
+Bytes EchoStatus(const Bytes& frame) { return ReplyFrame(frame[2], frame[3], ""); }
+
+// Whether another program could take the device now.
+bool DeviceIsFree(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    return false;
+  }
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+class SerialLink : public ::testing::Test {
+ protected:
+  void SetUp() override { g_delivered.clear(); }
+  PtyPeer pty{1};
+};
+
+TEST_F(SerialLink, FirstExchangesGoOutAsTheKnownFramesAndDeliverBeforeReturning) {
+  ASSERT_GE(OpenPort(1, 19200), 0);
+  {
+    Printer printer(pty, 2, [](const Bytes& frame) {
+      return frame[3] == 43 ? ReplyFrame(frame[2], 43, "a,b") : ReplyFrame(frame[2], 74, "");
+    });
+    EXPECT_EQ(ReadStatus(nullptr, Collect, 7, 0), 0);
+    ASSERT_EQ(g_delivered.size(), 1u);
+    EXPECT_STREQ(g_delivered[0].SentData, "W");  // the texts live until the next exchange
+    EXPECT_EQ(SetHeaderText(nullptr, Collect, 8, 73, "0"), 0);
+    ASSERT_EQ(g_delivered.size(), 2u);
+    printer.Join();
+    ASSERT_EQ(printer.received.size(), 2u);
+    EXPECT_EQ(Hex(printer.received[0]), "01 25 21 4A 57 05 30 30 3E 3C 03");
+    EXPECT_EQ(Hex(printer.received[1]), "01 26 22 2B 49 30 05 30 30 3F 31 03");
+  }
+  const RetData& status = g_delivered[0];
+  EXPECT_EQ(status.ErrorFlags, 0u);
+  EXPECT_EQ(status.Command, 74);
+  EXPECT_EQ(status.UserValue, 7);
+  const RetData& line = g_delivered[1];
+  EXPECT_EQ(line.ErrorFlags, 0u);
+  EXPECT_EQ(line.UserValue, 8);
+  EXPECT_STREQ(line.SentData, "I0");
+  EXPECT_EQ(line.FieldCount, 2);
+  EXPECT_STREQ(line.Fields[0], "a");
+  EXPECT_STREQ(line.Fields[1], "b");
+  EXPECT_NE(ClosePort(), 0);
+}
+
+TEST_F(SerialLink, EveryExchangeIsRefusedBeforeTheFirstOpen) {
+  EXPECT_EQ(SendCommand(nullptr, Collect, 0, 74, "W"), -1);
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), -1);
+  EXPECT_TRUE(g_delivered.empty());
+  messages::Message m{};
+  EXPECT_FALSE(messages::TakeThreadMessage(m));
+}
+
+TEST_F(SerialLink, SilentPrinterEndsWithNoReply) {
+  ASSERT_GE(OpenPort(1, 9600), 0);
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+  EXPECT_EQ(g_delivered[0].FieldCount, 0);
+  for (uint8_t s : g_delivered[0].Status) {
+    EXPECT_EQ(s, 0);
+  }
+}
+
+TEST_F(SerialLink, AReplyLeftOnTheLineBeforeTheFrameIsPurged) {
+  ASSERT_GE(OpenPort(1, 9600), 0);
+  pty.Write(ReplyFrame(0x21, 74, "stale"));
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+}
+
+TEST_F(SerialLink, PeerHangingUpMidReplyEndsTheExchange) {
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  std::thread peer([this] {
+    const Bytes frame = pty.ReadFrame();
+    Bytes half = ReplyFrame(frame.empty() ? 0x21 : frame[2], 74, "half a reply");
+    half.resize(half.size() / 2);
+    pty.Write(half);
+    pty.HangUp();
+  });
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  peer.join();
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+  // The next exchange on the dead line fails the same way instead of hanging.
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  ASSERT_EQ(g_delivered.size(), 2u);
+  EXPECT_EQ(g_delivered[1].ErrorFlags, ErrorFlag::NoReply);
+}
+
+TEST_F(SerialLink, ALineThatNeverFallsQuietStillEndsTheExchange) {
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  std::atomic<bool> stop{false};
+  std::thread noise([this, &stop] {
+    while (!stop) {
+      pty.Write({0x20, 0x41, 0x42});
+      ::usleep(5000);
+    }
+  });
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  stop = true;
+  noise.join();
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+}
+
+TEST_F(SerialLink, PortsThatCannotBeOpenedGiveMinusOne) {
+  // Held by another program.
+  const int other = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(OpenPort(1, 19200), -1);
+  ::close(other);
+  // Held by another open in this program.
+  const comm::Handle held = comm::OpenDevice("\\\\.\\COM1");
+  ASSERT_NE(held, comm::InvalidHandle);
+  EXPECT_EQ(OpenPort(1, 19200), -1);
+  EXPECT_TRUE(comm::CloseDevice(held));
+  EXPECT_GE(OpenPort(1, 19200), 0);
+  EXPECT_NE(ClosePort(), 0);
+
+  ::setenv("TIVLAN_COM2", "/nonexistent/tivlan-port", 1);
+  EXPECT_EQ(OpenPort(2, 19200), -1);
+  char file[] = "/tmp/tivlan-not-a-port-XXXXXX";
+  const int fd = ::mkstemp(file);
+  ASSERT_GE(fd, 0);
+  ::setenv("TIVLAN_COM3", file, 1);
+  EXPECT_EQ(OpenPort(3, 19200), -1) << "a plain file is no serial port";
+  ::close(fd);
+  ::unlink(file);
+}
+
+TEST_F(SerialLink, BaudTheLineCannotTakeIsRefusedAndThePortReleased) {
+  EXPECT_EQ(OpenPort(1, 12345), -1);
+  EXPECT_TRUE(DeviceIsFree(pty.SlavePath()));
+  EXPECT_EQ(OpenPort(1, 0), -1);
+  EXPECT_EQ(OpenPort(1, -9600), -1);
+  EXPECT_TRUE(DeviceIsFree(pty.SlavePath()));
+}
+
+TEST_F(SerialLink, LineSettingsAreRawEightNoneOneAtTheChosenBaud) {
+  ASSERT_GE(OpenPort(1, 57600), 0);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(pty.MasterFd(), &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B57600));
+  EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_NE(ClosePort(), 0);
+}
+
+TEST_F(SerialLink, OpeningAgainReleasesTheHeldPortAndClosingReleasesIt) {
+  ASSERT_GE(OpenPort(1, 19200), 0);
+  ASSERT_GE(OpenPort(1, 19200), 0) << "the port held from the first open is released first";
+  EXPECT_FALSE(DeviceIsFree(pty.SlavePath()));
+  EXPECT_NE(ClosePort(), 0);
+  EXPECT_TRUE(DeviceIsFree(pty.SlavePath()));
+  EXPECT_EQ(ClosePort(), 0) << "nothing left to close";
+}
+
+TEST_F(SerialLink, AfterAFailedOpenExchangesRunAndReportNoReply) {
+  ::setenv("TIVLAN_COM4", "/nonexistent/tivlan-port", 1);
+  EXPECT_EQ(OpenPort(4, 19200), -1);
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+  EXPECT_EQ(ClosePort(), 0);
+}
+
+TEST_F(SerialLink, SequenceByteFollowsTheCounterThroughItsWrap) {
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  link_state::g_link.sequence = 253;
+  Printer printer(pty, 4, EchoStatus);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  }
+  printer.Join();
+  ASSERT_EQ(printer.received.size(), 4u);
+  const uint8_t expected[] = {0x60, 0x61, 0x20, 0x21};  // counters 254, 255, 0, 1
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(printer.received[static_cast<std::size_t>(i)][2], expected[i]) << i;
+  }
+  for (const auto& r : g_delivered) {
+    EXPECT_EQ(r.ErrorFlags, 0u);
+  }
+}
+
+TEST_F(SerialLink, DataLongerThanOneFrameIsRefusedAndNothingSent) {
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  const std::string tooLong(MaxCommandData + 1, 'x');
+  EXPECT_EQ(SendCommand(nullptr, Collect, 0, 43, tooLong.c_str()), -1);
+  EXPECT_TRUE(pty.ReadAvailable(100).empty());
+  EXPECT_TRUE(g_delivered.empty());
+
+  Printer printer(pty, 1, EchoStatus);
+  const std::string longest(MaxCommandData, 'x');
+  EXPECT_EQ(SendCommand(nullptr, Collect, 0, 43, longest.c_str()), 0);
+  printer.Join();
+  ASSERT_EQ(printer.received.size(), 1u);
+  EXPECT_EQ(printer.received[0].size(), longest.size() + 10);
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, 0u);
+}
+
+TEST_F(SerialLink, WithNeitherWindowNorCallbackTheResultGoesToTheThreadQueue) {
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  Printer printer(pty, 2, EchoStatus);
+  EXPECT_EQ(SendToCallback(Collect, 0, 74, "W"), 0);
+  EXPECT_EQ(SendCommand(nullptr, nullptr, 5, 74, "W"), 0);
+  printer.Join();
+  EXPECT_EQ(g_delivered.size(), 1u) << "the registered callback was emptied";
+  messages::Message m{};
+  ASSERT_TRUE(messages::TakeThreadMessage(m));
+  EXPECT_EQ(m.window, nullptr);
+  EXPECT_EQ(m.message, ResultMessage);
+  EXPECT_EQ(m.wParam, 74u);
+  const auto* posted = reinterpret_cast<const RetData*>(m.lParam);
+  EXPECT_EQ(posted->UserValue, 5);
+  EXPECT_EQ(posted->ErrorFlags, 0u);
+  EXPECT_FALSE(messages::TakeThreadMessage(m));
+}
+
+TEST_F(SerialLink, ANamedWindowGetsItsResultEvenAfterACallbackWasRegistered) {
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  Printer printer(pty, 2, EchoStatus);
+  EXPECT_EQ(SendToCallback(Collect, 0, 74, "W"), 0);
+  int window = 0;
+  EXPECT_EQ(SendCommand(&window, Collect, 0, 74, "X"), 0);
+  printer.Join();
+  EXPECT_EQ(g_delivered.size(), 1u);
+  messages::Message m{};
+  ASSERT_TRUE(messages::TakeThreadMessage(m));
+  EXPECT_EQ(m.window, &window);
+}
+
+int g_chained = 0;
+void StartNextFromCallback(RetData& r) {
+  g_delivered.push_back(r);
+  if (g_chained++ == 0) {
+    EXPECT_EQ(SetHeaderText(nullptr, StartNextFromCallback, 0, 73, "1"), 0);
+  }
+}
+
+TEST_F(SerialLink, TheCallbackMayStartTheNextExchange) {
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  Printer printer(pty, 2, EchoStatus);
+  EXPECT_EQ(ReadStatus(nullptr, StartNextFromCallback, 0, 0), 0);
+  printer.Join();
+  ASSERT_EQ(g_delivered.size(), 2u);
+  EXPECT_EQ(g_delivered[1].Command, 43);
+  EXPECT_EQ(g_delivered[1].ErrorFlags, 0u);
+}
+
+}  // namespace
