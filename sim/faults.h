@@ -1,0 +1,92 @@
+#pragma once
+// Faults on demand: what the stand-in does wrong, for every exchange or for
+// the Nth accepted host frame only (`KIND@N`, counting from 1).
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "sim/printer_model.h"
+#include "sim/reply_writer.h"
+
+namespace sim {
+
+enum class FaultKind {
+  kSilence,
+  kRefuse,
+  kChecksum,
+  kStatus,
+  kNoise,
+  kPieces,
+  kDouble,
+  kCut,
+  kStray03,
+  kCommas,
+  kLongest,
+  kHangup,
+};
+
+struct FaultInfo {
+  FaultKind kind;
+  std::string_view name;  // as written on the command line
+  std::string_view help;  // one line for --help
+};
+
+inline constexpr std::array<FaultInfo, 12> kFaultTable{{
+    {FaultKind::kSilence, "silence", "no answer at all; the command is not carried out"},
+    {FaultKind::kRefuse, "refuse", "answer the single byte 0x15; the command is not carried out"},
+    {FaultKind::kChecksum, "checksum", "the reply's last checksum digit is wrong"},
+    {FaultKind::kStatus, "status=B:b[,B:b...] | status=HEX",
+     "set bit b (0..7) of status byte B (0..5); or send the six status bytes given as 12 hex "
+     "digits exactly as written"},
+    {FaultKind::kNoise, "noise", "a few bytes below and above 0x20 (never 01, 03, 15) before the reply"},
+    {FaultKind::kPieces, "pieces", "the reply in 3 pieces with 20 ms between them"},
+    {FaultKind::kDouble, "double", "the reply sent twice"},
+    {FaultKind::kCut, "cut", "the reply without its closing 0x03, and nothing more"},
+    {FaultKind::kStray03, "stray03", "a lone 0x03 before the reply"},
+    {FaultKind::kCommas, "commas", "a header line read answers 25 comma-separated fields (24 commas)"},
+    {FaultKind::kLongest, "longest", "reply data of 212 bytes, the most the length byte allows"},
+    {FaultKind::kHangup, "hangup", "half a reply, then hang up the line; the stand-in then exits"},
+}};
+
+struct Fault {
+  FaultKind kind = FaultKind::kSilence;
+  unsigned frame = 0;  // 0: every frame
+  StatusBits set_bits{};
+  bool raw_status = false;
+  WireStatus raw{};
+};
+
+// Parses "KIND" or "KIND@N". On failure returns false and says why in error.
+bool ParseFault(std::string_view text, Fault& out, std::string& error);
+
+// Everything that applies to one exchange.
+struct FaultPlan {
+  bool silence = false;
+  bool refuse = false;
+  bool checksum = false;
+  bool noise = false;
+  bool pieces = false;
+  bool twice = false;
+  bool cut = false;
+  bool stray03 = false;
+  bool commas = false;
+  bool longest = false;
+  bool hangup = false;
+  StatusBits set_bits{};
+  bool raw_status = false;
+  WireStatus raw{};
+};
+
+FaultPlan PlanFor(std::span<const Fault> faults, unsigned frame_number);
+
+// The bytes of the noise fault.
+std::span<const std::uint8_t> NoiseBytes();
+// The reply data of the commas fault: "1,2,...,25".
+std::span<const std::uint8_t> CommasData();
+// The reply data of the longest fault: kMaxReplyData printable bytes.
+std::span<const std::uint8_t> LongestData();
+
+}  // namespace sim

@@ -1,0 +1,32 @@
+#pragma once
+// Puts the stand-in's answers on the line: at once, or at the pace of the
+// baud rate the tool set on the port (10 bits per byte), after a turnaround.
+
+#include <cstdint>
+#include <span>
+
+#include "sim/pty.h"
+
+namespace sim {
+
+class LineWriter {
+ public:
+  LineWriter(const Pty& pty, bool pace, int turnaround_ms);
+
+  // The printer's pause between a frame and its answer.
+  void Turnaround() const;
+  // Writes the bytes; false when the line would not take them (nobody reads
+  // them for a second, or the line is gone).
+  bool Send(std::span<const std::uint8_t> bytes);
+  static void Pause(int ms);
+
+ private:
+  bool SendPaced(std::span<const std::uint8_t> bytes);
+
+  const Pty& pty_;
+  bool pace_;
+  int turnaround_ms_;
+  bool warned_baud_ = false;
+};
+
+}  // namespace sim

@@ -1,0 +1,89 @@
+// tivlan-printer-sim: a stand-in for the fiscal printer on a pseudo-terminal.
+// See HelpText() in options.cpp for what it does and how it is driven.
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "sim/device_link.h"
+#include "sim/options.h"
+#include "sim/printer_model.h"
+#include "sim/pty.h"
+#include "sim/record.h"
+#include "sim/server.h"
+
+namespace {
+
+constexpr int kExitBadUsage = 2;
+constexpr int kExitLineFailed = 1;
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnStopSignal(int) { g_stop = 1; }
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "tivlan-printer-sim: %s\n", message.c_str());
+  return code;
+}
+
+// Stop signals are blocked except while the server waits, so that they never
+// cut an answer short and are never missed between a check and the wait.
+sigset_t InstallStopSignals() {
+  struct sigaction action{};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigset_t stop_set;
+  sigemptyset(&stop_set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaction(sig, &action, nullptr);
+    sigaddset(&stop_set, sig);
+  }
+  signal(SIGPIPE, SIG_IGN);
+  sigset_t wait_mask;
+  sigprocmask(SIG_BLOCK, &stop_set, &wait_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&wait_mask, sig);
+  return wait_mask;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sim::Options options;
+  std::string error;
+  switch (sim::ParseOptions(argc, argv, options, error)) {
+    case sim::ParseOutcome::kHelp:
+      std::fputs(sim::HelpText().c_str(), stdout);
+      return 0;
+    case sim::ParseOutcome::kError:
+      return Fail(kExitBadUsage, error);
+    case sim::ParseOutcome::kRun:
+      break;
+  }
+
+  sim::PrinterModel model(options.line_limit);
+  for (const sim::InitialLine& line : options.lines) model.SetLine(line.index, line.bytes);
+
+  sim::Recorder recorder;
+  if (!options.record_path.empty() && !recorder.Open(options.record_path)) {
+    return Fail(kExitBadUsage, "cannot open the record file " + options.record_path);
+  }
+
+  const sigset_t wait_mask = InstallStopSignals();
+  sim::Pty pty;
+  if (!pty.Open(error)) return Fail(kExitLineFailed, error);
+  if (!options.link_path.empty() &&
+      !sim::MakeDeviceLink(options.link_path, pty.SlavePath(), error)) {
+    return Fail(kExitBadUsage, error);
+  }
+
+  std::printf("%s\n", pty.SlavePath().c_str());
+  std::fflush(stdout);
+  std::fprintf(stderr, "tivlan-printer-sim: printer on %s%s%s\n", pty.SlavePath().c_str(),
+               options.link_path.empty() ? "" : " as ", options.link_path.c_str());
+
+  sim::Server server(pty, model, recorder, options);
+  const sim::StopReason reason = server.Run(g_stop, wait_mask);
+  pty.Close();
+  if (!options.link_path.empty()) sim::RemoveDeviceLink(options.link_path, pty.SlavePath());
+  return reason == sim::StopReason::kLineLost ? kExitLineFailed : 0;
+}

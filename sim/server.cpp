@@ -1,0 +1,112 @@
+#include "sim/server.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "sim/answer.h"
+#include "sim/faults.h"
+
+namespace sim {
+
+Server::Server(Pty& pty, PrinterModel& model, Recorder& recorder, const Options& options)
+    : pty_(pty),
+      model_(model),
+      recorder_(recorder),
+      options_(options),
+      writer_(pty, options.pace, options.TurnaroundMs()) {}
+
+StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& wait_mask) {
+  std::array<std::uint8_t, 256> chunk{};
+  while (stop == 0) {
+    pollfd pfd{pty_.Master(), POLLIN, 0};
+    const int ready = ppoll(&pfd, 1, nullptr, &wait_mask);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      std::fprintf(stderr, "tivlan-printer-sim: poll: %s\n", std::strerror(errno));
+      return StopReason::kLineLost;
+    }
+    if ((pfd.revents & POLLIN) == 0) {
+      // Our own slave fd keeps the line up, so this is not the tool closing the port.
+      std::fprintf(stderr, "tivlan-printer-sim: the line failed (poll events 0x%x)\n",
+                   static_cast<unsigned>(pfd.revents));
+      return StopReason::kLineLost;
+    }
+    const ssize_t n = read(pty_.Master(), chunk.data(), chunk.size());
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (n <= 0) {
+      std::fprintf(stderr, "tivlan-printer-sim: read: %s\n", n < 0 ? std::strerror(errno) : "end");
+      return StopReason::kLineLost;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      switch (reader_.Feed(chunk[static_cast<std::size_t>(i)])) {
+        case FeedResult::kNothing: break;
+        case FeedResult::kRefused: OnRefused(reader_.Reason()); break;
+        case FeedResult::kFrame:
+          if (!OnFrame(reader_.Frame())) return StopReason::kHungUp;
+          break;
+      }
+    }
+  }
+  return StopReason::kSignal;
+}
+
+void Server::OnRefused(RefuseReason reason) {
+  std::fprintf(stderr, "tivlan-printer-sim: refused a frame: %.*s\n",
+               static_cast<int>(RefuseReasonText(reason).size()), RefuseReasonText(reason).data());
+  writer_.Turnaround();
+  if (!writer_.Send(std::span<const std::uint8_t>(&kRefusal, 1))) {
+    std::fprintf(stderr, "tivlan-printer-sim: nobody took the 0x15\n");
+  }
+}
+
+// A hang-up throws away what the tool has not read yet; give it a moment to
+// read the half reply first, as the bytes would have been on a real line.
+void Server::LetToolRead() {
+  constexpr int kStepMs = 10;
+  constexpr int kAtLeastMs = 20;
+  constexpr int kAtMostMs = 2000;
+  for (int waited = 0; waited < kAtMostMs; waited += kStepMs) {
+    if (waited >= kAtLeastMs && pty_.Unread() == 0) return;
+    LineWriter::Pause(kStepMs);
+  }
+}
+
+bool Server::OnFrame(const HostFrame& frame) {
+  ++accepted_;
+  // Recorded before the answer, so that whoever has the answer finds the line.
+  if (!recorder_.Append(frame.sequence, frame.command, frame.Data())) {
+    std::fprintf(stderr, "tivlan-printer-sim: could not write the record: %s\n",
+                 std::strerror(errno));
+  }
+  const WireAnswer answer = ComposeAnswer(frame, PlanFor(options_.faults, accepted_), model_);
+  if (answer.size > 0) writer_.Turnaround();
+
+  bool sent = true;
+  const auto bytes = answer.Bytes();
+  if (answer.pieces) {
+    const std::size_t piece = (bytes.size() + kPieceCount - 1) / kPieceCount;
+    for (std::size_t at = 0; at < bytes.size() && sent; at += piece) {
+      if (at > 0) LineWriter::Pause(kPieceGapMs);
+      sent = writer_.Send(bytes.subspan(at, std::min(piece, bytes.size() - at)));
+    }
+  } else {
+    sent = writer_.Send(bytes);
+  }
+  if (!sent) std::fprintf(stderr, "tivlan-printer-sim: nobody took the answer\n");
+
+  if (answer.hang_up_after) {
+    std::fprintf(stderr, "tivlan-printer-sim: hanging up (fault)\n");
+    LetToolRead();
+    pty_.Close();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sim

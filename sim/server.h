@@ -1,0 +1,45 @@
+#pragma once
+// The stand-in's life: wait in ppoll() for bytes from the tool, read host
+// frames, record them, answer them. Idle costs no CPU: the wait has no timeout.
+
+#include <csignal>
+
+#include "sim/host_frame_reader.h"
+#include "sim/line_writer.h"
+#include "sim/options.h"
+#include "sim/printer_model.h"
+#include "sim/pty.h"
+#include "sim/record.h"
+
+namespace sim {
+
+enum class StopReason {
+  kSignal,    // SIGINT, SIGTERM or SIGHUP
+  kHungUp,    // the hangup fault closed the line
+  kLineLost,  // the pty failed under us
+};
+
+class Server {
+ public:
+  Server(Pty& pty, PrinterModel& model, Recorder& recorder, const Options& options);
+
+  // Serves until stop becomes nonzero (signals are let through only while
+  // waiting, with wait_mask) or the line is gone.
+  StopReason Run(const volatile std::sig_atomic_t& stop, const sigset_t& wait_mask);
+
+ private:
+  // False when the line was hung up by a fault.
+  bool OnFrame(const HostFrame& frame);
+  void OnRefused(RefuseReason reason);
+  void LetToolRead();
+
+  Pty& pty_;
+  PrinterModel& model_;
+  Recorder& recorder_;
+  const Options& options_;
+  LineWriter writer_;
+  HostFrameReader reader_;
+  unsigned accepted_ = 0;
+};
+
+}  // namespace sim
