@@ -1,0 +1,101 @@
+// The stand-in as a printer: header lines kept and read back, and the status
+// bits for lines too long and for commands it does not know.
+
+#include <gtest/gtest.h>
+
+#include "sim_harness.h"
+
+namespace {
+
+using simtest::Bytes;
+using simtest::Hex;
+using simtest::ReplyFrame;
+
+constexpr std::uint8_t kSetHeader = 43;
+constexpr std::uint8_t kReadStatus = 74;
+
+Bytes Status0(std::uint8_t byte0) { return {byte0, 0x80, 0x80, 0x80, 0x80, 0x80}; }
+
+class SimPrinter : public ::testing::Test {
+ protected:
+  void Start(std::vector<std::string> args) {
+    record_ = simtest::TempPath("record");
+    unlink(record_.c_str());
+    args.insert(args.end(), {"--record", record_});
+    ASSERT_TRUE(sim_.Start(args));
+    ASSERT_TRUE(port_.Open(sim_.DevicePath()));
+  }
+  void TearDown() override {
+    port_.Close();
+    EXPECT_EQ(sim_.Stop(SIGTERM), 0);
+    unlink(record_.c_str());
+  }
+  // Sends cmd with data and checks that the reply carries reply_data and status byte 0.
+  void ExpectAnswer(std::uint8_t cmd, std::string_view data, std::string_view reply_data,
+                    std::uint8_t status0 = 0x80) {
+    const Bytes got = port_.Exchange(simtest::HostFrame(NextSeq(), cmd, data));
+    EXPECT_EQ(Hex(got), Hex(ReplyFrame(seq_, cmd, reply_data, Status0(status0))));
+  }
+  std::uint8_t NextSeq() { return seq_ = static_cast<std::uint8_t>(seq_ == 0x7E ? 0x20 : seq_ + 1); }
+
+  std::string record_;
+  simtest::SimProcess sim_;
+  simtest::Port port_;
+  std::uint8_t seq_ = 0x20;
+};
+
+TEST_F(SimPrinter, StoresHeaderLinesAndReadsThemBack) {
+  // "Магазин «Ромашка», каса 1" in UTF-8 on the command line, Windows-1251 on the wire.
+  Start({"--line", "1=Магазин «Ромашка», каса 1"});
+  const std::string line1 =
+      "\xCC\xE0\xE3\xE0\xE7\xE8\xED \xAB\xD0\xEE\xEC\xE0\xF8\xEA\xE0\xBB, \xEA\xE0\xF1\xE0 1";
+  ExpectAnswer(kSetHeader, "I1", line1);
+
+  // "Ґанок, №7" written as Windows-1251 bytes.
+  const std::string line0 = "\xA5\xE0\xED\xEE\xEA, \xB9" "7";
+  ExpectAnswer(kSetHeader, "0" + line0, "");
+  ExpectAnswer(kSetHeader, "I0", line0);
+  ExpectAnswer(kSetHeader, "I7", "");  // never written
+
+  const auto lines = simtest::ReadLines(record_);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "seq=22\tcmd=43\thex=30a5e0edeeea2c20b937\ttext=0Ґанок, №7");
+}
+
+TEST_F(SimPrinter, LineLongerThanTheLimitGetsTheSyntaxBitAndIsNotStored) {
+  Start({"--line-limit", "5"});
+  ExpectAnswer(kSetHeader, "312345", "");
+  ExpectAnswer(kSetHeader, "3123456", "", 0x81);
+  ExpectAnswer(kSetHeader, "I3", "12345");
+}
+
+TEST_F(SimPrinter, DefaultLimitTakesAWholeEditLine) {
+  Start({});
+  const std::string edit_line(36, 'x');
+  ExpectAnswer(kSetHeader, "2" + edit_line, "");
+  ExpectAnswer(kSetHeader, "2" + edit_line + "y", "", 0x81);
+  ExpectAnswer(kSetHeader, "I2", edit_line);
+}
+
+TEST_F(SimPrinter, AnswersEachCommandWithItsStatus) {
+  Start({});
+  struct Case {
+    std::uint8_t cmd;
+    std::string data;
+    std::uint8_t status0;
+  };
+  const std::vector<Case> cases = {
+      {kReadStatus, "W", 0x80},  {kReadStatus, "X", 0x80},
+      {kReadStatus, "Q", 0x81},  {kReadStatus, "", 0x81},  // no such option
+      {kSetHeader, "C1", 0x80},  {kSetHeader, "J", 0x80},   {kSetHeader, "L0", 0x80},
+      {kSetHeader, "I8", 0x81},  {kSetHeader, "I", 0x81},   {kSetHeader, "I01", 0x81},
+      {kSetHeader, "Z", 0x82},   {kSetHeader, "", 0x82},    // no such selector
+      {48, "", 0x82},            {33, "x", 0x82},           {0x7F, "W", 0x82},  // other commands
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cmd) + " \"" + c.data + "\"");
+    ExpectAnswer(c.cmd, c.data, "", c.status0);
+  }
+}
+
+}  // namespace
