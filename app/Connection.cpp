@@ -1,0 +1,73 @@
+// Port and baud rate, connect and disconnect. The lamp's brush colour is the
+// connection state: clRed disconnected, anything else connected.
+
+#include <charconv>
+#include <string>
+
+#include "app/Texts.h"
+#include "app/Unit1.h"
+#include "vcl/Dialogs.h"
+
+void TForm1::ComboBox1Change(TObject*) {
+  Button4->SetEnabled(ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0);
+}
+
+void TForm1::ComboBox2Change(TObject*) {
+  Button4->SetEnabled(ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0);
+}
+
+void TForm1::Button4Click(TObject*) {
+  if (Shape1->Brush().Color() == clRed) {
+    Connect();
+  } else {
+    Disconnect();
+  }
+}
+
+void TForm1::Connect() {
+  const std::string baudText = ComboBox2->Text();
+  int32_t baudRate = 0;
+  const char* end = baudText.data() + baudText.size();
+  const auto [stop, error] = std::from_chars(baudText.data(), end, baudRate);
+  // Button4 is enabled only once both lists have a choice, and the choices are numbers.
+  if (ComboBox1->ItemIndex() < 0 || error != std::errc() || stop != end) {
+    return;
+  }
+
+  PortHandle = OpenPort(ComboBox1->ItemIndex() + 1, baudRate);
+  if (PortHandle == -1) {
+    ShowMessage(std::string(texts::kPortBusy));
+    return;
+  }
+
+  ErrorCount = 0;
+  (void)ReadStatus(nullptr, PrinterResults, 0, 0);
+  if (ErrorCount > 0) {
+    // The printer did not pass the check: give the port back, or every retry
+    // on it would fail as busy while this handle stayed open.
+    (void)ClosePort();
+    PortHandle = 0;
+    ShowMessage(std::string(texts::kConnectFailed));
+    return;
+  }
+
+  Button4->SetCaption(std::string(texts::kDisconnect));
+  Button2->SetEnabled(true);
+  Button3->SetEnabled(true);
+  ComboBox1->SetEnabled(false);
+  ComboBox2->SetEnabled(false);
+  Shape1->Brush().SetColor(clLime);
+}
+
+void TForm1::Disconnect() {
+  if (ClosePort() == 0) {
+    return;  // still connected; the operator may try again
+  }
+  Shape1->Brush().SetColor(clRed);
+  Button4->SetCaption(std::string(texts::kConnect));
+  Button2->SetEnabled(false);
+  Button3->SetEnabled(false);
+  ComboBox1->SetEnabled(true);
+  ComboBox2->SetEnabled(true);
+  PortHandle = 0;
+}

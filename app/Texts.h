@@ -1,0 +1,15 @@
+#pragma once
+// The window's fixed texts that more than one place uses (UTF-8).
+
+#include <string_view>
+
+namespace texts {
+
+inline constexpr std::string_view kConnect = "Подключить";
+inline constexpr std::string_view kDisconnect = "Отключить";
+// The port could not be opened, whatever the reason (the misspelling is the tool's own).
+inline constexpr std::string_view kPortBusy = "Ошибка подключения. COM-порт занят другим приложнением!";
+// The printer did not pass the status check.
+inline constexpr std::string_view kConnectFailed = "Ошибка подключения!";
+
+}  // namespace texts

@@ -1,0 +1,118 @@
+// The main window: built from its layout table; closing; activation; and
+// PrinterResults, through which every exchange's result reaches the window.
+
+#include "app/Unit1.h"
+
+#include <functional>
+#include <string>
+
+#include "app/PrinterMessages.h"
+#include "app/Unit1Layout.h"
+#include "vcl/Dialogs.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+TNotifyEvent Bind(TForm1& form, FormHandler handler) {
+  if (handler == nullptr) {
+    return {};
+  }
+  return [&form, handler](TObject* sender) { (form.*handler)(sender); };
+}
+
+void Apply(TForm1&, TLabel& label, const ControlLayout& row) {
+  label.SetCaption(std::string(row.text));
+  label.SetAlignment(row.alignment);
+}
+
+void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) { box.SetCaption(std::string(row.text)); }
+
+void Apply(TForm1&, TEdit& edit, const ControlLayout& row) {
+  edit.SetMaxLength(row.maxLength);
+  edit.SetText(std::string(row.text));
+}
+
+void Apply(TForm1& form, TButton& button, const ControlLayout& row) {
+  button.SetCaption(std::string(row.text));
+  button.SetOnClick(Bind(form, row.handler));
+}
+
+void Apply(TForm1& form, TComboBox& combo, const ControlLayout& row) {
+  combo.SetStyle(row.style);
+  combo.SetItemHeight(row.itemHeight);
+  for (const std::string_view item : row.items) {
+    combo.Items().Add(std::string(item));
+  }
+  combo.SetItemIndex(-1);
+  combo.SetOnChange(Bind(form, row.handler));
+}
+
+void Apply(TForm1&, TShape& shape, const ControlLayout& row) {
+  shape.SetShape(row.shape);
+  shape.Brush().SetColor(row.brush);
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+  SetName("Form1");
+  const WindowLayout& window = MainWindowLayout();
+  SetCaption(std::string(window.caption));
+  SetBorderStyle(window.borderStyle);
+  SetBorderIcons(window.borderIcons);
+  SetColor(window.color);
+  SetPosition(window.position);
+  SetClientWidth(window.clientWidth);
+  SetClientHeight(window.clientHeight);
+  SetOnActivate(Bind(*this, window.activate));
+
+  for (const ControlLayout& row : MainWindowControls()) {
+    std::visit(
+        [this, &row](auto slot) {
+          using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
+          auto* control = new Control(this);  // owned by the form
+          this->*slot = control;
+          control->SetName(std::string(row.name));
+          control->SetBounds(row.left, row.top, row.width, row.height);
+          Apply(*this, *control, row);
+          control->SetEnabled(row.enabled);
+          auto* parent = row.parent.empty() ? static_cast<TWinControl*>(this)
+                                            : dynamic_cast<TWinControl*>(FindComponent(std::string(row.parent)));
+          control->SetParent(parent);
+          if constexpr (std::is_base_of_v<TWinControl, Control>) {
+            if (row.tab >= 0) {
+              control->SetTabOrder(row.tab);
+            }
+          }
+        },
+        row.slot);
+  }
+}
+
+void TForm1::Button1Click(TObject*) {
+  if (PortHandle != 0) {
+    (void)ClosePort();
+  }
+  Close();
+}
+
+void TForm1::FormActivate(TObject*) { PortHandle = 0; }
+
+TEdit* TForm1::Line(int item) const {
+  TEdit* const lines[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
+  return lines[item];
+}
+
+void PrinterResults(RetData& result) {
+  if (Form1 == nullptr) {
+    return;  // no window to report to
+  }
+  Form1->LastResult = result;
+  const PrinterMessage* message = FirstPrinterMessage(result.ErrorFlags);
+  if (message == nullptr) {
+    return;
+  }
+  ShowMessage(std::string(message->text));
+  Form1->ErrorCount += 1;
+}

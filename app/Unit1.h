@@ -1,0 +1,68 @@
+#pragma once
+// The tool's one window: eight header lines, port and baud rate, connect,
+// write, read and close. Its controls and their places are the layout table
+// in Unit1Layout; the handlers are in Unit1.cpp (close, activation, results),
+// Connection.cpp (port, baud rate, connect) and HeaderLines.cpp (write, read).
+
+#include <cstdint>
+
+#include "link/link.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+class TForm1 : public TForm {
+ public:
+  // The controls, created by the constructor from the layout table.
+  TGroupBox* GroupBox1 = nullptr;
+  TEdit* Edit1 = nullptr;
+  TEdit* Edit2 = nullptr;
+  TEdit* Edit3 = nullptr;
+  TEdit* Edit4 = nullptr;
+  TEdit* Edit5 = nullptr;
+  TEdit* Edit6 = nullptr;
+  TGroupBox* GroupBox2 = nullptr;
+  TEdit* Edit7 = nullptr;
+  TEdit* Edit8 = nullptr;
+  TButton* Button1 = nullptr;
+  TButton* Button2 = nullptr;
+  TComboBox* ComboBox1 = nullptr;
+  TLabel* Label1 = nullptr;
+  TButton* Button3 = nullptr;
+  TComboBox* ComboBox2 = nullptr;
+  TButton* Button4 = nullptr;
+  TShape* Shape1 = nullptr;
+  TLabel* Label2 = nullptr;
+
+  void Button1Click(TObject* sender);     // close, closing a port marked open first
+  void Button2Click(TObject* sender);     // write the eight lines into the printer
+  void Button3Click(TObject* sender);     // read the eight lines from the printer
+  void Button4Click(TObject* sender);     // connect or disconnect
+  void ComboBox1Change(TObject* sender);  // port chosen
+  void ComboBox2Change(TObject* sender);  // baud rate chosen
+  void FormActivate(TObject* sender);
+
+  // The result last handed to PrinterResults; its texts live in the link's
+  // buffers until the next exchange starts.
+  RetData LastResult{};
+  // 0: no port marked open; -1 after a port that failed to open.
+  int32_t PortHandle = 0;
+  // Errors PrinterResults reported since a handler last set it to 0.
+  int32_t ErrorCount = 0;
+
+  explicit TForm1(TComponent* owner);
+
+ private:
+  void Connect();
+  void Disconnect();
+  // The eight edits in header item order.
+  TEdit* Line(int item) const;
+  bool LinesFitPrinter();
+  void SetWorkingButtons(bool enabled);
+};
+
+extern TForm1* Form1;
+
+// The result callback of every exchange the window starts: keeps the record,
+// shows the first error's message and counts it.
+void PrinterResults(RetData& result);

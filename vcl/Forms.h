@@ -1,0 +1,132 @@
+#pragma once
+// Forms and the application object.
+//
+// Start-up, as the original library's programs do it:
+//   TApplication application(argc, argv);
+//   Application->Initialize();
+//   Application->CreateForm(Form1);   // the first form created is the main form
+//   Application->Run();               // until the main form closes or Terminate
+// The application object owns its forms and destroys them before the
+// platform's own application state goes, at the end of its scope.
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
+
+enum TFormBorderStyle : uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+// The caption bar's buttons, as a set of bits.
+enum TBorderIcon : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = uint8_t;
+
+enum TPosition : uint8_t { poDesigned, poDesktopCenter, poScreenCenter };
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
+  void SetClientWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+  void SetClientHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  // Left and top are the position on the screen; width and height are the client area's.
+  void SetBounds(int left, int top, int width, int height) override;
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle style);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons icons);
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition position) { position_ = position; }
+  // Runs when the form becomes the application's active form; switching to
+  // another program and back, or closing a message box, does not run it.
+  const TNotifyEvent& OnActivate() const { return onActivate_; }
+  void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
+
+  // Shows the form: placed as Position says, the focus on the first control in tab order.
+  void Show();
+  // Hides the form; closing the main form ends the application.
+  void Close();
+
+ protected:
+  void TabOrderChanged() override;
+
+ private:
+  friend struct TControlPeer;
+  // Called by the peer when the platform activates or closes the window.
+  void Activated();
+  void Closed();
+
+  std::string caption_;
+  TColor color_ = clBtnFace;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  TPosition position_ = poDesigned;
+  TNotifyEvent onActivate_;
+};
+
+class TApplication : public TComponent {
+ public:
+  // argc and argv must outlive the object. Sets the global Application.
+  TApplication(int argc, char** argv);
+  ~TApplication() override;
+
+  // Starts the platform's windowing: style, font, palette. Safe to call again.
+  void Initialize();
+
+  // Creates a form owned by the application and stores it in reference; the
+  // first form created becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    Initialize();
+    T* form = new T(this);
+    reference = form;
+    FormCreated(form);
+  }
+
+  // Shows the main form and runs the message loop until the main form
+  // closes or Terminate is called. Returns at once once terminated.
+  void Run();
+  // Ends the message loop once the running handler returns.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Handles the events that are waiting, then returns.
+  void ProcessMessages();
+
+  // The standard report of an exception: its message in a modal box with an
+  // error icon, captioned with the title.
+  void ShowException(const std::exception& error);
+
+  // The program file's name without its extension, unless set.
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+
+  TForm* MainForm() const { return mainForm_; }
+  TForm* ActiveForm() const { return activeForm_; }
+
+ private:
+  friend class TForm;
+  struct Platform;
+  void FormCreated(TForm* form);
+  bool FormActivated(TForm* form);  // true when it was not the active form before
+  void FormDestroyed(TForm* form);
+
+  int argc_;
+  char** argv_;
+  std::string title_;
+  TForm* mainForm_ = nullptr;
+  TForm* activeForm_ = nullptr;
+  bool terminated_ = false;
+  std::unique_ptr<Platform> platform_;
+};
+
+// The one application object, while it exists; else nullptr.
+extern TApplication* Application;
