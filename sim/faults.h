@@ -39,8 +39,8 @@ inline constexpr std::array<FaultInfo, 12> kFaultTable{{
     {FaultKind::kRefuse, "refuse", "answer the single byte 0x15; the command is not carried out"},
     {FaultKind::kChecksum, "checksum", "the reply's last checksum digit is wrong"},
     {FaultKind::kStatus, "status=B:b[,B:b...] | status=HEX",
-     "set bit b (0..7) of status byte B (0..5); or send the six status bytes given as 12 hex "
-     "digits exactly as written"},
+     "set bit b (0..7) of status byte B (0..5); or send the six status\n"
+     "      bytes given as 12 hex digits exactly as written (bit 7 too)"},
     {FaultKind::kNoise, "noise", "a few bytes below and above 0x20 (never 01, 03, 15) before the reply"},
     {FaultKind::kPieces, "pieces", "the reply in 3 pieces with 20 ms between them"},
     {FaultKind::kDouble, "double", "the reply sent twice"},
@@ -48,7 +48,7 @@ inline constexpr std::array<FaultInfo, 12> kFaultTable{{
     {FaultKind::kStray03, "stray03", "a lone 0x03 before the reply"},
     {FaultKind::kCommas, "commas", "a header line read answers 25 comma-separated fields (24 commas)"},
     {FaultKind::kLongest, "longest", "reply data of 212 bytes, the most the length byte allows"},
-    {FaultKind::kHangup, "hangup", "half a reply, then hang up the line; the stand-in then exits"},
+    {FaultKind::kHangup, "hangup", "half a reply; once the tool has read it (2 s at most) hang up the line and exit"},
 }};
 
 struct Fault {

@@ -134,9 +134,10 @@ std::string HelpText() {
       "  --line N=TEXT     header line N (0..7) at start; TEXT in UTF-8, stored as\n"
       "                    Windows-1251 (may be given for several lines)\n"
       "  --line-limit N    longest header line the printer takes, in bytes (default " +
-      std::to_string(kDefaultLineLimit) + ", at most " + std::to_string(kMaxLineLimit) +
-      "); a longer\n"
-      "                    line is answered with the syntax-error bit and not stored\n"
+      std::to_string(kDefaultLineLimit) + ",\n                    at most " +
+      std::to_string(kMaxLineLimit) +
+      "); a longer line is answered with the syntax-error\n"
+      "                    bit and not stored\n"
       "  --pace            send each reply byte at the pace of the baud rate the tool set\n"
       "                    on the port (10 bits per byte)\n"
       "  --turnaround MS   wait MS milliseconds before each answer (default 0, with\n"
