@@ -75,7 +75,9 @@ class TForm : public TWinControl {
 
 class TApplication : public TComponent {
  public:
-  // argc and argv must outlive the object. Sets the global Application.
+  // argc and argv must outlive the object. Becomes the global Application
+  // until it is destroyed, when the one it stood in for comes back (tests
+  // give each case an application object of its own this way).
   TApplication(int argc, char** argv);
   ~TApplication() override;
 
@@ -125,7 +127,9 @@ class TApplication : public TComponent {
   TForm* mainForm_ = nullptr;
   TForm* activeForm_ = nullptr;
   bool terminated_ = false;
+  bool running_ = false;  // inside Run's message loop
   std::unique_ptr<Platform> platform_;
+  TApplication* previous_;
 };
 
 // The one application object, while it exists; else nullptr.

@@ -214,7 +214,7 @@ struct TApplication::Platform {
 
 TApplication::TApplication(int argc, char** argv)
     : TComponent(nullptr), argc_(argc), argv_(argv), title_(TitleFromProgram(argc, argv)),
-      platform_(std::make_unique<Platform>()) {
+      platform_(std::make_unique<Platform>()), previous_(Application) {
   Application = this;
 }
 
@@ -222,7 +222,7 @@ TApplication::~TApplication() {
   DestroyComponents();
   platform_.reset();
   if (Application == this) {
-    Application = nullptr;
+    Application = previous_;
   }
 }
 
@@ -272,13 +272,19 @@ void TApplication::Run() {
     mainForm_->Show();
   }
   if (!terminated_) {
+    running_ = true;
     QApplication::exec();
+    running_ = false;
   }
 }
 
 void TApplication::Terminate() {
   terminated_ = true;
-  QCoreApplication::exit(0);  // nothing when the loop is not running; Run then returns at once
+  // Only a running loop is told: Qt would otherwise make every later modal
+  // box return at once. Run, not yet running, sees terminated_ and returns.
+  if (running_) {
+    QCoreApplication::exit(0);
+  }
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }

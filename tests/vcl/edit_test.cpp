@@ -1,0 +1,115 @@
+// The edit: what the operator may type or paste, and what the program may set.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <cctype>
+#include <functional>
+#include <string>
+
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/qt/QtPeer.h"
+
+namespace {
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) {
+    text += piece;
+  }
+  return text;
+}
+
+using Act = std::function<void(QLineEdit&)>;
+
+// Each character as one key press carrying it, as a keyboard layout delivers it.
+Act Type(const std::string& text) {
+  return [text](QLineEdit& line) {
+    for (const char32_t c : QString::fromStdString(text).toUcs4()) {
+      const QString typed = QString::fromUcs4(&c, 1);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+      QApplication::sendEvent(&line, &press);
+      QApplication::sendEvent(&line, &release);
+    }
+  };
+}
+
+Act Paste(const std::string& text) {
+  return [text](QLineEdit& line) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    line.paste();
+  };
+}
+
+Act Keys(Qt::Key key, int times) {
+  return [key, times](QLineEdit& line) {
+    for (int i = 0; i < times; ++i) {
+      QTest::keyClick(&line, key);
+    }
+  };
+}
+
+struct EditCase {
+  const char* name;
+  std::string programText;  // set by the program first
+  Act act;                  // then the operator, the cursor at the end
+  std::string expected;
+};
+
+const std::string k30 = Repeat("abcde", 6);
+const std::string k50 = Repeat("Ж", 50);
+
+const EditCase kCases[] = {
+    {"typing stops at 36 characters", "", Type(Repeat("0123456789", 4)), Repeat("0123456789", 3) + "012345"},
+    {"Ukrainian and Russian letters are typed", "", Type("ЇїІіЄєҐґ Ёё ЪЫ №"), "ЇїІіЄєҐґ Ёё ЪЫ №"},
+    {"a letter Windows-1251 lacks is refused, the rest typed", "ab", Type("cüd"), "abcd"},
+    {"a character beyond the basic plane is refused", "ab", Type("\U0001F600"), "ab"},
+    {"a paste that does not fit is cut at the limit", k30, Paste("ABCDEFGHIJ"), k30 + "ABCDEF"},
+    {"a paste with one character Windows-1251 lacks is refused whole", "ab", Paste("cdü"), "ab"},
+    {"a paste with a control character is refused whole", "ab", Paste("c\x03" "d"), "ab"},
+    {"a paste of the euro sign and quotes passes", "", Paste("€ „“ «»"), "€ „“ «»"},
+    {"a paste into a full line is refused", Repeat("x", 36), Paste("y"), Repeat("x", 36)},
+    {"a program text over the limit is shown whole", k50, Keys(Qt::Key_End, 1), k50},
+    {"a program text over the limit takes no more typing", k50, Type("z"), k50},
+    {"a program text over the limit may be shortened", k50, Keys(Qt::Key_Backspace, 2), Repeat("Ж", 48)},
+};
+
+class EditInput : public testing::TestWithParam<EditCase> {};
+
+}  // namespace
+
+TEST_P(EditInput, HoldsWhatTheOperatorMayEnter) {
+  const EditCase& c = GetParam();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 60);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBounds(8, 8, 249, 21);
+  edit->SetMaxLength(36);
+  edit->SetText(c.programText);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(form)));
+  auto* line = QtWidgetAs<QLineEdit>(*edit);
+  line->setFocus();
+  line->end(false);
+
+  c.act(*line);
+
+  EXPECT_EQ(edit->Text(), c.expected);
+  form.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditInput, testing::ValuesIn(kCases), [](const testing::TestParamInfo<EditCase>& param) {
+  std::string name;
+  for (const char* p = param.param.name; *p != '\0'; ++p) {
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
+  return name;
+});
