@@ -1,0 +1,126 @@
+# Drives the Tivlan window in an X server as a person would: mouse clicks and
+# key presses through xdotool, screenshots through ImageMagick. Sourced by the
+# demo (scripts/run.sh) and the end-to-end test.
+#
+# The positions are the window's own layout (client coordinates, control
+# centres); under a bare X server without a window manager the client area
+# starts at the window's position.
+
+WINDOW_TITLE="Программирование заголовка чека"
+
+# control -> "x y" of its centre in the window
+declare -A CONTROL_CENTRE=(
+  [ComboBox1]="56 372"
+  [ComboBox2]="160 372"
+  [Shape1]="224 372"
+  [Button4]="282 372"
+  [Button3]="57 404"
+  [Button2]="173 404"
+  [Button1]="277 404"
+  [Edit1]="172 50"
+  [Edit8]="172 294"
+)
+
+# The edits of lines 2 to 8 (Edit1 holds the keyboard focus at start, and its caret blinks).
+EDITS_AREA="250x234+48+72"
+
+# Waits until a command succeeds: wait_until SECONDS COMMAND...
+wait_until() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    if ((SECONDS >= deadline)); then
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Starts Xvfb on a free display; sets DISPLAY and XVFB_PID.
+start_xvfb() {
+  local n
+  for n in $(seq 90 140); do
+    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=":$n"
+      if wait_until 10 xdpyinfo >/dev/null 2>&1; then
+        return 0
+      fi
+      kill "$XVFB_PID" 2>/dev/null
+    fi
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+# Finds the window of process PID; sets WINDOW_ID, WINDOW_X, WINDOW_Y.
+find_window() {
+  local pid=$1 id=""
+  local deadline=$((SECONDS + 20))
+  while [[ -z $id ]]; do
+    id=$(xdotool search --onlyvisible --pid "$pid" --name "$WINDOW_TITLE" 2>/dev/null | head -1)
+    if [[ -z $id ]]; then
+      ((SECONDS >= deadline)) && return 1
+      kill -0 "$pid" 2>/dev/null || return 1
+      sleep 0.05
+    fi
+  done
+  WINDOW_ID=$id
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  WINDOW_X=$X
+  WINDOW_Y=$Y
+}
+
+click_control() {
+  local xy
+  read -r -a xy <<<"${CONTROL_CENTRE[$1]}"
+  xdotool mousemove --sync $((WINDOW_X + xy[0])) $((WINDOW_Y + xy[1])) click 1
+}
+
+# Counts the visible windows of the process (the main window, plus a popup or a message box).
+visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+
+# Picks item INDEX (0-based) of a drop-down list that has no selection yet:
+# a click gives it the focus (and opens its list, closed again with Escape),
+# then each Down moves one item on.
+choose_item() {
+  local pid=$1 control=$2 index=$3 k
+  click_control "$control"
+  wait_until 5 test "$(visible_windows "$pid")" -ge 2 || true
+  xdotool key Escape
+  wait_until 5 test "$(visible_windows "$pid")" -le 1
+  for ((k = 0; k <= index; k++)); do
+    xdotool key Down
+  done
+}
+
+screenshot() { import -window "$WINDOW_ID" "$1"; }
+
+# "R G B" of the pixel at window coordinates: pixel_rgb FILE X Y
+pixel_rgb() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+lamp_rgb() {
+  local shot
+  shot=$(mktemp --suffix=.png)
+  screenshot "$shot"
+  local xy
+  read -r -a xy <<<"${CONTROL_CENTRE[Shape1]}"
+  pixel_rgb "$shot" "${xy[0]}" "${xy[1]}"
+  rm -f "$shot"
+}
+
+lamp_is() { [[ $(lamp_rgb) == "$1" ]]; }
+
+# How many pixels of the edits' area differ between two screenshot files.
+edits_difference() {
+  local a b
+  a=$(mktemp --suffix=.png) b=$(mktemp --suffix=.png)
+  convert "$1" -crop "$EDITS_AREA" +repage "$a"
+  convert "$2" -crop "$EDITS_AREA" +repage "$b"
+  compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1
+  rm -f "$a" "$b"
+}

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs Tivlan against its built-in printer stand-in.
+#
+# Installs what is missing, builds, starts tivlan-printer-sim with a few header
+# lines already stored, points COM1 at it and starts the window. On a desktop
+# you connect, write and read yourself; with no display it runs under Xvfb,
+# drives one connect -> write -> read cycle itself, saves a screenshot and
+# prints what the printer received.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib/window-driver.sh
+source "$root/scripts/lib/window-driver.sh"
+
+"$root/scripts/install-deps.sh"
+echo "Building..."
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target tivlan tivlan-printer-sim >/dev/null
+
+out="$root/build/demo"
+mkdir -p "$out"
+rm -f "$out/received.txt" "$out/sim.log"
+port="$out/COM1"
+sim_pid="" tivlan_pid="" XVFB_PID=""
+cleanup() {
+  [[ -n $tivlan_pid ]] && kill "$tivlan_pid" 2>/dev/null || true
+  [[ -n $sim_pid ]] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null || true
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+"$root/build/sim/tivlan-printer-sim" --link "$port" --record "$out/received.txt" \
+  --line '0=ТОВ "Тівлан Демо"' --line '1=м. Київ, вул. Хрещатик, 1' --line '2=тел. 044 123-45-67' \
+  --line '6=Дякуємо за покупку!' >"$out/sim.out" 2>"$out/sim.log" &
+sim_pid=$!
+wait_until 10 test -s "$out/sim.out" || { echo "the printer stand-in did not start; see $out/sim.log" >&2; exit 1; }
+export TIVLAN_COM1="$port"
+echo "Printer stand-in on $(head -1 "$out/sim.out"), reachable as COM1 (TIVLAN_COM1=$port)."
+
+if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
+  echo
+  echo "In the window: choose COM1 and any baud rate, press «Подключить»;"
+  echo "then «Прочитать» reads the lines stored in the printer, «Запрограммировать» writes yours."
+  echo "«Закрыть» ends the program. What the printer received is logged in $out/received.txt"
+  status=0
+  "$root/build/app/tivlan" || status=$?
+  exit $status
+fi
+
+echo "No display: running the window in a virtual X server and driving it once."
+start_xvfb
+"$root/build/app/tivlan" 2>"$out/tivlan.log" &
+tivlan_pid=$!
+find_window "$tivlan_pid" || { echo "the window did not appear; see $out/tivlan.log" >&2; exit 1; }
+
+received_at_least() { [[ -f $out/received.txt ]] && (($(wc -l <"$out/received.txt") >= $1)); }
+
+choose_item "$tivlan_pid" ComboBox1 0  # COM1
+choose_item "$tivlan_pid" ComboBox2 1  # 19200
+click_control Button4
+wait_until 10 lamp_is "0 255 0" || { echo "connecting failed: the lamp did not turn green" >&2; exit 1; }
+echo "Connected: COM1, 19200 baud, lamp green."
+
+click_control Button2  # Запрограммировать
+wait_until 30 received_at_least 10 || { echo "writing the lines did not finish" >&2; exit 1; }
+click_control Button3  # Прочитать
+wait_until 30 received_at_least 19 || { echo "reading the lines did not finish" >&2; exit 1; }
+sleep 0.3  # let the last line be painted
+screenshot "$out/tivlan-demo.png"
+echo "Wrote the eight lines and read them back. Screenshot of the window: $out/tivlan-demo.png"
+
+echo
+echo "The printer received (command 43, header item digit, then the line):"
+awk -F'\t' '$2 == "cmd=43" && $4 !~ /^text=I/ { sub(/^text=/, "", $4); print "  " $4 }' "$out/received.txt"
+echo "Every frame, as the stand-in recorded it: $out/received.txt"
+
+click_control Button1  # Закрыть
+status=0
+wait "$tivlan_pid" || status=$?
+tivlan_pid=""
+echo "Tivlan closed with exit code $status."
+exit $status
