@@ -69,8 +69,11 @@ screenshot "$out/tivlan-demo.png"
 echo "Wrote the eight lines and read them back. Screenshot of the window: $out/tivlan-demo.png"
 
 echo
-echo "The printer received (command 43, header item digit, then the line):"
-awk -F'\t' '$2 == "cmd=43" && $4 !~ /^text=I/ { sub(/^text=/, "", $4); print "  " $4 }' "$out/received.txt"
+echo "The printer now holds (as written by command 43):"
+awk -F'\t' '$2 == "cmd=43" && $4 ~ /^text=[0-7]/ {
+  line = substr($4, 6, 1); text = substr($4, 7)
+  printf "  line %s %-14s %s\n", line, (line < 6 ? "(header)" : "(advertising)"), (text == "" ? "(empty)" : text)
+}' "$out/received.txt"
 echo "Every frame, as the stand-in recorded it: $out/received.txt"
 
 click_control Button1  # Закрыть
