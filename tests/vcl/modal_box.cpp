@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-SeenBox PressOkOnModalBox(const std::function<void()>& show) {
+SeenBox PressOkOnModalBox(const std::function<void()>& show, const std::function<void()>& whileOpen) {
   SeenBox seen;
   QTimer timer;
   timer.setInterval(10);
@@ -21,6 +21,9 @@ SeenBox PressOkOnModalBox(const std::function<void()>& show) {
     seen.buttonCount = static_cast<int>(box->buttons().size());
     seen.okButton = box->button(QMessageBox::Ok) != nullptr;
     seen.applicationModal = box->windowModality() == Qt::ApplicationModal || box->isModal();
+    if (whileOpen) {
+      whileOpen();
+    }
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();
     } else {

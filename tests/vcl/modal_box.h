@@ -16,5 +16,5 @@ struct SeenBox {
 };
 
 // Runs show, which is to open a modal box and wait in it; a timer finds the
-// box, records it and presses OK. found is false when no box came up.
-SeenBox PressOkOnModalBox(const std::function<void()>& show);
+// box, records it, runs whileOpen and presses OK. found is false when no box came up.
+SeenBox PressOkOnModalBox(const std::function<void()>& show, const std::function<void()>& whileOpen = {});

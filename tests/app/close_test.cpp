@@ -1,0 +1,102 @@
+// Closing: Button1 closes a port marked open first, then the window, which
+// ends the application; and the start-up that runs the window.
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/Startup.h"
+#include "modal_box.h"
+#include "scripted_printer.h"
+#include "vcl/Dialogs.h"
+#include "vcl/SysUtils.h"
+#include "vcl/qt/QtPeer.h"
+#include "window_fixture.h"
+
+class CloseButton : public WindowTest {
+ protected:
+  void ExpectClosedAndEnded() {
+    EXPECT_FALSE(QtWidget(*form)->isVisible());
+    EXPECT_TRUE(application->Terminated());
+    EXPECT_TRUE(messages.empty());
+  }
+  ScriptedPrinter printer{1};
+};
+
+TEST_F(CloseButton, WithNoPortMarkedOpenClosesOnlyTheWindow) {
+  ASSERT_GT(OpenPort(1, 9600), 0);  // open in the link, but the window does not know it
+  ASSERT_TRUE(printer.PortHeld());
+  form->PortHandle = 0;
+
+  Press(*form->Button1);
+
+  ExpectClosedAndEnded();
+  EXPECT_TRUE(printer.PortHeld());  // ClosePort was not called
+}
+
+TEST_F(CloseButton, WithAPortMarkedOpenClosesThePortFirst) {
+  form->PortHandle = OpenPort(1, 9600);
+  ASSERT_GT(form->PortHandle, 0);
+  ASSERT_TRUE(printer.PortHeld());
+
+  Press(*form->Button1);
+
+  ExpectClosedAndEnded();
+  EXPECT_FALSE(printer.PortHeld());
+}
+
+TEST_F(CloseButton, AfterAPortThatFailedToOpenStillCloses) {
+  {
+    const PortHolder otherProgram(printer.SlavePath());
+    Connect();
+  }
+  ASSERT_EQ(form->PortHandle, -1);
+  messages.clear();
+
+  Press(*form->Button1);  // ClosePort acts on nothing
+
+  ExpectClosedAndEnded();
+  EXPECT_FALSE(printer.PortHeld());
+}
+
+TEST(StartUp, TheCloseButtonEndsTheMessageLoopWithExitCodeZero) {
+  char name[] = "tivlan";
+  char* argv[] = {name, nullptr};
+  TApplication application(1, argv);
+  bool pressed = false;
+  const int code = RunApplication(application, [&] {
+    application.CreateForm(Form1);
+    QTimer::singleShot(0, [&] {
+      pressed = true;
+      Form1->Button1->Click();
+    });
+  });
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(application.Terminated());
+  Form1 = nullptr;
+}
+
+TEST(StartUp, AnExceptionIsShownWithTheStandardReportAndTheExitCodeIsZero) {
+  char name[] = "tivlan";
+  char* argv[] = {name, nullptr};
+  struct Case {
+    std::function<void()> fail;
+    QString shown;
+  };
+  const Case cases[] = {
+      {[] { throw Exception("Нет такой формы"); }, "Нет такой формы."},
+      {[] { throw 42; }, "Непредвиденная ошибка."},
+  };
+  for (const Case& c : cases) {
+    TApplication application(1, argv);
+    int code = -1;
+    const SeenBox box = PressOkOnModalBox([&] { code = RunApplication(application, c.fail); });
+    ASSERT_TRUE(box.found);
+    EXPECT_EQ(box.text, c.shown);
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.title, QString("tivlan"));
+    EXPECT_EQ(code, 0);
+  }
+}

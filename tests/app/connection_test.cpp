@@ -1,0 +1,147 @@
+// Connecting and disconnecting over a real pty, through the real link.
+
+#include <gtest/gtest.h>
+
+#include <termios.h>
+
+#include "scripted_printer.h"
+#include "window_fixture.h"
+
+namespace {
+
+const std::vector<std::string> kNoMessages;
+
+bool IsStatusCheck(const HostFrame& frame) { return frame.command == 74 && frame.data == "W" && frame.wellFormed; }
+
+}  // namespace
+
+class Connection : public WindowTest {
+ protected:
+  // Every control as the disconnected column of the state table has it.
+  void ExpectDisconnected() {
+    EXPECT_EQ(form->Shape1->Brush().Color(), clRed);
+    EXPECT_EQ(form->Button4->Caption(), "Подключить");
+    EXPECT_FALSE(form->Button2->Enabled());
+    EXPECT_FALSE(form->Button3->Enabled());
+    EXPECT_TRUE(form->ComboBox1->Enabled());
+    EXPECT_TRUE(form->ComboBox2->Enabled());
+    EXPECT_TRUE(form->Button1->Enabled());
+  }
+  void ExpectConnected() {
+    EXPECT_EQ(form->Shape1->Brush().Color(), clLime);
+    EXPECT_EQ(form->Button4->Caption(), "Отключить");
+    EXPECT_TRUE(form->Button2->Enabled());
+    EXPECT_TRUE(form->Button3->Enabled());
+    EXPECT_FALSE(form->ComboBox1->Enabled());
+    EXPECT_FALSE(form->ComboBox2->Enabled());
+    EXPECT_TRUE(form->Button1->Enabled());
+    EXPECT_TRUE(form->Button4->Enabled());
+    EXPECT_GT(form->PortHandle, 0);
+  }
+  ScriptedPrinter printer{3};
+};
+
+TEST_F(Connection, Button4IsEnabledOnceBothListsHaveAChoice) {
+  Choose(*form->ComboBox1, 2);  // COM3
+  EXPECT_FALSE(form->Button4->Enabled());
+  Choose(*form->ComboBox2, 1);  // 19200
+  EXPECT_TRUE(form->Button4->Enabled());
+
+  form->ComboBox1->SetItemIndex(-1);
+  form->ComboBox2Change(form->ComboBox2);
+  EXPECT_FALSE(form->Button4->Enabled());
+}
+
+TEST_F(Connection, ACleanStatusCheckConnectsOnTheChosenPortAndBaudRate) {
+  EnabledLog log;
+  log.Watch(*form->Button2, "Button2");
+  log.Watch(*form->Button3, "Button3");
+  log.Watch(*form->ComboBox1, "ComboBox1");
+  log.Watch(*form->ComboBox2, "ComboBox2");
+
+  Connect(3, 1);  // COM3, 19200
+
+  EXPECT_EQ(messages, kNoMessages);
+  ExpectConnected();
+  const auto frames = printer.Frames();
+  ASSERT_EQ(frames.size(), 1U);
+  EXPECT_TRUE(IsStatusCheck(frames[0]));
+  EXPECT_EQ(printer.LineSpeed(), static_cast<speed_t>(B19200));
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"Button2 on", "Button3 on", "ComboBox1 off", "ComboBox2 off"}));
+}
+
+TEST_F(Connection, DisconnectingRestoresEveryControlAndReconnectingChecksAgain) {
+  Connect(3, 3);  // 115200
+  ASSERT_TRUE(Connected());
+  EnabledLog log;
+  log.Watch(*form->Button2, "Button2");
+  log.Watch(*form->Button3, "Button3");
+  log.Watch(*form->ComboBox1, "ComboBox1");
+  log.Watch(*form->ComboBox2, "ComboBox2");
+
+  Press(*form->Button4);
+
+  ExpectDisconnected();
+  EXPECT_EQ(form->PortHandle, 0);
+  EXPECT_TRUE(form->Button4->Enabled());  // both lists keep their choice
+  EXPECT_FALSE(printer.PortHeld());
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"Button2 off", "Button3 off", "ComboBox1 on", "ComboBox2 on"}));
+
+  Press(*form->Button4);
+
+  ExpectConnected();
+  const auto frames = printer.Frames();
+  ASSERT_EQ(frames.size(), 2U);
+  EXPECT_TRUE(IsStatusCheck(frames[1]));
+  EXPECT_EQ(messages, kNoMessages);
+}
+
+TEST_F(Connection, APortHeldByAnotherProgramIsReportedBusy) {
+  {
+    const PortHolder otherProgram(printer.SlavePath());
+    Connect(3, 0);
+  }
+  EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка подключения. COM-порт занят другим приложнением!"}));
+  ExpectDisconnected();
+  EXPECT_EQ(form->PortHandle, -1);
+  EXPECT_TRUE(printer.Frames().empty());
+}
+
+// Takes about five seconds: the link waits that long for a printer that never answers.
+TEST_F(Connection, ASilentPrinterTimesOutAndThePortIsGivenBack) {
+  printer.SetRule([](const HostFrame&) { return Silence(); });
+
+  Connect(3, 1);
+
+  EXPECT_EQ(messages, (std::vector<std::string>{"Таймаут", "Ошибка подключения!"}));
+  ExpectDisconnected();
+  EXPECT_EQ(form->PortHandle, 0);
+  EXPECT_FALSE(printer.PortHeld());
+}
+
+TEST_F(Connection, AnErrorInTheStatusCheckDisconnectsAndARetryOnThePortWorks) {
+  printer.SetRule([](const HostFrame&) { return WithStatus(2, 0); });  // out of paper
+
+  Connect(3, 1);
+
+  EXPECT_EQ(messages, (std::vector<std::string>{"Нет бумаги", "Ошибка подключения!"}));
+  ExpectDisconnected();
+  EXPECT_EQ(form->PortHandle, 0);
+  EXPECT_FALSE(printer.PortHeld());  // given back, not left open for the busy message
+
+  messages.clear();
+  printer.SetRule({});
+  Press(*form->Button4);
+
+  EXPECT_EQ(messages, kNoMessages);
+  ExpectConnected();
+}
+
+TEST_F(Connection, OnlyUnmappedStatusBitsCountAsSuccess) {
+  printer.SetRule([](const HostFrame&) { return WithStatus(1, 3); });  // no message row for it
+
+  Connect(3, 1);
+
+  EXPECT_EQ(messages, kNoMessages);
+  ExpectConnected();
+}

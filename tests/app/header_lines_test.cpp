@@ -1,0 +1,204 @@
+// Writing the eight lines into the printer and reading them back, over a
+// real pty through the real link.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scripted_printer.h"
+#include "window_fixture.h"
+
+namespace {
+
+// The tool's default lines as Windows-1251 bytes, written out byte by byte.
+const std::string kLine0 = "\xD3 \xCA \xD0 \xC0 \xAF \xCD \xC0";                           // У К Р А Ї Н А
+const std::string kLine1 = "\xEC. \xCA \xE8 \xBF \xE2";                                    // м. К и ї в
+const std::string kLine2 = "\xC4\xCF \"\xCA\xEE\xEC\xEF\xE0\xED\xB3\xFF \"SOLVA\"";        // ДП "Компанія "SOLVA"
+const std::string kLine3 = "\xF2\xE5\xEB. 123-45-67";                                      // тел. 123-45-67
+
+// The commands sent after the connect, as "command:data".
+std::vector<std::string> Sent(const std::vector<HostFrame>& frames) {
+  std::vector<std::string> sent;
+  for (const HostFrame& frame : frames) {
+    EXPECT_TRUE(frame.wellFormed) << frame.data;
+    sent.push_back(std::to_string(frame.command) + ":" + frame.data);
+  }
+  return sent;
+}
+
+const std::vector<std::string> kReadCommands = {"74:W",  "43:I0", "43:I1", "43:I2", "43:I3",
+                                                "43:I4", "43:I5", "43:I6", "43:I7"};
+
+}  // namespace
+
+class HeaderLines : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Connect();
+    ASSERT_TRUE(Connected());
+    printer.ClearFrames();
+  }
+  TEdit* Line(int item) const {
+    TEdit* const lines[] = {form->Edit1, form->Edit2, form->Edit3, form->Edit4,
+                            form->Edit5, form->Edit6, form->Edit7, form->Edit8};
+    return lines[item];
+  }
+  void ExpectWorkingButtons(bool enabled) {
+    EXPECT_EQ(form->Button1->Enabled(), enabled);
+    EXPECT_EQ(form->Button2->Enabled(), enabled);
+    EXPECT_EQ(form->Button3->Enabled(), enabled);
+  }
+  ScriptedPrinter printer{1};
+};
+
+TEST_F(HeaderLines, WritingTheDefaultsSendsTheirWindows1251Bytes) {
+  EnabledLog log;
+  log.Watch(*form->Button1, "Button1");
+  log.Watch(*form->Button2, "Button2");
+  log.Watch(*form->Button3, "Button3");
+
+  Press(*form->Button2);
+
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W", "43:0" + kLine0, "43:1" + kLine1,
+                                                              "43:2" + kLine2, "43:3" + kLine3, "43:4", "43:5",
+                                                              "43:6", "43:7"}));
+  EXPECT_EQ(printer.Line(2), kLine2);
+  EXPECT_FALSE(application->Terminated());
+  ExpectWorkingButtons(true);
+  EXPECT_TRUE(Connected());
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"Button1 off", "Button2 off", "Button3 off", "Button1 on",
+                                                   "Button2 on", "Button3 on"}));
+}
+
+TEST_F(HeaderLines, ACommaPassesUnchangedBothWays) {
+  Line(2)->SetText("A,B");
+  Press(*form->Button2);
+  EXPECT_EQ(Sent(printer.Frames())[3], "43:2A,B");
+
+  Line(2)->SetText("");
+  printer.ClearFrames();
+  Press(*form->Button3);
+
+  EXPECT_EQ(Line(2)->Text(), "A,B");  // the reply's two fields joined again
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(HeaderLines, ReadingReplacesEveryLineWithWhatThePrinterHolds) {
+  const std::string k50 = std::string(50, 'W');
+  printer.SetLine(0, "\xCA\xE8\xBF\xE2");  // Київ
+  printer.SetLine(1, "x,y,z");
+  printer.SetLine(2, "");                  // an empty reply empties the edit
+  printer.SetLine(3, k50);                 // longer than typing allows: shown whole
+  printer.SetLine(4, "\xB9 5 \x88");       // № 5 €
+  printer.SetLine(5, ",");
+  printer.SetLine(6, "a,,b,");
+  printer.SetLine(7, "\xAA\xBA\xB2\xB3\xA5\xB4");  // ЄєІіҐґ
+  EnabledLog log;
+  log.Watch(*form->Button1, "Button1");
+  log.Watch(*form->Button2, "Button2");
+  log.Watch(*form->Button3, "Button3");
+
+  Press(*form->Button3);
+
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Sent(printer.Frames()), kReadCommands);
+  const std::vector<std::string> expected = {"Київ", "x,y,z", "", k50, "№ 5 €", ",", "a,,b,", "ЄєІіҐґ"};
+  for (int item = 0; item < 8; ++item) {
+    EXPECT_EQ(Line(item)->Text(), expected[static_cast<std::size_t>(item)]) << "line " << item;
+  }
+  EXPECT_FALSE(application->Terminated());
+  ExpectWorkingButtons(true);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"Button1 off", "Button2 off", "Button3 off", "Button1 on",
+                                                   "Button2 on", "Button3 on"}));
+}
+
+TEST_F(HeaderLines, AnErrorInTheReplyToLineFourEndsTheWriteThere) {
+  printer.SetRule([](const HostFrame& frame) -> std::optional<Answer> {
+    if (frame.command == 43 && frame.data.starts_with("4")) {
+      return WithStatus(0, 1);  // invalid command
+    }
+    return std::nullopt;
+  });
+  Line(4)->SetText("пятая");
+  Line(5)->SetText("шестая");
+
+  Press(*form->Button2);
+
+  EXPECT_EQ(messages, (std::vector<std::string>{"Неверная команда"}));
+  EXPECT_TRUE(application->Terminated());
+  const auto sent = Sent(printer.Frames());
+  ASSERT_EQ(sent.size(), 6U);  // the status check, lines 0 to 4; nothing for 5 to 7
+  EXPECT_EQ(sent[5], "43:4\xEF\xFF\xF2\xE0\xFF");
+  ExpectWorkingButtons(false);
+  EXPECT_TRUE(printer.Line(5).empty());
+}
+
+TEST_F(HeaderLines, AnErrorWhileReadingKeepsThatLineAndTheLinesAfterIt) {
+  printer.SetLine(0, "new 0");
+  printer.SetLine(1, "new 1");
+  printer.SetLine(2, "new 2");
+  printer.SetRule([](const HostFrame& frame) -> std::optional<Answer> {
+    if (frame.data == "I2") {
+      return WithStatus(4, 5);  // general fiscal memory error
+    }
+    return std::nullopt;
+  });
+
+  Press(*form->Button3);
+
+  EXPECT_EQ(messages, (std::vector<std::string>{"Общая ошибка фиск. памяти"}));
+  EXPECT_TRUE(application->Terminated());
+  EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W", "43:I0", "43:I1", "43:I2"}));
+  EXPECT_EQ(Line(0)->Text(), "new 0");
+  EXPECT_EQ(Line(1)->Text(), "new 1");
+  EXPECT_EQ(Line(2)->Text(), "ДП \"Компанія \"SOLVA\"");
+  EXPECT_EQ(Line(3)->Text(), "тел. 123-45-67");
+  ExpectWorkingButtons(false);
+}
+
+// For the write (Button2) and the read (Button3) alike.
+class OpeningStatusCheck : public HeaderLines, public testing::WithParamInterface<int> {};
+
+TEST_P(OpeningStatusCheck, AnErrorThereEndsBeforeAnyLine) {
+  printer.SetRule([](const HostFrame& frame) -> std::optional<Answer> {
+    if (frame.command == 74) {
+      return WithStatus(0, 4);  // printing error
+    }
+    return std::nullopt;
+  });
+
+  Press(GetParam() == 2 ? *form->Button2 : *form->Button3);
+
+  EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка печати"}));
+  EXPECT_TRUE(application->Terminated());
+  EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W"}));
+  EXPECT_EQ(Line(0)->Text(), "У К Р А Ї Н А");
+  ExpectWorkingButtons(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OpeningStatusCheck, testing::Values(2, 3),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return "Button" + std::to_string(param.param);
+                         });
+
+TEST_F(HeaderLines, ALineTheLongestFrameCannotCarryStopsTheWriteBeforeAnythingIsSent) {
+  const std::string longest(218, 'L');  // with its digit, the most one frame carries
+  Line(6)->SetText(longest);
+  Press(*form->Button2);
+  ASSERT_TRUE(messages.empty());
+  EXPECT_EQ(printer.Line(6), longest);
+
+  printer.ClearFrames();
+  Line(4)->SetText(std::string(219, 'M'));
+  Press(*form->Button2);
+
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "Строка 5 длиннее 218 знаков и не помещается в команду принтера. Ничего не записано."}));
+  EXPECT_TRUE(printer.Frames().empty());
+  EXPECT_FALSE(application->Terminated());
+  ExpectWorkingButtons(true);
+  EXPECT_EQ(Line(4)->Text(), std::string(219, 'M'));  // the operator's text stays to be mended
+}

@@ -1,0 +1,87 @@
+// PrinterResults: which message one result shows, and what it counts.
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <cctype>
+
+#include "modal_box.h"
+#include "vcl/Dialogs.h"
+#include "window_fixture.h"
+
+namespace {
+
+struct ResultCase {
+  const char* name;
+  uint32_t flags;
+  const char* message;  // nullptr: none
+};
+
+const ResultCase kCases[] = {
+    {"no error shows nothing", 0x00000000, nullptr},
+    {"an unmapped status bit shows nothing", 0x00000080, nullptr},
+    {"all unmapped bits together show nothing", 0x00F05C80, nullptr},
+    {"a silent printer", 0x04000000, "Таймаут"},
+    {"a refused frame", 0x02000000, "Ошибка приема команды"},
+    {"a bad checksum", 0x01000000, "Ошибка протокола"},
+    {"syntax error before general fiscal memory error", 0x00000001 | 0x10000000, "Синтаксическая ошибка"},
+    {"no paper before general error", 0x00000200 | 0x08000000, "Нет бумаги"},
+    {"general error before general fiscal memory error", 0x08000000 | 0x10000000, "Общая ошибка"},
+    {"memory cleared, first bit", 0x00000040, "Обнуление ОЗУ"},
+    {"memory cleared, second bit", 0x00000100, "Обнуление ОЗУ"},
+    {"the lowest mapped bit wins over an unmapped one", 0x00000080 | 0x00002000, "Не модуля фиск. памяти"},
+    {"every bit set shows the first row", 0xFFFFFFFF, "Синтаксическая ошибка"},
+};
+
+}  // namespace
+
+class Results : public WindowTest, public testing::WithParamInterface<ResultCase> {};
+
+TEST_P(Results, ShowAtMostOneMessageAndCountIt) {
+  const ResultCase& c = GetParam();
+  form->ErrorCount = 2;
+  RetData result{};
+  result.ErrorFlags = c.flags;
+  result.Command = 74;
+  result.FieldCount = 3;
+
+  PrinterResults(result);
+
+  EXPECT_EQ(form->LastResult.ErrorFlags, c.flags);  // replaced every time
+  EXPECT_EQ(form->LastResult.Command, 74);
+  EXPECT_EQ(form->LastResult.FieldCount, 3);
+  if (c.message == nullptr) {
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(form->ErrorCount, 2);
+  } else {
+    EXPECT_EQ(messages, (std::vector<std::string>{c.message}));
+    EXPECT_EQ(form->ErrorCount, 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, Results, testing::ValuesIn(kCases), [](const auto& param) {
+  std::string name;
+  for (const char* p = param.param.name; *p != '\0'; ++p) {
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
+  return name;
+});
+
+class ResultBox : public WindowTest {};
+
+TEST_F(ResultBox, TheMessageIsARealModalBoxAndCountsOnceClosed) {
+  SetShowMessageHook({});
+  RetData result{};
+  result.ErrorFlags = ErrorFlag::NoReply;
+  int countWhileOpen = -1;
+  const SeenBox box = PressOkOnModalBox([&] { PrinterResults(result); },
+                                        [&] { countWhileOpen = form->ErrorCount; });
+  ASSERT_TRUE(box.found);
+  EXPECT_EQ(box.text, QString("Таймаут"));
+  EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(box.buttonCount, 1);
+  EXPECT_TRUE(box.okButton);
+  EXPECT_EQ(box.title, QString("tivlan"));
+  EXPECT_EQ(countWhileOpen, 0);
+  EXPECT_EQ(form->ErrorCount, 1);
+}

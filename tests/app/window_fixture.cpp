@@ -1,0 +1,54 @@
+#include "window_fixture.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "vcl/Dialogs.h"
+#include "vcl/qt/QtPeer.h"
+
+void WindowTest::SetUp() {
+  SetShowMessageHook([this](const std::string& text) { messages.push_back(text); });
+  application = std::make_unique<TApplication>(1, argv_);
+  application->Initialize();
+  application->CreateForm(Form1);
+  form = Form1;
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(*form)));
+}
+
+void WindowTest::TearDown() {
+  (void)ClosePort();  // the link is one per process: leave no port behind for the next case
+  application.reset();
+  Form1 = nullptr;
+  SetShowMessageHook({});
+}
+
+void WindowTest::Choose(TComboBox& combo, int index) {
+  combo.SetItemIndex(index - 1);
+  QTest::keyClick(QtWidget(combo), Qt::Key_Down);
+  ASSERT_EQ(combo.ItemIndex(), index);
+}
+
+void WindowTest::Press(TButton& button) { QTest::mouseClick(QtWidget(button), Qt::LeftButton); }
+
+void WindowTest::Connect(int comNumber, int baudItem) {
+  Choose(*form->ComboBox1, comNumber - 1);
+  Choose(*form->ComboBox2, baudItem);
+  Press(*form->Button4);
+}
+
+void EnabledLog::Watch(TControl& control, const std::string& name) {
+  QWidget* widget = QtWidget(control);
+  names_[widget] = name;
+  widget->installEventFilter(this);
+}
+
+bool EnabledLog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) {
+    const auto* widget = static_cast<QWidget*>(watched);
+    entries.push_back(names_[watched] + (widget->isEnabled() ? " on" : " off"));
+  }
+  return false;
+}
