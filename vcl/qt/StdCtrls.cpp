@@ -44,9 +44,10 @@ QLabel* NewLabel() {
 
 // ---- TEdit
 
-// Whether the operator may put the character into a line that goes to the
-// printer: Windows-1251 must carry it, and control characters would be taken
-// for frame bytes there.
+// Whether the operator may put the character into an edit. The original
+// platform's edits held Windows-1251 text and nothing else, so a character
+// outside it is refused rather than turned into another one later; a
+// one-line edit holds no control characters either.
 bool MayType(QChar c) {
   const char16_t u = c.unicode();
   if (c.isSurrogate() || u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
