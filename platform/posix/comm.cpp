@@ -147,6 +147,16 @@ Handle OpenDevice(const char* name) {
   if (fd < 0) {
     return InvalidHandle;
   }
+  if (fd <= 2) {
+    // With a standard stream closed the port could get descriptor 0, and a
+    // handle of 0 reads as "no port" to the window: move it above the three.
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    if (moved < 0) {
+      return InvalidHandle;
+    }
+    fd = moved;
+  }
   termios probe{};
   if (::tcgetattr(fd, &probe) != 0) {  // not a terminal: not a serial port
     ::close(fd);

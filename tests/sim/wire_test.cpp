@@ -81,6 +81,7 @@ TEST_F(SimWire, RefusesBadFramesWith0x15AndRecordsOnlyGoodOnes) {
 
 TEST_F(SimWire, IgnoresNoiseBetweenFrames) {
   Bytes noisy{0x00, 0x03, 0x41, 0x7F, 0x05, 0xC8, 0x04};
+  noisy.reserve(noisy.size() + kStatusW.size());
   noisy.insert(noisy.end(), kStatusW.begin(), kStatusW.end());
   EXPECT_EQ(Hex(port_.Exchange(noisy)), Hex(kStatusReply));
 }
