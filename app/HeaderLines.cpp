@@ -30,6 +30,17 @@ void TForm1::SetWorkingButtons(bool enabled) {
   Button3->SetEnabled(enabled);
 }
 
+bool TForm1::BeginLineCommands() {
+  SetWorkingButtons(false);
+  ErrorCount = 0;
+  (void)ReadStatus(nullptr, PrinterResults, 0, 0);
+  if (ErrorCount > 0) {
+    EndApplication();
+    return false;
+  }
+  return true;
+}
+
 void TForm1::Button2Click(TObject*) {
   // Every line is checked before anything is sent: a line the printer cannot
   // take stops the write whole, so the printer never holds half a header,
@@ -43,11 +54,7 @@ void TForm1::Button2Click(TObject*) {
     }
   }
 
-  SetWorkingButtons(false);
-  ErrorCount = 0;
-  (void)ReadStatus(nullptr, PrinterResults, 0, 0);
-  if (ErrorCount > 0) {
-    EndApplication();
+  if (!BeginLineCommands()) {
     return;
   }
   for (int item = 0; item < header_text::kLineCount; ++item) {
@@ -62,11 +69,7 @@ void TForm1::Button2Click(TObject*) {
 }
 
 void TForm1::Button3Click(TObject*) {
-  SetWorkingButtons(false);
-  ErrorCount = 0;
-  (void)ReadStatus(nullptr, PrinterResults, 0, 0);
-  if (ErrorCount > 0) {
-    EndApplication();
+  if (!BeginLineCommands()) {
     return;
   }
   for (int item = 0; item < header_text::kLineCount; ++item) {

@@ -59,6 +59,9 @@ class TForm1 : public TForm {
   TEdit* Line(int item) const;
   bool LinesFitPrinter();
   void SetWorkingButtons(bool enabled);
+  // Disables the working buttons and checks the printer's status; false (the
+  // application told to end) when the check reported an error.
+  bool BeginLineCommands();
 };
 
 extern TForm1* Form1;
