@@ -57,7 +57,6 @@ class TForm1 : public TForm {
   void Disconnect();
   // The eight edits in header item order.
   TEdit* Line(int item) const;
-  bool LinesFitPrinter();
   void SetWorkingButtons(bool enabled);
   // Disables the working buttons and checks the printer's status; false (the
   // application told to end) when the check reported an error.
