@@ -107,11 +107,7 @@ status=0
 wait "$tivlan_pid" || status=$?
 tivlan_pid=""
 check "tivlan exits with code 0 (got $status)" test "$status" -eq 0
-check "the port was released" python3 -c '
-import fcntl, os, sys
-fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
-fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-' "$work/COM1"
+check "the port was released" flock --nonblock --exclusive "$work/COM1" true
 
 echo "screenshots: $work/connected.png $work/after-read.png"
 exit $((failures > 0))
