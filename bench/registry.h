@@ -1,0 +1,34 @@
+#pragma once
+// The benchmarks of this directory: their names, shared with the results table, and their registration.
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+namespace names {
+inline constexpr const char* kStatus = "Exchange/74W";
+inline constexpr const char* kLine = "Exchange/43Line36";
+inline constexpr const char* kEightLines = "WriteEightLines";
+inline constexpr const char* kSilentWait = "SilentWait";
+inline constexpr const char* kStartupTivlan = "Startup/tivlan";
+inline constexpr const char* kStartupBare = "Startup/bare_window";
+}  // namespace names
+
+// The name of a benchmark run at one baud rate: "Exchange/74W/9600".
+inline std::string NameAt(const char* prefix, int baud) {
+  std::string name = prefix;
+  name += '/';
+  name += std::to_string(baud);
+  return name;
+}
+
+void RegisterExchangeBenchmarks();
+// Closes the port and stops the stand-in.
+void StopExchangeBenchmarks();
+std::vector<int> ExchangeBauds();
+
+// Registers the start-up benchmarks when they can run; otherwise says why they cannot.
+std::string RegisterStartupBenchmarks();
+
+}  // namespace bench

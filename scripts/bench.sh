@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) into build-bench, runs them all and prints
+# one table: exchange times against their floors on the paced printer
+# stand-in, CPU while waiting, allocations per exchange, and the window
+# program's start-up and memory against a bare Qt window (under Xvfb).
+#   scripts/bench.sh                  print the table
+#   scripts/bench.sh --write-results  also write it to bench/RESULTS.md
+# Google Benchmark's own report: build-bench/bench-details.txt. About two minutes.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$root/build-bench
+write_results=0
+for arg in "$@"; do
+  case $arg in
+    --write-results) write_results=1 ;;
+    -h | --help)
+      sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+      exit 0
+      ;;
+    *)
+      echo "bench.sh: unknown argument '$arg' (see --help)" >&2
+      exit 2
+      ;;
+  esac
+done
+
+mkdir -p "$dir"
+echo "building into $dir ..." >&2
+if ! { cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTIVLAN_BENCH=ON &&
+  cmake --build "$dir" -j"$(nproc)" --target tivlan-bench; } >"$dir/build.log" 2>&1; then
+  tail -30 "$dir/build.log" >&2
+  echo "bench.sh: the build failed (see $dir/build.log)" >&2
+  exit 1
+fi
+
+# shellcheck source=lib/window-driver.sh
+source "$root/scripts/lib/window-driver.sh"
+XVFB_PID=""
+cleanup() {
+  if [[ -n $XVFB_PID ]]; then
+    kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  fi
+  true
+}
+trap cleanup EXIT
+# The start-up figures are taken on a bare X server of our own, whatever DISPLAY was.
+unset DISPLAY
+if command -v Xvfb >/dev/null && command -v xdpyinfo >/dev/null; then
+  start_xvfb || echo "bench.sh: no Xvfb; the start-up figures are left out" >&2
+else
+  echo "bench.sh: Xvfb or xdpyinfo missing; the start-up figures are left out" >&2
+fi
+
+echo "running the benchmarks (about two minutes) ..." >&2
+table=$dir/bench-table.md
+"$dir/bench/tivlan-bench" >"$table" 2>"$dir/bench-details.txt" || {
+  tail -20 "$dir/bench-details.txt" >&2
+  echo "bench.sh: the benchmarks failed (see $dir/bench-details.txt)" >&2
+  exit 1
+}
+cat "$table"
+
+if ((write_results)); then
+  cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+  {
+    echo "# Benchmark results"
+    echo
+    echo "Figures from one run on one machine, not promises: $(date -u +%Y-%m-%d), $(nproc) CPUs ($cpu), Linux $(uname -r)."
+    echo "Made with \`scripts/bench.sh --write-results\`; start-up under Xvfb (a bare X server, no window manager)."
+    echo
+    cat "$table"
+    echo
+    cat <<'NOTES'
+How to read it:
+
+- Exchanges run against `tivlan-printer-sim --pace --turnaround 10`: the
+  stand-in sends each reply byte at the baud rate the link set (10 bits per
+  byte) after a 10 ms turnaround. Measured is the median of the timed
+  exchanges, from the call to its return, delivery included.
+- Two floors. *Line*: (host frame + reply bytes) × 10 / baud + turnaround +
+  100 ms, the one empty read that the link makes after every complete reply.
+  *Stand-in*: the same without the host frame, because a pseudo-terminal
+  delivers the host frame at once and only the reply is paced; the ratio
+  against this floor is the one that shows the link's own overhead.
+- Allocations: malloc, calloc, realloc, the aligned allocators and every
+  operator new of the process are counted between the call and its return.
+- CPU: getrusage of the calling thread around one exchange with a printer
+  that never answers (about five seconds of empty reads).
+- Start-up: launch → the first drawing into the program's mapped top-level
+  window (seen with the X DAMAGE extension), and the process's max RSS,
+  taken 300 ms after that first paint; the bare window is a plain QWidget of
+  the same size.
+NOTES
+  } >"$root/bench/RESULTS.md"
+  echo "written: $root/bench/RESULTS.md" >&2
+fi
