@@ -1,8 +1,17 @@
-# Warnings for every target of this project, and the sanitizer switch.
+# Warnings for every target of this project, and the sanitizer switches.
 add_library(tivlan_warnings INTERFACE)
 target_compile_options(tivlan_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 
-if(TIVLAN_SANITIZE)
+if(TIVLAN_FUZZ)
+  # The fuzz targets' code under test must carry the same coverage and
+  # sanitizer instrumentation as the targets themselves: everything gets it.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TIVLAN_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TIVLAN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
