@@ -27,6 +27,13 @@ struct Parser {
   uint32_t errorWord = 0;
   int32_t fieldCount = 0;
   char replyText[kReplyTextSize] = {};
+  // The frame in progress began before this exchange did: BeginReply has
+  // cleared its text and status bytes since, so it cannot be delivered whole.
+  bool carriedOver = false;
+  // A frame began after this exchange's reply (or refusal) was complete and
+  // has not completed itself: its part has replaced the reply's text and
+  // status, so the exchange can no longer show a good reply.
+  bool openAfterComplete = false;
 };
 
 Parser g_parser;
@@ -38,7 +45,9 @@ void GoTo(ReplyState next) { g_parser.state = next; }
 
 void OnWaitPreamble(uint8_t b) {
   g_parser.sum = 0;
+  g_parser.carriedOver = false;
   if (b == 0x01) {
+    g_parser.openAfterComplete = g_link.idle == 1;
     GoTo(ReplyState::WaitLength);
   }
 }
@@ -126,6 +135,12 @@ void OnReadChecksum(uint8_t b) {
 void OnWaitTerminator(uint8_t b) {
   GoTo(ReplyState::WaitPreamble);
   if (b == 0x03) {
+    if (g_parser.carriedOver) {
+      // The end of a reply cut off in an earlier exchange: reported as a 0x03
+      // out of place would be, never as a good reply.
+      g_parser.linkFlags = kMisplacedTerminatorMark;
+    }
+    g_parser.openAfterComplete = false;
     g_link.idle = 1;
   }
 }
@@ -189,6 +204,8 @@ void SplitFields(char* text) {
 }  // namespace
 
 void BeginReply() {
+  g_parser.carriedOver = g_parser.state != ReplyState::WaitPreamble;
+  g_parser.openAfterComplete = false;
   g_parser.errorWord = 0;
   g_parser.fieldCount = 0;
   std::memset(g_parser.status, 0, sizeof g_parser.status);
@@ -198,6 +215,8 @@ void BeginReply() {
 }
 
 ReplyState CurrentState() { return g_parser.state; }
+
+TextBuffers Buffers() { return {g_parser.data, g_parser.replyText, kReplyTextSize}; }
 
 void HandleReplyByte(uint8_t b) {
   g_link.waitCounter = 0;
@@ -221,6 +240,7 @@ void HandleReplyByte(uint8_t b) {
     case 0x15:
       GoTo(ReplyState::WaitPreamble);
       g_parser.linkFlags = kRefusedMark;
+      g_parser.openAfterComplete = false;
       g_link.idle = 1;
       break;
     default:
@@ -251,7 +271,9 @@ int32_t ReadReplyByte() {
 
 void FinishReply() {
   const bool complete = g_link.idle == 1;
-  if (complete && g_parser.receivedChecksum != g_parser.sum) {
+  // The sums compare the last frame begun; when that one never completed they
+  // may agree by chance, but its part is not a reply.
+  if (complete && (g_parser.receivedChecksum != g_parser.sum || g_parser.openAfterComplete)) {
     g_parser.linkFlags |= reply_parser::kChecksumMark;
   }
   // A 0x03 out of place closes a frame that was cut or dropped: what was stored
@@ -266,11 +288,10 @@ void FinishReply() {
   }
   if (!complete) {
     g_parser.errorWord |= ErrorFlag::NoReply;
-  } else if (misplaced) {
-    g_parser.errorWord |= ErrorFlag::Checksum;
   } else if ((g_parser.linkFlags & reply_parser::kRefusedMark) != 0) {
+    // (a misplaced 0x03 replaces the refused mark, so the two never meet)
     g_parser.errorWord |= ErrorFlag::Refused;
-  } else if ((g_parser.linkFlags & reply_parser::kChecksumMark) != 0) {
+  } else if (misplaced || (g_parser.linkFlags & reply_parser::kChecksumMark) != 0) {
     g_parser.errorWord |= ErrorFlag::Checksum;
   } else {
     g_parser.errorWord |= status_bits::ErrorFlagsOf(g_parser.status);

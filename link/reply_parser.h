@@ -12,6 +12,9 @@
 // byte allows, and the data text always carries a terminator, so a reply cut
 // short can never run on into an earlier reply's bytes. The state persists
 // across exchanges; a 0x01 always starts a new reply and a 0x03 always ends one.
+// The rest of a reply cut off in an earlier exchange ends the exchange as a
+// 0x03 out of place does: its text and status were cleared when the exchange
+// began, so it is never delivered as a good reply.
 //
 // ReadReplyByte and FinishReply (link.h) are the link's entry points; this
 // header is the seam for feeding bytes without a port.
@@ -52,5 +55,14 @@ void BeginReply();
 void HandleReplyByte(uint8_t byte);
 
 ReplyState CurrentState();
+
+// Where the parser keeps its texts: RetData's ReplyText points into replyText
+// and its Fields into fields. For tests that check nothing points elsewhere.
+struct TextBuffers {
+  const char* fields;
+  const char* replyText;
+  std::size_t size;  // bytes in each
+};
+TextBuffers Buffers();
 
 }  // namespace reply_parser
