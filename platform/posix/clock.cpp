@@ -1,6 +1,6 @@
 #include "platform/clock.h"
 
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX, declared here
 
 namespace monoclock {
 

@@ -15,6 +15,7 @@ void LockCodeRange(const void* start, std::size_t bytes) {
   }
   const auto first = reinterpret_cast<std::uintptr_t>(start) & ~static_cast<std::uintptr_t>(page - 1);
   const auto last = reinterpret_cast<std::uintptr_t>(start) + bytes;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a page address is an integer; this runs once per open
   (void)::mlock(reinterpret_cast<const void*>(first), last - first);
 }
 
