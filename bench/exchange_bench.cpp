@@ -65,8 +65,10 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The link opened on the stand-in at baud, with one exchange done untimed so that the stand-in has seen the baud.
-bool ConnectStandIn(benchmark::State& state, int baud) {
+// The link opened on the stand-in at baud, with one exchange done untimed so
+// that the stand-in has seen the baud. That first exchange after opening is
+// the likeliest to allocate something lazily: its outcome goes to warmUp.
+bool ConnectStandIn(benchmark::State& state, int baud, StepOutcome& warmUp) {
   std::string error;
   StandIn& standIn = TheStandIn();
   if (!standIn.Running() && !standIn.Start(paths::kStandIn, kTurnaroundMs, error)) {
@@ -77,7 +79,7 @@ bool ConnectStandIn(benchmark::State& state, int baud) {
     state.SkipWithError(error.c_str());
     return false;
   }
-  const StepOutcome warmUp = RunStep({Step::Kind::Status});
+  warmUp = RunStep({Step::Kind::Status});
   if (!warmUp.delivered || warmUp.errorFlags != 0) {
     state.SkipWithError("the stand-in did not answer the status command");
     return false;
@@ -115,12 +117,14 @@ struct AllocationTally {
 };
 
 void BM_Exchange(benchmark::State& state, Step step, int baud) {
-  if (!ConnectStandIn(state, baud)) {
+  StepOutcome warmUp;
+  if (!ConnectStandIn(state, baud, warmUp)) {
     return;
   }
   std::vector<double> times;
   times.reserve(kExchangeIterations);
   AllocationTally tally;
+  tally.Add(warmUp);
   StepOutcome last;
   for (auto _ : state) {
     last = RunStep(step);
@@ -141,11 +145,13 @@ void BM_Exchange(benchmark::State& state, Step step, int baud) {
 
 // Status, then header lines 0 to 7, as the window's write button does; an error stops it, as it stops the window.
 void BM_WriteEightLines(benchmark::State& state, int baud) {
-  if (!ConnectStandIn(state, baud)) {
+  StepOutcome warmUp;
+  if (!ConnectStandIn(state, baud, warmUp)) {
     return;
   }
   std::vector<double> times;
   AllocationTally tally;
+  tally.Add(warmUp);
   double lineFloor = 0;
   double standInFloor = 0;
   for (auto _ : state) {

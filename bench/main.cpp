@@ -5,11 +5,27 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "bench/registry.h"
 #include "bench/results_table.h"
 
 int main(int argc, char** argv) {
+  // Repetitions of different benchmarks are run in random order unless told
+  // otherwise, so that a change in the machine's load falls on all of them alike.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (std::string_view arg : args) {
+    given = given || arg.starts_with("--benchmark_enable_random_interleaving");
+  }
+  if (!given) {
+    args.insert(args.begin() + 1, interleave.data());
+  }
+  args.push_back(nullptr);
+  argc = static_cast<int>(args.size()) - 1;
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
@@ -23,7 +39,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&results);
   bench::StopExchangeBenchmarks();
 
-  bench::PrintResultsTable(results, bench::ExchangeBauds(), startupNote, std::cout);
+  bench::PrintResultsTable(results, bench::ExchangeBauds(), startupNote, bench::kStartupRuns, std::cout);
   benchmark::Shutdown();
   return 0;
 }

@@ -13,6 +13,7 @@ inline constexpr const char* kEightLines = "WriteEightLines";
 inline constexpr const char* kSilentWait = "SilentWait";
 inline constexpr const char* kStartupTivlan = "Startup/tivlan";
 inline constexpr const char* kStartupBare = "Startup/bare_window";
+inline constexpr const char* kStartupBareLabel = "Startup/bare_window_label";
 }  // namespace names
 
 // The name of a benchmark run at one baud rate: "Exchange/74W/9600".
@@ -30,5 +31,7 @@ std::vector<int> ExchangeBauds();
 
 // Registers the start-up benchmarks when they can run; otherwise says why they cannot.
 std::string RegisterStartupBenchmarks();
+// How many starts of each program are timed.
+inline constexpr int kStartupRuns = 21;
 
 }  // namespace bench

@@ -95,7 +95,7 @@ void AllocationRow(const ResultsCollector& results, const std::vector<int>& baud
     }
   }
   const std::string measure = "heap allocations in one exchange (most over all " + Fixed(exchanges, 0) +
-                              " timed exchanges above; malloc family and operator new counted)";
+                              " exchanges above, the first after each open included; malloc family and operator new)";
   if (exchanges == 0) {
     rows.push_back(Missing(measure, nullptr, "no exchange ran"));
     return;
@@ -123,10 +123,11 @@ void CpuRow(const ResultsCollector& results, std::vector<Row>& rows) {
                   "< " + Fixed(kCpuPercentTarget, 0) + " %", Verdict(percent < kCpuPercentTarget)});
 }
 
-void StartupRows(const ResultsCollector& results, const std::string& startupNote, std::vector<Row>& rows) {
-  const std::string time = "tivlan: launch → first painted window (Xvfb, median of 7)";
-  const std::string mapped = "tivlan: launch → window mapped (Xvfb, median of 7)";
-  const std::string memory = "tivlan: peak memory, max RSS (Xvfb, median of 7)";
+void StartupRows(const ResultsCollector& results, const std::string& startupNote, int starts,
+                 std::vector<Row>& rows) {
+  const std::string of = " (Xvfb, median of " + std::to_string(starts) + ")";
+  const std::string time = "tivlan: launch → first painted window" + of;
+  const std::string memory = "tivlan: peak memory, max RSS" + of;
   if (!startupNote.empty()) {
     for (const std::string& measure : {time, memory}) {
       rows.push_back(Missing(measure, nullptr, "not measured: " + startupNote));
@@ -135,28 +136,43 @@ void StartupRows(const ResultsCollector& results, const std::string& startupNote
   }
   const auto* app = results.Find(names::kStartupTivlan, "median");
   const auto* bare = results.Find(names::kStartupBare, "median");
-  if (!Usable(app) || !Usable(bare)) {
-    const auto* failed = !Usable(app) ? results.Find(names::kStartupTivlan) : results.Find(names::kStartupBare);
-    for (const std::string& measure : {time, memory}) {
-      rows.push_back(Missing(measure, failed, "did not run"));
+  const auto* label = results.Find(names::kStartupBareLabel, "median");
+  for (const char* name : {names::kStartupTivlan, names::kStartupBare, names::kStartupBareLabel}) {
+    if (!Usable(results.Find(name, "median"))) {
+      for (const std::string& measure : {time, memory}) {
+        rows.push_back(Missing(measure, results.Find(name), std::string(name) + " did not run"));
+      }
+      return;
     }
-    return;
   }
-  const std::string size = " (" + Fixed(Counter(*app, "width"), 0) + "×" + Fixed(Counter(*app, "height"), 0) +
-                           " and " + Fixed(Counter(*bare, "width"), 0) + "×" + Fixed(Counter(*bare, "height"), 0) +
-                           ")";
-  const double painted = Counter(*app, "painted_ms") / Counter(*bare, "painted_ms");
-  rows.push_back({time + size, Fixed(Counter(*app, "painted_ms"), 1) + " ms",
-                  "bare Qt window " + Fixed(Counter(*bare, "painted_ms"), 1) + " ms", Fixed(painted, 2),
-                  "≤ " + Fixed(kStartupRatioTarget, 1), Verdict(painted <= kStartupRatioTarget)});
-  const double mappedRatio = Counter(*app, "mapped_ms") / Counter(*bare, "mapped_ms");
-  rows.push_back({mapped, Fixed(Counter(*app, "mapped_ms"), 1) + " ms",
-                  "bare Qt window " + Fixed(Counter(*bare, "mapped_ms"), 1) + " ms", Fixed(mappedRatio, 2), "—",
-                  "—"});
-  const double rss = Counter(*app, "maxrss_mib") / Counter(*bare, "maxrss_mib");
-  rows.push_back({memory, Fixed(Counter(*app, "maxrss_mib"), 1) + " MiB",
-                  "bare Qt window " + Fixed(Counter(*bare, "maxrss_mib"), 1) + " MiB", Fixed(rss, 2),
-                  "≤ " + Fixed(kStartupRatioTarget, 1), Verdict(rss <= kStartupRatioTarget)});
+  const auto size = [](const benchmark::BenchmarkReporter::Run& run) {
+    return Fixed(Counter(run, "width"), 0) + "×" + Fixed(Counter(run, "height"), 0);
+  };
+  // Against the bare window: the target. Against the bare window with one label: what is left once both draw text.
+  struct Figure {
+    const std::string& measure;
+    const char* counter;
+    const char* unit;
+  };
+  // The start-up is CPU-bound when the process's CPU time is about its time to the first paint.
+  const auto value = [](const benchmark::BenchmarkReporter::Run& run, const Figure& figure) {
+    std::string text = Fixed(Counter(run, figure.counter), 1) + figure.unit;
+    if (std::string_view(figure.counter) == "painted_ms") {
+      text += " (CPU " + Fixed(Counter(run, "process_cpu_ms"), 1) + " ms)";
+    }
+    return text;
+  };
+  for (const Figure& figure : {Figure{time, "painted_ms", " ms"}, Figure{memory, "maxrss_mib", " MiB"}}) {
+    const double own = Counter(*app, figure.counter);
+    const double againstBare = own / Counter(*bare, figure.counter);
+    const double againstLabel = own / Counter(*label, figure.counter);
+    rows.push_back({figure.measure + ", window " + size(*app), value(*app, figure),
+                    "bare Qt window " + size(*bare) + ": " + value(*bare, figure), Fixed(againstBare, 2),
+                    "≤ " + Fixed(kStartupRatioTarget, 1), Verdict(againstBare <= kStartupRatioTarget)});
+    rows.push_back({figure.measure + ", beside a bare window showing one text label", value(*app, figure),
+                    "bare window + label: " + value(*label, figure), Fixed(againstLabel, 2), "(for the reason)",
+                    "—"});
+  }
 }
 
 std::string Cell(const std::string& text) { return text.empty() ? "—" : text; }
@@ -178,7 +194,7 @@ const benchmark::BenchmarkReporter::Run* ResultsCollector::Find(std::string_view
 }
 
 void PrintResultsTable(const ResultsCollector& results, const std::vector<int>& bauds,
-                       const std::string& startupNote, std::ostream& out) {
+                       const std::string& startupNote, int starts, std::ostream& out) {
   std::vector<Row> rows;
   for (int baud : bauds) {
     const std::string at = ", " + std::to_string(baud) + " baud";
@@ -191,7 +207,7 @@ void PrintResultsTable(const ResultsCollector& results, const std::vector<int>& 
   }
   AllocationRow(results, bauds, rows);
   CpuRow(results, rows);
-  StartupRows(results, startupNote, rows);
+  StartupRows(results, startupNote, starts, rows);
 
   out << "| Measure | Measured | Against | Ratio | Target | Met |\n";
   out << "|---|---|---|---|---|---|\n";

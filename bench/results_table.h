@@ -25,8 +25,8 @@ class ResultsCollector : public benchmark::ConsoleReporter {
   std::map<std::string, Run, std::less<>> runs_;
 };
 
-// startupNote: empty when the start-up benchmarks ran, else why they did not.
+// startupNote: empty when the start-up benchmarks ran, else why they did not; starts: how many of each were timed.
 void PrintResultsTable(const ResultsCollector& results, const std::vector<int>& bauds,
-                       const std::string& startupNote, std::ostream& out);
+                       const std::string& startupNote, int starts, std::ostream& out);
 
 }  // namespace bench

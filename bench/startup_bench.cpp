@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bench/bench_paths.h"
 #include "bench/registry.h"
@@ -14,18 +15,17 @@
 namespace bench {
 namespace {
 
-constexpr int kStarts = 7;
 // How long the program runs on after its first paint before it is ended: its peak memory is taken over this.
 constexpr int kSettleMs = 300;
 
-void BM_Startup(benchmark::State& state, std::string program) {
-  static std::set<std::string> warmed;
-  if (warmed.insert(program).second) {
-    (void)MeasureStartup(program, 0);
+void BM_Startup(benchmark::State& state, std::vector<std::string> command) {
+  static std::set<std::vector<std::string>> warmed;
+  if (warmed.insert(command).second) {
+    (void)MeasureStartup(command, 0);
   }
   StartupSample sample;
   for (auto _ : state) {
-    sample = MeasureStartup(program, kSettleMs);
+    sample = MeasureStartup(command, kSettleMs);
     if (!sample.ok) {
       state.SkipWithError(sample.error.c_str());
       return;
@@ -35,14 +35,15 @@ void BM_Startup(benchmark::State& state, std::string program) {
   state.counters["painted_ms"] = sample.paintedMs;
   state.counters["mapped_ms"] = sample.mappedMs;
   state.counters["maxrss_mib"] = static_cast<double>(sample.maxRssKiB) / 1024.0;
+  state.counters["process_cpu_ms"] = sample.cpuMs;
   state.counters["width"] = sample.width;
   state.counters["height"] = sample.height;
 }
 
-void Register(const char* name, const std::string& program) {
-  benchmark::RegisterBenchmark(name, BM_Startup, program)
+void Register(const char* name, const std::vector<std::string>& command) {
+  benchmark::RegisterBenchmark(name, BM_Startup, command)
       ->Iterations(1)
-      ->Repetitions(kStarts)
+      ->Repetitions(kStartupRuns)
       ->ReportAggregatesOnly(true)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
@@ -58,8 +59,9 @@ std::string RegisterStartupBenchmarks() {
   if (!unavailable.empty()) {
     return unavailable;
   }
-  Register(names::kStartupTivlan, paths::kTivlan);
-  Register(names::kStartupBare, paths::kBareWindow);
+  Register(names::kStartupTivlan, {paths::kTivlan});
+  Register(names::kStartupBare, {paths::kBareWindow});
+  Register(names::kStartupBareLabel, {paths::kBareWindow, "--label"});
   return {};
 }
 

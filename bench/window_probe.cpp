@@ -144,7 +144,7 @@ bool HandleEvents(XConnection& x, std::vector<Tracked>& windows, double start, S
 
 std::string ProbeUnavailableReason() { return Connection().unavailable; }
 
-StartupSample MeasureStartup(const std::string& program, int settleMs) {
+StartupSample MeasureStartup(const std::vector<std::string>& command, int settleMs) {
   StartupSample sample;
   XConnection& x = Connection();
   if (!x.unavailable.empty()) {
@@ -164,8 +164,17 @@ StartupSample MeasureStartup(const std::string& program, int settleMs) {
     envp.push_back(e.data());
   }
   envp.push_back(nullptr);
-  std::string argv0 = program;
-  char* argv[] = {argv0.data(), nullptr};
+  if (command.empty()) {
+    sample.error = "no program to start";
+    return sample;
+  }
+  const std::string& program = command.front();
+  std::vector<std::string> args = command;
+  std::vector<char*> argv;
+  for (std::string& a : args) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -173,7 +182,7 @@ StartupSample MeasureStartup(const std::string& program, int settleMs) {
 
   const double start = NowMs();
   pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     sample.error = "could not start " + program + ": " + std::strerror(spawned);
@@ -213,6 +222,8 @@ StartupSample MeasureStartup(const std::string& program, int settleMs) {
     }
   }
   sample.maxRssKiB = usage.ru_maxrss;
+  sample.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   sample.ok = painted;
   // Let the server's notes of the vanished windows arrive before the next run starts.
   XSync(x.display, False);

@@ -9,6 +9,7 @@
 // with no background, so the server itself draws nothing into them on mapping.
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -20,12 +21,13 @@ struct StartupSample {
   int width = 0;         // of that window
   int height = 0;
   long maxRssKiB = 0;    // of the process, over its whole life
+  double cpuMs = 0;      // user + system time of the process, over its whole life
 };
 
-// Runs program on the X display named by DISPLAY (QT_QPA_PLATFORM=xcb), waits
+// Runs command (the program and its arguments) on the X display named by DISPLAY (QT_QPA_PLATFORM=xcb), waits
 // for its first paint, lets it run settleMs more, then ends it with SIGTERM.
 // Every COM port of the child points at a path that does not exist.
-StartupSample MeasureStartup(const std::string& program, int settleMs);
+StartupSample MeasureStartup(const std::vector<std::string>& command, int settleMs);
 
 // Empty when the X display opens and has the DAMAGE extension; else why not.
 std::string ProbeUnavailableReason();
