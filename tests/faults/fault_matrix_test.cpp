@@ -1,0 +1,275 @@
+// The fault matrix: every misbehaviour the printer stand-in offers, during the
+// connect (its first frame), while writing (frame 6: header line 4) and while
+// reading (frame 6: the request for line 4), through the real window, the
+// real link and the real stand-in process.
+//
+// A fault makes the operator see one message (none for the faults a sound
+// link rides out); after it the connect stays disconnected and a retry
+// works, while writing or reading ends the application with no frame sent
+// after the one in error. Cases with a silent or cut reply wait about five
+// seconds each.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fault_window.h"
+
+namespace faults {
+namespace {
+
+enum Phase : unsigned { kConnect = 1, kWrite = 2, kRead = 4 };
+constexpr unsigned kAllPhases = kConnect | kWrite | kRead;
+constexpr const char* kPhaseNames[] = {"Connect", "Write", "Read"};
+
+// The frame the fault hits while writing or reading: 1 is the connect's
+// status check, 2 the handler's own, 3 to 10 the lines 1 to 8.
+constexpr unsigned kLineFrame = 6;
+constexpr std::size_t kLineFrames = 10;
+
+struct FaultRow {
+  const char* name;     // of the test case
+  const char* fault;    // --fault, without @N
+  const char* message;  // what the operator is shown; nullptr: nothing
+  unsigned phases;
+};
+
+// One row per fault kind; the status rows cover every message row of
+// PrinterResults that a status bit leads to, two bits that show nothing, and
+// two pairs of bits of which only the first row's message shows.
+constexpr FaultRow kRows[] = {
+    {"Silence", "silence", "Таймаут", kAllPhases},
+    {"Refuse", "refuse", "Ошибка приема команды", kAllPhases},
+    {"Checksum", "checksum", "Ошибка протокола", kAllPhases},
+    {"SyntaxError_0_0", "status=0:0", "Синтаксическая ошибка", kAllPhases},
+    {"InvalidCommand_0_1", "status=0:1", "Неверная команда", kAllPhases},
+    {"DateTime_0_2", "status=0:2", "Дата и время неверны", kAllPhases},
+    {"PrintingError_0_4", "status=0:4", "Ошибка печати", kAllPhases},
+    {"Overflow_1_0", "status=1:0", "Арифметическое переполнение", kAllPhases},
+    {"NotAllowed_1_1", "status=1:1", "Команда не разрешена", kAllPhases},
+    {"RamCleared_1_2", "status=1:2", "Обнуление ОЗУ", kAllPhases},
+    {"RamCleared_1_4", "status=1:4", "Обнуление ОЗУ", kAllPhases},
+    {"NoPaper_2_0", "status=2:0", "Нет бумаги", kAllPhases},
+    {"NoFiscalModule_4_2", "status=4:2", "Не модуля фиск. памяти", kAllPhases},
+    {"FiscalWrite_4_0", "status=4:0", "Ошибка записи в фиск. память", kAllPhases},
+    {"FiscalFull_4_4", "status=4:4", "Фиск. память переполнена", kAllPhases},
+    {"FiscalForbidden_5_0", "status=5:0", "Запись в фиск. память запрещена", kAllPhases},
+    {"LastZReport_5_2", "status=5:2", "Ошибка последнего Z-отчета", kAllPhases},
+    {"GeneralError_0_5", "status=0:5", "Общая ошибка", kAllPhases},
+    {"GeneralFiscal_4_5", "status=4:5", "Общая ошибка фиск. памяти", kAllPhases},
+    {"UnmappedRow_1_3", "status=1:3", nullptr, kAllPhases},     // a flag with no message row
+    {"UnmappedByte_3_0", "status=3:0", nullptr, kAllPhases},    // status byte 3 maps to no flag
+    {"FirstRowWins_0_0_4_5", "status=0:0,4:5", "Синтаксическая ошибка", kAllPhases},
+    {"FirstRowWins_2_0_0_5", "status=2:0,0:5", "Нет бумаги", kAllPhases},
+    {"Noise", "noise", nullptr, kAllPhases},
+    {"Pieces", "pieces", nullptr, kAllPhases},
+    {"Double", "double", nullptr, kAllPhases},
+    {"Cut", "cut", "Таймаут", kAllPhases},
+    // A lone 0x03 ends the exchange before the reply behind it: the reply is not taken.
+    {"Stray03", "stray03", "Ошибка протокола", kAllPhases},
+    {"Hangup", "hangup", "Таймаут", kAllPhases},
+    {"Commas", "commas", nullptr, kRead},
+    {"Longest", "longest", nullptr, kRead},
+};
+
+struct MatrixCase {
+  std::size_t row;
+  int phase;  // index into kPhaseNames
+};
+
+// How ctest names the case's parameter: the fault as the stand-in gets it.
+void PrintTo(const MatrixCase& c, std::ostream* out) {
+  *out << kRows[c.row].fault << " @" << (c.phase == 0 ? 1U : kLineFrame);
+}
+
+std::vector<MatrixCase> AllCases() {
+  std::vector<MatrixCase> cases;
+  for (std::size_t row = 0; row < std::size(kRows); ++row) {
+    for (int phase = 0; phase < 3; ++phase) {
+      if ((kRows[row].phases & (1U << phase)) != 0) {
+        cases.push_back({row, phase});
+      }
+    }
+  }
+  return cases;
+}
+
+const std::string kBusy = "Ошибка подключения. COM-порт занят другим приложнением!";
+const std::string kConnectFailed = "Ошибка подключения!";
+
+std::vector<std::string> WriteFrames() {
+  std::vector<std::string> frames = {"74 W", "74 W"};
+  const auto lines = WindowLines();
+  for (int item = 0; item < 8; ++item) {
+    frames.push_back("43 " + std::to_string(item) + lines[static_cast<std::size_t>(item)]);
+  }
+  return frames;
+}
+
+std::vector<std::string> ReadFrames() {
+  std::vector<std::string> frames = {"74 W", "74 W"};
+  for (int item = 0; item < 8; ++item) {
+    frames.push_back("43 I" + std::to_string(item));
+  }
+  return frames;
+}
+
+// What the printer answers for line 4 when the fault replaces the reply data.
+std::string ReadLine4(const std::string& fault) {
+  if (fault == "commas") {
+    std::string fields;
+    for (int k = 1; k <= 25; ++k) {
+      fields += (k > 1 ? "," : "") + std::to_string(k);
+    }
+    return fields;
+  }
+  if (fault == "longest") {
+    std::string pattern;
+    for (int k = 0; k < 212; ++k) {
+      pattern.push_back(static_cast<char>('A' + k % 26));
+    }
+    return pattern;
+  }
+  return PrinterLine(3);
+}
+
+std::string Quoted(const std::vector<std::string>& messages) {
+  if (messages.empty()) {
+    return "no message";
+  }
+  std::string text;
+  for (const std::string& message : messages) {
+    text += (text.empty() ? "\"" : " → \"") + message + "\"";
+  }
+  return text;
+}
+
+// Which edits show what: a summary for the report.
+std::string EditsSummary(const std::vector<std::string>& edits, const std::vector<std::string>& expected,
+                         const std::string& label) {
+  if (edits == expected) {
+    return label;
+  }
+  std::string text = "edits differ:";
+  for (std::size_t k = 0; k < edits.size(); ++k) {
+    if (edits[k] != expected[k]) {
+      text += " " + std::to_string(k + 1) + "=\"" + edits[k] + "\"";
+    }
+  }
+  return text;
+}
+
+bool PortFree(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return true;  // gone with the stand-in: nobody holds it
+  }
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+class FaultMatrix : public FaultWindow, public testing::WithParamInterface<MatrixCase> {};
+
+TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
+  const FaultRow& row = kRows[GetParam().row];
+  const int phase = GetParam().phase;
+  const bool error = row.message != nullptr;
+  const std::string fault = row.fault;
+  const bool gone = fault == "hangup";  // the stand-in hangs up and exits
+  const unsigned at = phase == 0 ? 1 : kLineFrame;
+  StartStandIn({"--fault", fault + "@" + std::to_string(at)});
+  ChoosePortAndBaud();
+
+  std::vector<std::string> expectedMessages;
+  if (error) {
+    expectedMessages.push_back(row.message);
+  }
+  WindowState expectedState;
+  std::vector<std::string> expectedFrames;
+  std::vector<std::string> expectedEdits = WindowLines();
+  std::string editsLabel = "edits unchanged";
+  double handlerMs = 0;
+
+  if (phase == 0) {
+    handlerMs = TimedPress(*form->Button4);
+    if (error) {
+      expectedMessages.push_back(kConnectFailed);
+    }
+    expectedState = error ? DisconnectedState() : ConnectedState();
+    expectedFrames = {"74 W"};
+  } else {
+    TimedPress(*form->Button4);
+    ASSERT_TRUE(Connected()) << Quoted(messages);
+    handlerMs = TimedPress(phase == 1 ? *form->Button2 : *form->Button3);
+    expectedState = error ? EndedAfterLineError() : ConnectedState();
+    expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
+    expectedFrames.resize(error ? kLineFrame : kLineFrames);
+    if (phase == 2) {
+      const int read = error ? static_cast<int>(kLineFrame) - 3 : 8;  // lines read before the one in error
+      for (int item = 0; item < read; ++item) {
+        expectedEdits[static_cast<std::size_t>(item)] = item == 3 ? ReadLine4(fault) : PrinterLine(item);
+      }
+      editsLabel = read == 8 ? "edits 1-8 read" : "edits 1-" + std::to_string(read) + " read, the rest kept";
+    }
+  }
+
+  const std::vector<std::string> frames = FrameTexts(standIn->Frames());
+  ASSERT_TRUE(watcher->WaitForLines(frames.size(), 2000));
+  const double exchangeMs = ExchangeMs(at - 1);
+  const WindowState state = State();
+  const std::vector<std::string> edits = Edits();
+  const std::vector<std::string> seenMessages = messages;
+
+  EXPECT_EQ(seenMessages, expectedMessages);
+  EXPECT_EQ(Describe(state), Describe(expectedState));
+  EXPECT_EQ(frames, expectedFrames);
+  EXPECT_EQ(edits, expectedEdits);
+  EXPECT_EQ(standIn->Log().find("refused a frame"), std::string::npos) << "the link sent a malformed frame";
+
+  std::string expectedRetry;
+  std::string seenRetry;
+  if (phase == 0 && error) {
+    // The port was given back; the fault hit the first frame only, so the
+    // operator's second try connects, unless the printer is gone.
+    EXPECT_TRUE(PortFree(standIn->LinkPath()));
+    messages.clear();
+    Press(*form->Button4);
+    expectedRetry = gone ? "; retry: \"" + kBusy + "\", " + Describe(DisconnectedState(-1))
+                         : "; retry: no message, " + Describe(ConnectedState());
+    seenRetry = "; retry: " + Quoted(messages) + ", " + Describe(State());
+    EXPECT_EQ(seenRetry, expectedRetry);
+    EXPECT_EQ(FrameTexts(standIn->Frames()).size(), gone ? 1U : 2U);
+  }
+  if (gone) {
+    EXPECT_EQ(standIn->WaitExit(5000), 0) << standIn->Log();
+  }
+
+  const auto frameSummary = [&](const std::vector<std::string>& list) {
+    return std::to_string(list.size()) + " frame" + (list.size() == 1 ? "" : "s") +
+           (list == expectedFrames ? "" : " (unexpected)");
+  };
+  const std::string expectedSummary = Quoted(expectedMessages) + "; " + Describe(expectedState) + "; " +
+                                      frameSummary(expectedFrames) + "; " + editsLabel + expectedRetry;
+  const std::string seenSummary = Quoted(seenMessages) + "; " + Describe(state) + "; " + frameSummary(frames) + "; " +
+                                  EditsSummary(edits, expectedEdits, editsLabel) + seenRetry;
+  char order[16];
+  std::snprintf(order, sizeof order, "1%02zu%d", GetParam().row, phase);
+  Report(order, fault + " @" + std::to_string(at) + " (" + kPhaseNames[phase] + ")", expectedSummary, seenSummary,
+         FormatMs(exchangeMs), FormatMs(handlerMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrix, testing::ValuesIn(AllCases()),
+                         [](const testing::TestParamInfo<MatrixCase>& param) {
+                           return std::string(kRows[param.param.row].name) + "_" + kPhaseNames[param.param.phase];
+                         });
+
+}  // namespace
+}  // namespace faults

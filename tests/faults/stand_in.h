@@ -1,0 +1,92 @@
+#pragma once
+// The real printer stand-in as a separate process, and the frames it recorded.
+//
+// The stand-in is started with --link DIR/COM1 (so TIVLAN_COM1 can name a path
+// that stays the same across restarts) and --record DIR/received.txt; its
+// diagnostics go to DIR/stand-in.log. A watcher notes when each record line
+// appears: the stand-in writes it as soon as it has accepted a frame, before it
+// answers, so the moments are those at which the printer got each frame.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace faults {
+
+using Clock = std::chrono::steady_clock;
+
+// One line of the stand-in's record.
+struct RecordedFrame {
+  int command = 0;
+  std::string hex;   // the data as hex digits
+  std::string text;  // the data as UTF-8, control bytes as \xNN
+};
+
+std::vector<RecordedFrame> ReadRecord(const std::string& path);
+
+class StandIn {
+ public:
+  // dir must exist; the stand-in's files go there.
+  explicit StandIn(std::string dir);
+  ~StandIn();
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+  // Starts the stand-in with --link, --record and args; true once it has
+  // printed its device path. Fails when one is already running.
+  bool Start(const std::vector<std::string>& args);
+  bool Running() const { return pid_ > 0; }
+  // SIGTERM and wait; the exit code, -1 when it did not exit normally (or was not running).
+  int Stop();
+  // Waits for the stand-in to end by itself; exit code, or -1 on time-out.
+  int WaitExit(int timeoutMs);
+
+  const std::string& LinkPath() const { return link_; }
+  const std::string& DevicePath() const { return device_; }
+  const std::string& RecordPath() const { return record_; }
+  std::string Log() const;
+  std::vector<RecordedFrame> Frames() const { return ReadRecord(record_); }
+
+ private:
+  std::string dir_;
+  std::string link_;
+  std::string record_;
+  std::string log_;
+  std::string device_;
+  pid_t pid_ = -1;
+};
+
+// Notes the moment each new line of a record file appears.
+class RecordWatcher {
+ public:
+  explicit RecordWatcher(std::string path);  // the file must exist
+  ~RecordWatcher();
+  RecordWatcher(const RecordWatcher&) = delete;
+  RecordWatcher& operator=(const RecordWatcher&) = delete;
+
+  // When line k (from 0) appeared; as many entries as lines seen so far.
+  std::vector<Clock::time_point> Times() const;
+  // Waits until count lines have been seen (at most timeoutMs).
+  bool WaitForLines(std::size_t count, int timeoutMs) const;
+
+ private:
+  void Run();
+  std::string path_;
+  int inotify_ = -1;
+  int stop_ = -1;  // an eventfd that ends the thread
+  mutable std::mutex mutex_;
+  std::vector<Clock::time_point> times_;
+  std::thread thread_;
+};
+
+// Creates a fresh directory under /tmp; removes it with everything in it.
+std::string MakeTempDir();
+void RemoveTree(const std::string& dir);
+
+double Ms(Clock::duration d);
+
+}  // namespace faults

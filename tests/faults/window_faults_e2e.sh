@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Faults through the real program under Xvfb, driven by mouse and keyboard,
+# against the real printer stand-in:
+#  1. an error in the reply to line 4 while writing: a message box (a second
+#     visible window of the process), Return closes it, the program ends with
+#     exit code 0, and the printer never receives the lines after line 4;
+#  2. an error in the status check while connecting: two message boxes one
+#     after the other, each closed with Return; the window stays disconnected
+#     and the next connect works;
+#  3. a silent printer while connecting: the first box comes after about five
+#     seconds (measured and reported, not asserted).
+# With TIVLAN_FAULTS_REPORT set, each case appends its line of the fault matrix there.
+#   window_faults_e2e.sh TIVLAN SIM WORKDIR
+set -uo pipefail
+tivlan=$1 sim=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/lib/window-driver.sh
+source "$here/../../scripts/lib/window-driver.sh"
+
+rm -rf "$work"
+mkdir -p "$work"
+sim_pid="" tivlan_pid="" XVFB_PID=""
+cleanup() {
+  [[ -n $tivlan_pid ]] && kill "$tivlan_pid" 2>/dev/null && wait "$tivlan_pid" 2>/dev/null
+  [[ -n $sim_pid ]] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  true
+}
+trap cleanup EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+fatal() {
+  echo "FAILED: $*"
+  [[ -f $case_dir/tivlan.log ]] && sed 's/^/  tivlan: /' "$case_dir/tivlan.log"
+  [[ -f $case_dir/sim.log ]] && sed 's/^/  stand-in: /' "$case_dir/sim.log"
+  exit 1
+}
+report() {  # report ORDER CASE EXPECTED SEEN EXCHANGE-TIME HANDLER-TIME
+  [[ -n ${TIVLAN_FAULTS_REPORT:-} ]] && printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$TIVLAN_FAULTS_REPORT"
+  printf 'matrix: %s | %s | %s | %s\n' "$2" "$3" "$4" "$5"
+}
+now_ms() { date +%s%3N; }
+frames() { wc -l <"$case_dir/received.txt"; }
+
+# No COM port of this test may lead to a real serial device.
+for n in 2 3 4 5 6 7 8; do
+  export "TIVLAN_COM$n=$work/no-such-port-$n"
+done
+
+# The visible windows of the process other than the main window: its message box.
+box_id() { xdotool search --onlyvisible --pid "$tivlan_pid" 2>/dev/null | grep -vx "$WINDOW_ID" | head -1; }
+box_open() { [[ -n $(box_id) ]]; }
+box_other_than() { local id; id=$(box_id); [[ -n $id && $id != "$1" ]]; }
+no_box() { [[ -z $(box_id) ]]; }
+alive() { kill -0 "$tivlan_pid" 2>/dev/null; }
+dead() { ! alive; }
+# The box takes the keyboard focus when it opens: Return presses its one button.
+press_return() { xdotool key Return; }
+
+# Starts the stand-in with a fault and the program, and connects on COM1 at 19200 baud.
+start_case() {  # start_case NAME FAULT
+  case_dir=$work/$1
+  mkdir -p "$case_dir"
+  export TIVLAN_COM1="$case_dir/COM1"
+  "$sim" --link "$case_dir/COM1" --record "$case_dir/received.txt" --fault "$2" >"$case_dir/sim.out" 2>"$case_dir/sim.log" &
+  sim_pid=$!
+  wait_until 10 test -s "$case_dir/sim.out" || fatal "the stand-in did not start"
+  "$tivlan" >"$case_dir/tivlan.log" 2>&1 &
+  tivlan_pid=$!
+  find_window "$tivlan_pid" || fatal "the window did not appear"
+  choose_item "$tivlan_pid" ComboBox1 0  # COM1
+  choose_item "$tivlan_pid" ComboBox2 1  # 19200
+}
+
+end_case() {
+  if [[ -n $tivlan_pid ]]; then
+    kill "$tivlan_pid" 2>/dev/null
+    wait "$tivlan_pid" 2>/dev/null
+    tivlan_pid=""
+  fi
+  kill "$sim_pid" 2>/dev/null
+  wait "$sim_pid" 2>/dev/null
+  sim_pid=""
+}
+
+start_xvfb || fatal "no X server"
+
+# 1. Writing: the reply to line 4 (frame 6) reports an invalid command.
+start_case write-error "status=0:1@6"
+click_control Button4
+wait_until 10 lamp_is "0 255 0" || fatal "the lamp did not turn green after connecting"
+started=$(now_ms)
+click_control Button2
+wait_until 20 box_open || fatal "no message box came up after the error"
+shown_ms=$(($(now_ms) - started))
+import -window "$(box_id)" "$case_dir/box.png"
+check "the printer received the status checks and lines 1 to 4, then nothing (got $(frames))" test "$(frames)" -eq 6
+check "the sixth frame is line 4" grep -q $'cmd=43\thex=33' <(sed -n 6p "$case_dir/received.txt")
+check "the program waits while the box is open" alive
+press_return
+wait_until 10 dead || fatal "the program did not end after the box was closed"
+status=0
+wait "$tivlan_pid" || status=$?
+tivlan_pid=""
+check "the program ends with exit code 0 (got $status)" test "$status" -eq 0
+check "nothing was sent after the frame in error (got $(frames))" test "$(frames)" -eq 6
+report 400 "real program: status=0:1 @6 (Write), Return on the box" \
+  "one message box; Return closes it; the program ends with exit code 0; 6 frames, none after" \
+  "box after ${shown_ms} ms; exit code $status after Return; $(frames) frames" "–" "${shown_ms} ms to the box"
+end_case
+
+# 2. Connecting: the status check reports no paper; two boxes, then the window is usable again.
+start_case connect-error "status=2:0@1"
+click_control Button4
+wait_until 20 box_open || fatal "no message box came up for the printer's error"
+first=$(box_id)
+import -window "$first" "$case_dir/box-1.png"
+press_return
+wait_until 10 box_other_than "$first" || fatal "no second message box after the first was closed"
+second=$(box_id)
+import -window "$second" "$case_dir/box-2.png"
+difference=$(compare -metric AE "$case_dir/box-1.png" "$case_dir/box-2.png" null: 2>&1 | cut -d' ' -f1)
+check "the two boxes show different messages ($difference pixels differ)" test "${difference%%.*}" -gt 0
+press_return
+wait_until 10 no_box || fatal "the second box did not close with Return"
+check "the lamp stays red" lamp_is "255 0 0"
+check "the printer received one frame (got $(frames))" test "$(frames)" -eq 1
+click_control Button4  # the fault hit the first frame only
+wait_until 10 lamp_is "0 255 0"
+connected=$?
+check "the next connect turns the lamp green" test "$connected" -eq 0
+click_control Button1
+wait_until 10 dead || fatal "the program did not end with Закрыть"
+status=0
+wait "$tivlan_pid" || status=$?
+tivlan_pid=""
+check "Закрыть ends the program with exit code 0 (got $status)" test "$status" -eq 0
+report 410 "real program: status=2:0 @1 (Connect), Return on each box" \
+  "two boxes in turn, each closed by Return; lamp red; the next connect turns it green; exit code 0" \
+  "two different boxes ($difference pixels differ); lamp red; reconnect $([[ $connected -eq 0 ]] && echo green || echo FAILED); exit code $status" \
+  "–" "–"
+end_case
+
+# 3. Connecting to a silent printer: how long until the operator hears of it.
+start_case connect-silence "silence@1"
+started=$(now_ms)
+click_control Button4
+wait_until 20 box_open || fatal "no message box came up for the silent printer"
+shown_ms=$(($(now_ms) - started))
+first=$(box_id)
+press_return
+wait_until 10 box_other_than "$first" || fatal "no second message box after the first was closed"
+press_return
+wait_until 10 no_box || fatal "the second box did not close with Return"
+check "the lamp stays red" lamp_is "255 0 0"
+check "the window still runs" alive
+report 420 "real program: silence @1 (Connect)" \
+  "a box after about 5 s, then a second; lamp red; still running" \
+  "box after ${shown_ms} ms, then a second; lamp $(lamp_is '255 0 0' && echo red || echo other); $(alive && echo running || echo ended)" \
+  "${shown_ms} ms (click to box)" "–"
+end_case
+
+exit $((failures > 0))
