@@ -1,0 +1,291 @@
+// Labels, group boxes, edits, buttons and combo boxes as the system's own
+// STATIC, BUTTON, EDIT and COMBOBOX windows.
+
+#include "vcl/StdCtrls.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/codepage.h"
+#include "vcl/win32/Win32Peer.h"
+
+namespace {
+
+using vcl_win32::Wide;
+
+constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
+
+// ---- TLabel
+
+DWORD LabelAlignment(TAlignment alignment) {
+  switch (alignment) {
+    case taCenter:
+      return SS_CENTER;
+    case taRightJustify:
+      return SS_RIGHT;
+    case taLeftJustify:
+      break;
+  }
+  return SS_LEFT;
+}
+
+void SetAlignmentStyle(HWND window, DWORD alignment) {
+  LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+  style = (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | static_cast<LONG_PTR>(alignment);
+  ::SetWindowLongPtrW(window, GWL_STYLE, style);
+  ::InvalidateRect(window, nullptr, TRUE);
+}
+
+// ---- TEdit
+
+// Whether the operator may put the character into a line that goes to the
+// printer: Windows-1251 must carry it, and control characters would be taken
+// for frame bytes there.
+bool MayType(wchar_t c) {
+  const auto u = static_cast<char16_t>(c);
+  if ((u >= 0xD800 && u <= 0xDFFF) || u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
+    return false;
+  }
+  return codepage::CanEncodeCp1251(u);
+}
+
+std::wstring ClipboardText(HWND owner) {
+  std::wstring text;
+  if (::OpenClipboard(owner) == FALSE) {
+    return text;
+  }
+  if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data)); chars != nullptr) {
+      text = chars;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+// Typed characters and pastes pass only when every character may go to the
+// printer; anything else is refused whole, never replaced. The edit's own
+// limit (EM_SETLIMITTEXT) keeps what is typed or pasted to MaxLength, as the
+// original edits did: a paste is cut to what fits.
+bool GuardEdit(HWND window, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_CHAR: {
+      const auto c = static_cast<wchar_t>(wParam);
+      // Backspace and the editing shortcuts (Ctrl+A, C, V, X, Z) arrive as control characters.
+      if (c < 0x20) {
+        return false;
+      }
+      if (!MayType(c)) {
+        ::MessageBeep(MB_OK);
+        return true;
+      }
+      return false;
+    }
+    case WM_PASTE: {
+      const std::wstring text = ClipboardText(window);
+      for (const wchar_t c : text) {
+        if (!MayType(c)) {
+          ::MessageBeep(MB_OK);
+          return true;
+        }
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---- TComboBox
+
+// The height of the list that drops down, beyond the box itself.
+constexpr int kDropDownItems = 8;
+
+DWORD ComboStyle(TComboBoxStyle style) {
+  return kChild | WS_VSCROLL | (style == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+}
+
+class ComboItems : public TStrings {
+ public:
+  explicit ComboItems(const TComboBox& combo) : combo_(combo) {}
+  int Count() const override {
+    const LRESULT count = ::SendMessageW(Box(), CB_GETCOUNT, 0, 0);
+    return count > 0 ? static_cast<int>(count) : 0;
+  }
+  std::string Strings(int index) const override {
+    if (index < 0 || index >= Count()) {
+      throw std::out_of_range("TComboBox item index out of range");
+    }
+    const LRESULT length = ::SendMessageW(Box(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const LRESULT got =
+        ::SendMessageW(Box(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    return vcl_win32::Utf8(text);
+  }
+  void Add(const std::string& text) override {
+    // CB_ADDSTRING leaves the selection as it was.
+    ::SendMessageW(Box(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+  }
+  void Clear() override { ::SendMessageW(Box(), CB_RESETCONTENT, 0, 0); }
+
+ private:
+  HWND Box() const { return Win32Window(combo_); }
+  const TComboBox& combo_;
+};
+
+}  // namespace
+
+// ---- TLabel
+
+TLabel::TLabel(TComponent* owner)
+    : TControl(owner, std::make_unique<TControlPeer>(L"STATIC", kChild | SS_LEFT, 0)) {}
+
+void TLabel::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  // STATIC breaks lines at "\r\n" itself.
+  ::SetWindowTextW(Win32Window(*this), Wide(caption).c_str());
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+  alignment_ = alignment;
+  SetAlignmentStyle(Win32Window(*this), LabelAlignment(alignment));
+}
+
+// ---- TGroupBox
+
+TGroupBox::TGroupBox(TComponent* owner)
+    : TWinControl(owner,
+                  std::make_unique<TControlPeer>(L"BUTTON", kChild | WS_CLIPCHILDREN | BS_GROUPBOX,
+                                                 WS_EX_CONTROLPARENT),
+                  false) {
+  const HWND box = Win32Window(*this);
+  Peer().filter = [box](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_ERASEBKGND) {
+      // A group box paints its frame and caption only: inside, the form's colour.
+      const auto dc = reinterpret_cast<HDC>(wParam);
+      auto* brush = reinterpret_cast<HBRUSH>(
+          ::SendMessageW(::GetParent(box), WM_CTLCOLORSTATIC, wParam, reinterpret_cast<LPARAM>(box)));
+      RECT client{};
+      ::GetClientRect(box, &client);
+      ::FillRect(dc, &client, brush != nullptr ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
+      result = 1;
+      return true;
+    }
+    // The controls inside report to the group box; the form is the one that listens.
+    return vcl_win32::ForwardToForm(box, message, wParam, lParam, result);
+  };
+}
+
+void TGroupBox::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  ::SetWindowTextW(Win32Window(*this), Wide(caption).c_str());
+}
+
+// ---- TEdit
+
+TEdit::TEdit(TComponent* owner)
+    : TWinControl(owner, std::make_unique<TControlPeer>(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE), true) {
+  Peer().filter = [this](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    const HWND window = Win32Window(*this);
+    if (message == WM_CHAR || message == WM_PASTE) {
+      // The limit as MaxLength says now (0: the system's largest), for what comes in.
+      ::SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    }
+    result = 0;
+    return GuardEdit(window, message, wParam);
+  };
+}
+
+std::string TEdit::Text() const { return vcl_win32::WindowText(Win32Window(*this)); }
+
+void TEdit::SetText(const std::string& text) {
+  // WM_SETTEXT is not held to the edit's limit: a text set by the program is shown whole.
+  ::SetWindowTextW(Win32Window(*this), Wide(text).c_str());
+}
+
+// ---- TButton
+
+TButton::TButton(TComponent* owner)
+    : TWinControl(owner, std::make_unique<TControlPeer>(L"BUTTON", kChild | BS_PUSHBUTTON, 0), true) {
+  Peer().command = [this](WORD code) {
+    if (code == BN_CLICKED && onClick_) {
+      onClick_(this);
+    }
+  };
+}
+
+void TButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  ::SetWindowTextW(Win32Window(*this), Wide(caption).c_str());
+}
+
+void TButton::Click() {
+  if (Enabled() && ::IsWindowEnabled(Win32Window(*this)) && onClick_) {
+    onClick_(this);
+  }
+}
+
+// ---- TComboBox
+
+TComboBox::TComboBox(TComponent* owner)
+    : TWinControl(owner, std::make_unique<TControlPeer>(L"COMBOBOX", ComboStyle(csDropDown), 0), true),
+      items_(std::make_unique<ComboItems>(*this)) {
+  Peer().extraHeight = kDropDownItems * 13 + 2;
+  // CBN_SELCHANGE comes from the operator's choices only, as the original change event did.
+  Peer().command = [this](WORD code) {
+    if (code == CBN_SELCHANGE && onChange_) {
+      onChange_(this);
+    }
+  };
+}
+
+TComboBox::~TComboBox() = default;
+
+void TComboBox::SetStyle(TComboBoxStyle style) {
+  if (style == style_) {
+    return;
+  }
+  style_ = style;
+  // A combo box cannot change its kind: a new window takes the items over.
+  const int count = items_->Count();
+  std::vector<std::string> items;
+  for (int i = 0; i < count; ++i) {
+    items.push_back(items_->Strings(i));
+  }
+  const int selected = ItemIndex();
+  const LONG_PTR tabStop = ::GetWindowLongPtrW(Win32Window(*this), GWL_STYLE) & WS_TABSTOP;
+  Peer().Recreate(ComboStyle(style) | static_cast<DWORD>(tabStop), 0);
+  for (const std::string& item : items) {
+    items_->Add(item);
+  }
+  SetItemIndex(selected);
+  if (itemHeight_ > 0) {
+    SetItemHeight(itemHeight_);
+  }
+  SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TComboBox::SetItemHeight(int itemHeight) {
+  itemHeight_ = itemHeight;
+  if (itemHeight > 0) {
+    ::SendMessageW(Win32Window(*this), CB_SETITEMHEIGHT, 0, itemHeight);
+    Peer().extraHeight = kDropDownItems * itemHeight + 2;
+  }
+  SetBounds(Left(), Top(), Width(), Height());
+}
+
+int TComboBox::ItemIndex() const {
+  const LRESULT index = ::SendMessageW(Win32Window(*this), CB_GETCURSEL, 0, 0);
+  return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void TComboBox::SetItemIndex(int index) {
+  ::SendMessageW(Win32Window(*this), CB_SETCURSEL, index >= 0 && index < items_->Count() ? index : -1, 0);
+}
+
+std::string TComboBox::Text() const {
+  const int index = ItemIndex();
+  return index >= 0 ? items_->Strings(index) : std::string();
+}
