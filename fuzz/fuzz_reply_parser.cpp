@@ -204,8 +204,8 @@ void Check(int32_t command, ByteSpan b, const RetData& r) {
   require((link == ErrorFlag::NoReply) == (!has(0x03) && !has(0x15)),
           "no reply exactly when neither 0x03 nor 0x15 arrived");
   if (b.empty()) {
-    require(r.FieldCount == 0 && std::all_of(std::begin(r.Status), std::end(r.Status), [](uint8_t s) { return s == 0; }),
-            "silence delivers no fields and no status");
+    const bool noStatus = std::all_of(std::begin(r.Status), std::end(r.Status), [](uint8_t s) { return s == 0; });
+    require(r.FieldCount == 0 && noStatus, "silence delivers no fields and no status");
   }
   require(link != ErrorFlag::Refused || has(0x15), "refused only after a 0x15");
   const auto lastRefusal = std::find(b.rbegin(), b.rend(), uint8_t{0x15});
