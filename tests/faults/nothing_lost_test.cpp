@@ -138,7 +138,7 @@ TEST_F(NothingLost, EveryPrintableCharacterTypedIsWrittenAndReadBackExactly) {
   EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
   EXPECT_EQ(standIn->Frames().size(), 19U);
 
-  Report("300", "nothing lost: 222 printable Windows-1251 characters typed, written, read back",
+  Report("3000", "nothing lost: 222 printable Windows-1251 characters typed, written, read back",
          "the record holds exactly bytes 20-7E, 80-97, 99-FF; the edits show the typed text",
          ::testing::Test::HasFailure() ? "DIFFERS (see the test's output)" : "as expected", "–", "–");
 }

@@ -183,7 +183,7 @@ TEST_F(Ports, APortHeldByAnotherProgramIsBusyAndNothingChanges) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
   seen += "; released: " + Describe(State());
-  Report("200", "port held by another program (flock), then released",
+  Report("2000", "port held by another program (flock), then released",
          "\"" + kBusy + "\", " + Describe(DisconnectedState(-1)) + ", nothing sent; released: " + Describe(ConnectedState()),
          seen + ", " + std::to_string(standIn->Frames().size()) + " frame(s)", "–", FormatMs(handlerMs));
 }
@@ -232,7 +232,7 @@ TEST_F(Ports, APortTheUserMayNotOpenIsBusyAndNothingChanges) {
     }
     return text;
   };
-  Report("210", "port the user may not open (nobody, pty 0600 root), then 0666",
+  Report("2010", "port the user may not open (nobody, pty 0600 root), then 0666",
          "\"" + kBusy + "\", lamp red, PortHandle -1, nothing sent; 0666: lamp green, 1 frame",
          oneLine(denied) + "; 0666: " + oneLine(allowed), "–", FormatMs(deniedMs) + " (whole probe)");
 }
@@ -256,7 +256,7 @@ TEST_F(Ports, APortThatIsNoTerminalDeviceIsBusy) {
     ::setenv("TIVLAN_COM1", c.path.c_str(), 1);
     ExpectBusy(c.what);
   }
-  Report("220", "device that does not exist; a plain file; a directory",
+  Report("2020", "device that does not exist; a plain file; a directory",
          "each: \"" + kBusy + "\", " + Describe(DisconnectedState(-1)), seen, "–", FormatMs(handlerMs));
 }
 
@@ -278,10 +278,37 @@ TEST_F(Ports, TheStandInStoppedAndStartedAgainBetweenTwoConnects) {
   EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
   EXPECT_EQ(FrameTexts(standIn->Frames()), (std::vector<std::string>{"74 W", "74 W"}));
   seen += "; started again: " + Describe(State());
-  Report("230", "stand-in stopped and started again between two connects",
+  Report("2030", "stand-in stopped and started again between two connects",
          "stopped: \"" + kBusy + "\"; started again: " + Describe(ConnectedState()) + ", 2 frames in all",
          seen + ", " + std::to_string(standIn->Frames().size()) + " frames in all", FormatMs(ExchangeMs(1)),
          FormatMs(ms));
+}
+
+// The printer goes away under a connected window and comes back: the
+// operator disconnects (closing a line that has hung up) and connects again.
+TEST_F(Ports, TheStandInRestartedWhileConnectedIsConnectedToAgain) {
+  StartStandIn({});
+  ChoosePortAndBaud();
+  Press(*form->Button4);
+  ASSERT_EQ(Describe(State()), Describe(ConnectedState()));
+  ASSERT_EQ(standIn->Stop(), 0) << standIn->Log();
+
+  const double disconnectMs = TimedPress(*form->Button4);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Describe(State()), Describe(DisconnectedState()));
+  seen = "disconnect: " + std::string(messages.empty() ? "no message" : "\"" + messages[0] + "\"") + ", " +
+         Describe(State());
+
+  StartStandIn({});
+  messages.clear();
+  Press(*form->Button4);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
+  EXPECT_EQ(FrameTexts(standIn->Frames()), (std::vector<std::string>{"74 W", "74 W"}));
+  seen += "; started again: " + Describe(State());
+  Report("2035", "stand-in stopped while connected, disconnect, started again, connect",
+         "disconnect: no message, " + Describe(DisconnectedState()) + "; started again: " + Describe(ConnectedState()),
+         seen, "–", FormatMs(disconnectMs) + " (disconnect)");
 }
 
 // The printer's line hangs up under a connected window: the next write times
@@ -298,7 +325,7 @@ TEST_F(Ports, TheStandInGoneWhileConnectedEndsTheWriteWithATimeout) {
   EXPECT_EQ(messages, std::vector<std::string>{"Таймаут"});
   EXPECT_EQ(Describe(State()), Describe(EndedAfterLineError()));
   EXPECT_EQ(FrameTexts(standIn->Frames()), std::vector<std::string>{"74 W"});
-  Report("240", "stand-in stopped while connected, then write",
+  Report("2040", "stand-in stopped while connected, then write",
          "\"Таймаут\"; " + Describe(EndedAfterLineError()) + "; nothing received after the connect",
          (messages.empty() ? std::string("no message") : "\"" + messages[0] + "\"") + "; " + Describe(State()) + "; " +
              std::to_string(standIn->Frames().size()) + " frame(s) in all",

@@ -19,6 +19,10 @@ source "$here/../../scripts/lib/window-driver.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
+# In a sanitizer build, a leak in a system library at exit must not turn the exit code into a failure.
+if [[ ${LSAN_OPTIONS:-} != *suppressions=* ]]; then
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
+fi
 sim_pid="" tivlan_pid="" XVFB_PID=""
 cleanup() {
   [[ -n $tivlan_pid ]] && kill "$tivlan_pid" 2>/dev/null && wait "$tivlan_pid" 2>/dev/null
@@ -113,7 +117,7 @@ wait "$tivlan_pid" || status=$?
 tivlan_pid=""
 check "the program ends with exit code 0 (got $status)" test "$status" -eq 0
 check "nothing was sent after the frame in error (got $(frames))" test "$(frames)" -eq 6
-report 400 "real program: status=0:1 @6 (Write), Return on the box" \
+report 4000 "real program: status=0:1 @6 (Write), Return on the box" \
   "one message box; Return closes it; the program ends with exit code 0; 6 frames, none after" \
   "box after ${shown_ms} ms; exit code $status after Return; $(frames) frames" "–" "${shown_ms} ms to the box"
 end_case
@@ -144,7 +148,7 @@ status=0
 wait "$tivlan_pid" || status=$?
 tivlan_pid=""
 check "Закрыть ends the program with exit code 0 (got $status)" test "$status" -eq 0
-report 410 "real program: status=2:0 @1 (Connect), Return on each box" \
+report 4010 "real program: status=2:0 @1 (Connect), Return on each box" \
   "two boxes in turn, each closed by Return; lamp red; the next connect turns it green; exit code 0" \
   "two different boxes ($difference pixels differ); lamp red; reconnect $([[ $connected -eq 0 ]] && echo green || echo FAILED); exit code $status" \
   "–" "–"
@@ -163,7 +167,7 @@ press_return
 wait_until 10 no_box || fatal "the second box did not close with Return"
 check "the lamp stays red" lamp_is "255 0 0"
 check "the window still runs" alive
-report 420 "real program: silence @1 (Connect)" \
+report 4020 "real program: silence @1 (Connect)" \
   "a box after about 5 s, then a second; lamp red; still running" \
   "box after ${shown_ms} ms, then a second; lamp $(lamp_is '255 0 0' && echo red || echo other); $(alive && echo running || echo ended)" \
   "${shown_ms} ms (click to box)" "–"
