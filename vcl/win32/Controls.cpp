@@ -35,6 +35,26 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Some controls (combo boxes among them) take the window they were made in as
+// the one to notify for good: what they send to the parking window goes on
+// to the parent they sit in now.
+LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      if (const HWND parent = ::GetParent(reinterpret_cast<HWND>(lParam)); parent != nullptr && parent != window) {
+        return ::SendMessageW(parent, message, wParam, lParam);
+      }
+      break;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
 const wchar_t* RegisterPlainClass(const wchar_t* name, UINT style, HBRUSH background) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -90,8 +110,12 @@ std::string WindowText(HWND window) {
 }
 
 HWND ParkingWindow() {
-  static const HWND parking = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                                ::GetModuleHandleW(nullptr), nullptr);
+  static const HWND parking = [] {
+    const HWND window = ::CreateWindowExW(0, FormClass(), L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                          ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ParkingProc));
+    return window;
+  }();
   return parking;
 }
 

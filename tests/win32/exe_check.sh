@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# tivlan.exe needs nothing beside Windows itself: it imports only the
+# system's own DLLs, runs as a window program, stays under 1 MB, and exports
+# PrinterResults and Form1 by name.
+#   exe_check.sh TIVLAN_EXE OBJDUMP
+set -uo pipefail
+export LC_ALL=C  # objdump speaks the locale's language; its headers are read here
+exe=$1 objdump=$2
+headers=$("$objdump" -p "$exe") || exit 1
+status=0
+fail() { echo "FAILED: $*"; status=1; }
+
+system_dlls='^(KERNEL32|USER32|GDI32|msvcrt|ADVAPI32)\.dll$'
+while read -r dll; do
+  [[ $dll =~ $system_dlls ]] || fail "imports $dll, which Windows does not bring"
+done < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "not a window program"
+size=$(stat -c %s "$exe")
+((size < 1048576)) || fail "$size bytes, not under 1 MB"
+exports=$(sed -n '/Ordinal\/Name Pointer/,/^$/p' <<<"$headers")
+grep -qw 'Form1' <<<"$exports" || fail "Form1 is not exported"
+grep -qw '_Z14PrinterResultsR7RetData' <<<"$exports" || fail "PrinterResults is not exported"
+[[ $status -eq 0 ]] && echo "ok: $size bytes, imports $(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '\n' ' ')"
+exit $status

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# End to end under Wine: the real tivlan.exe in the Wine lab's X server,
+# driven by mouse clicks and key presses, against the Linux printer stand-in
+# on COM1. Choose COM1 and 19200 from the lists, connect (the lamp turns
+# green), write the default lines and check the Windows-1251 bytes the
+# printer received, change a line in the window, read the lines back (the
+# window shows the printer's again), close with «Закрыть»: exit code 0.
+#   window_e2e.sh TIVLAN_EXE [SCREENSHOT]   (run by CTest inside scripts/windows/test.sh)
+# SCREENSHOT, when given, receives the window after reading back.
+set -uo pipefail
+tivlan=$1 keep_shot=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/lib/window-driver.sh
+source "$here/../../scripts/lib/window-driver.sh"
+
+: "${TIVLAN_LAB_DIR:?run through scripts/windows/test.sh, which sets up the Wine lab}"
+work=$TIVLAN_LAB_DIR/window
+record=$TIVLAN_LAB_DIR/printer.rec
+rm -rf "$work"
+mkdir -p "$work"
+
+tivlan_pid=""
+cleanup() {
+  [[ -n $tivlan_pid ]] && kill "$tivlan_pid" 2>/dev/null && wait "$tivlan_pid" 2>/dev/null
+  true
+}
+trap cleanup EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+fatal() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+# The record holds the frames of the tests before this one: look only past them.
+skip=$(wc -l <"$record")
+received() { tail -n +"$((skip + 1))" "$record"; }
+received_at_least() { (($(received | wc -l) >= $1)); }
+
+wine "$tivlan" >"$work/tivlan.log" 2>&1 &
+tivlan_pid=$!
+
+# Without a window manager, Wine draws the frame inside the X window itself:
+# the client area's place in it is found from the lamp, whose red inside
+# starts one pixel within its outline at (215, 363) of the client area.
+shot() { import -window "$WINDOW_ID" "$1"; }
+find_wine_window() {
+  WINDOW_ID=$(xdotool search --onlyvisible --name "$WINDOW_TITLE" 2>/dev/null | head -1)
+  [[ -n $WINDOW_ID ]]
+}
+wait_until 30 find_wine_window || fatal "the window did not appear"
+lamp_found() {
+  shot "$work/first.png" &&
+    LAMP=$(convert "$work/first.png" -alpha off -fill black +opaque 'rgb(255,0,0)' -format '%@' info: 2>/dev/null) &&
+    [[ $LAMP =~ ^[1-9][0-9]*x[1-9][0-9]*\+[0-9]+\+[0-9]+$ ]]  # 0x0: not painted yet
+}
+wait_until 10 lamp_found || fatal "no red lamp in the window"
+IFS='x+' read -r _ _ lamp_x lamp_y <<<"$LAMP"
+client_x=$((lamp_x - 215)) client_y=$((lamp_y - 363))
+eval "$(xdotool getwindowgeometry --shell "$WINDOW_ID")"
+WINDOW_X=$((X + client_x)) WINDOW_Y=$((Y + client_y))  # click_control works in client coordinates
+echo "window at $X,$Y; client area at +$client_x+$client_y"
+
+pixel() {  # pixel FILE X Y, in client coordinates
+  pixel_rgb "$1" $(($2 + client_x)) $(($3 + client_y))
+}
+lamp_is() {
+  shot "$work/lamp.png" && [[ $(pixel "$work/lamp.png" 224 372) == "$1" ]]
+}
+edits_shot_differs() {  # edits_shot_differs A B: pixels that differ in the edits of lines 2 to 8
+  local a=$work/a.png b=$work/b.png
+  convert "$1" -crop "250x234+$((48 + client_x))+$((72 + client_y))" +repage "$a"
+  convert "$2" -crop "250x234+$((48 + client_x))+$((72 + client_y))" +repage "$b"
+  compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1
+}
+
+check "the lamp starts red" lamp_is "255 0 0"
+shot "$work/start.png"
+
+# A drop-down list opens under its box: items of 13 pixels from the box's foot at 383.
+choose() {  # choose CONTROL INDEX
+  local xy
+  read -r -a xy <<<"${CONTROL_CENTRE[$1]}"
+  click_control "$1"
+  sleep 0.3  # the list drops down
+  xdotool mousemove --sync $((WINDOW_X + xy[0])) $((WINDOW_Y + 383 + 13 * $2 + 6)) click 1
+}
+choose ComboBox1 0  # COM1
+choose ComboBox2 1  # 19200
+click_control Button4  # Подключить
+wait_until 15 lamp_is "0 255 0" || fatal "the lamp did not turn green after connecting"
+check "connecting sent the status command" test "$(received | head -n1)" == $'seq=21\tcmd=74\thex=57\ttext=W'
+
+click_control Button2  # Запрограммировать
+wait_until 30 received_at_least 10 || fatal "writing did not send its nine frames"
+expected_writes=$(
+  cat <<'HEX'
+cmd=74	hex=57
+cmd=43	hex=30d320ca20d020c020af20cd20c0
+cmd=43	hex=31ec2e20ca20e820bf20e2
+cmd=43	hex=32c4cf2022caeeecefe0edb3ff2022534f4c564122
+cmd=43	hex=33f2e5eb2e203132332d34352d3637
+cmd=43	hex=34
+cmd=43	hex=35
+cmd=43	hex=36
+cmd=43	hex=37
+HEX
+)
+check "the printer received exactly the eight lines' Windows-1251 bytes" \
+  diff <(received | sed -n '2,10p' | cut -f2,3) <(printf '%s\n' "$expected_writes")
+
+# Change a line in the window only: reading must bring the printer's (empty) line back.
+click_control Edit8
+xdotool type --delay 30 "not in the printer"
+typed_shows() { shot "$work/typed.png" && (($(edits_shot_differs "$work/start.png" "$work/typed.png") > 100)); }
+check "the typed text shows in the window" wait_until 5 typed_shows
+
+click_control Button3  # Прочитать
+wait_until 30 received_at_least 19 || fatal "reading did not send its nine frames"
+check "reading asked for lines I0 to I7" \
+  diff <(received | sed -n '12,19p' | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
+# A caret may blink in one of the edits: a few pixels may differ, a line of text would not.
+read_back() { shot "$work/after-read.png" && (($(edits_shot_differs "$work/start.png" "$work/after-read.png") <= 40)); }
+check "the lines read back show the default texts again" wait_until 5 read_back
+check "the lamp is green (clLime) while connected" lamp_is "0 255 0"
+if [[ -n $keep_shot ]]; then
+  cp "$work/after-read.png" "$keep_shot"
+fi
+
+click_control Button1  # Закрыть
+status=0
+wait "$tivlan_pid" || status=$?
+tivlan_pid=""
+check "tivlan.exe exits with code 0 (got $status)" test "$status" -eq 0
+
+echo "screenshot: $work/after-read.png"
+exit $((failures > 0))
