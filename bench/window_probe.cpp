@@ -218,7 +218,19 @@ StartupSample MeasureStartup(const std::vector<std::string>& command, int settle
   int status = 0;
   if (!exited) {
     ::kill(pid, SIGTERM);
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    // A program that does not end on SIGTERM within a while is killed.
+    constexpr int kEndWaitMs = 3000;
+    bool ended = false;
+    for (int waited = 0; waited < kEndWaitMs && !ended; waited += kPollStepMs) {
+      ended = ::wait4(pid, &status, WNOHANG, &usage) == pid;
+      if (!ended) {
+        ::usleep(kPollStepMs * 1000);
+      }
+    }
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+      }
     }
   }
   sample.maxRssKiB = usage.ru_maxrss;

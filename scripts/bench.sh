@@ -5,7 +5,7 @@
 # program's start-up and memory against a bare Qt window (under Xvfb).
 #   scripts/bench.sh                  print the table
 #   scripts/bench.sh --write-results  also write it to bench/RESULTS.md
-# Google Benchmark's own report: build-bench/bench-details.txt. About two minutes.
+# Google Benchmark's own report: build-bench/bench-details.txt. About a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$root/build-bench
@@ -14,7 +14,7 @@ for arg in "$@"; do
   case $arg in
     --write-results) write_results=1 ;;
     -h | --help)
-      sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
     *)
@@ -51,7 +51,7 @@ else
   echo "bench.sh: Xvfb or xdpyinfo missing; the start-up figures are left out" >&2
 fi
 
-echo "running the benchmarks (about two minutes) ..." >&2
+echo "running the benchmarks (about a minute) ..." >&2
 table=$dir/bench-table.md
 "$dir/bench/tivlan-bench" >"$table" 2>"$dir/bench-details.txt" || {
   tail -20 "$dir/bench-details.txt" >&2
