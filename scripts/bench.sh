@@ -90,10 +90,11 @@ How to read it:
   window (seen with the X DAMAGE extension), and the process's max RSS,
   taken 300 ms after that first paint; one start of each program is not
   counted. CPU is the process's user + system time over its life: about
-  its time to the first paint, so the start-up is computation, not waiting. The bare window is a plain QWidget of the same size; it draws no
-  text, so Qt never loads its font system (fontconfig, FreeType, the font
-  files). The second yardstick, the same window with one text label, pays
-  for that too: the ratio against it is what the window program itself costs.
+  its time to the first paint, so the start-up is computation, not waiting.
+  The bare window is a plain QWidget of the same size; it draws no text, so
+  Qt never loads its font system (fontconfig, FreeType, the font files).
+  The second yardstick, the same window with one text label, pays for that
+  too: the ratio against it is what the window program itself costs.
 - Repetitions of the benchmarks run in random order, so that a change in the
   machine's load falls on all of them alike.
 NOTES
