@@ -87,11 +87,14 @@ check "the lamp starts red" lamp_is "255 0 0"
 shot "$work/start.png"
 
 # A drop-down list opens under its box: items of 13 pixels from the box's foot at 383.
+# Wine shows the list as an X window of its own.
+visible_count() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 choose() {  # choose CONTROL INDEX
-  local xy
+  local xy before
   read -r -a xy <<<"${CONTROL_CENTRE[$1]}"
+  before=$(visible_count)
   click_control "$1"
-  sleep 0.3  # the list drops down
+  wait_until 5 test "$(visible_count)" -gt "$before" || fatal "the list of $1 did not drop down"
   xdotool mousemove --sync $((WINDOW_X + xy[0])) $((WINDOW_Y + 383 + 13 * $2 + 6)) click 1
 }
 choose ComboBox1 0  # COM1

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Makes docs/tivlan-wine.png: the window under Wine after writing and reading
+# the header against the printer stand-in (the end-to-end test's last view).
+# Needs a build from scripts/windows/test.sh (build-win32/ with the stand-in).
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+dir=$root/build-win32
+out=${1:-$root/docs/tivlan-wine.png}
+[[ -f $dir/app/tivlan.exe && -x $dir/host/sim/tivlan-printer-sim ]] || {
+  echo "screenshot.sh: run scripts/windows/test.sh first" >&2
+  exit 1
+}
+# shellcheck source=wine-lab.sh
+source "$root/scripts/windows/wine-lab.sh"
+trap lab_down EXIT
+lab_up "$dir/lab" "$dir/host/sim/tivlan-printer-sim" || exit 1
+bash "$root/tests/win32/window_e2e.sh" "$dir/app/tivlan.exe" "$out" && echo "saved $out"
