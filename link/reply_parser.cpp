@@ -34,6 +34,10 @@ struct Parser {
   // has not completed itself: its part has replaced the reply's text and
   // status, so the exchange can no longer show a good reply.
   bool openAfterComplete = false;
+  // The checksum verdict of the last frame closed by its own 0x03 in this
+  // exchange, taken at that 0x03: bytes that follow a good reply (line noise
+  // between frames restarts the running sum) cannot turn it into a bad one.
+  bool replyChecksumOk = false;
 };
 
 Parser g_parser;
@@ -141,6 +145,7 @@ void OnWaitTerminator(uint8_t b) {
       g_parser.linkFlags = kMisplacedTerminatorMark;
     }
     g_parser.openAfterComplete = false;
+    g_parser.replyChecksumOk = g_parser.receivedChecksum == g_parser.sum;
     g_link.idle = 1;
   }
 }
@@ -206,6 +211,7 @@ void SplitFields(char* text) {
 void BeginReply() {
   g_parser.carriedOver = g_parser.state != ReplyState::WaitPreamble;
   g_parser.openAfterComplete = false;
+  g_parser.replyChecksumOk = false;
   g_parser.errorWord = 0;
   g_parser.fieldCount = 0;
   std::memset(g_parser.status, 0, sizeof g_parser.status);
@@ -271,9 +277,9 @@ int32_t ReadReplyByte() {
 
 void FinishReply() {
   const bool complete = g_link.idle == 1;
-  // The sums compare the last frame begun; when that one never completed they
-  // may agree by chance, but its part is not a reply.
-  if (complete && (g_parser.receivedChecksum != g_parser.sum || g_parser.openAfterComplete)) {
+  // A frame begun after the reply and never finished has overwritten its text
+  // and status: what is left is not a reply.
+  if (complete && (!g_parser.replyChecksumOk || g_parser.openAfterComplete)) {
     g_parser.linkFlags |= reply_parser::kChecksumMark;
   }
   // A 0x03 out of place closes a frame that was cut or dropped: what was stored

@@ -176,6 +176,13 @@ TEST(ReplyParser, ControlBytesInsideDataAreStored) {
   EXPECT_STREQ(r.ReplyText, "a\x02\x04\x05\x1F" "b");
 }
 
+TEST(ReplyParser, NoiseAfterAGoodReplyLeavesItGood) {
+  const uint8_t status[6] = {0, 0, 0x01, 0, 0, 0};
+  const RetData r = FeedExchange(43, Join(ReplyFrame(0x21, 43, "kept", status), {0x20, 0x41, 0x00, 0x7F, 0xFF}));
+  EXPECT_EQ(r.ErrorFlags, 0x00000200u);
+  EXPECT_STREQ(r.ReplyText, "kept");
+}
+
 TEST(ReplyParser, ANewPreambleRestartsAndTheSecondReplyWins) {
   Bytes first = ReplyFrame(0x21, 43, "first");
   first.resize(8);  // cut inside the data
