@@ -62,21 +62,33 @@ void LineWriter::Pause(int ms) {
 
 void LineWriter::Turnaround() const { Pause(turnaround_ms_); }
 
+void LineWriter::AwaitReceived(std::size_t frameBytes) {
+  if (!pace_ || frameBytes == 0) return;
+  const long baud = PacingBaud();
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  AddNanos(deadline, static_cast<long>(frameBytes) * (kBitsPerByte * kNanosPerSecond / baud));
+  SleepUntil(deadline);
+}
+
+long LineWriter::PacingBaud() {
+  const long baud = pty_.BaudRate();
+  if (baud > 0) return baud;
+  if (!warned_baud_) {
+    std::fprintf(stderr, "tivlan-printer-sim: the port's baud rate is unknown; pacing at %ld\n",
+                 kFallbackBaud);
+    warned_baud_ = true;
+  }
+  return kFallbackBaud;
+}
+
 bool LineWriter::Send(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return true;
   return pace_ ? SendPaced(bytes) : WriteAll(pty_.Master(), bytes);
 }
 
 bool LineWriter::SendPaced(std::span<const std::uint8_t> bytes) {
-  long baud = pty_.BaudRate();
-  if (baud <= 0) {
-    if (!warned_baud_) {
-      std::fprintf(stderr, "tivlan-printer-sim: the port's baud rate is unknown; pacing at %ld\n",
-                   kFallbackBaud);
-      warned_baud_ = true;
-    }
-    baud = kFallbackBaud;
-  }
+  const long baud = PacingBaud();
   const long byte_nanos = kBitsPerByte * kNanosPerSecond / baud;
   // Absolute deadlines, so that the pace does not drift with the write calls.
   timespec deadline{};

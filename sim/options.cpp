@@ -138,8 +138,10 @@ std::string HelpText() {
       std::to_string(kMaxLineLimit) +
       "); a longer line is answered with the syntax-error\n"
       "                    bit and not stored\n"
-      "  --pace            send each reply byte at the pace of the baud rate the tool set\n"
-      "                    on the port (10 bits per byte)\n"
+      "  --pace            keep the pace of the baud rate the tool set on the port\n"
+      "                    (10 bits per byte): a frame counts as received once its\n"
+      "                    bytes would have crossed the line, and each reply byte is\n"
+      "                    sent in its own time\n"
       "  --turnaround MS   wait MS milliseconds before each answer (default 0, with\n"
       "                    --pace " +
       std::to_string(kPacedTurnaroundMs) +

@@ -85,6 +85,7 @@ bool Server::OnFrame(const HostFrame& frame) {
                  std::strerror(errno));
   }
   const WireAnswer answer = ComposeAnswer(frame, PlanFor(options_.faults, accepted_), model_);
+  writer_.AwaitReceived(frame.Data().size() + kHostFrameOverhead);
   if (answer.size > 0) writer_.Turnaround();
 
   bool sent = true;
