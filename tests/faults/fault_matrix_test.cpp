@@ -15,6 +15,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -269,6 +271,81 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
 INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrix, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<MatrixCase>& param) {
                            return std::string(kRows[param.param.row].name) + "_" + kPhaseNames[param.param.phase];
+                         });
+
+// The faults a sound link rides out, on every exchange of a whole session:
+// connect, write the eight lines, read them back.
+struct EveryFrameRow {
+  const char* fault;
+  const char* replaces;  // the fault whose reply data stands in for every line read; nullptr: none
+};
+constexpr EveryFrameRow kEveryFrame[] = {
+    {"noise", nullptr},      {"pieces", nullptr},       {"double", nullptr},     {"status=1:3", nullptr},
+    {"status=3:0", nullptr}, {"commas", "commas"},      {"longest", "longest"},
+};
+
+void PrintTo(const EveryFrameRow& row, std::ostream* out) { *out << row.fault; }
+
+std::size_t IndexOf(const EveryFrameRow& row) {
+  std::size_t k = 0;
+  while (k + 1 < std::size(kEveryFrame) && std::string(kEveryFrame[k].fault) != row.fault) {
+    ++k;
+  }
+  return k;
+}
+
+class EveryFrame : public FaultWindow, public testing::WithParamInterface<EveryFrameRow> {};
+
+TEST_P(EveryFrame, AWholeSessionGoesThroughAndTheLinesComeBack) {
+  const EveryFrameRow& row = GetParam();
+  StartStandIn({"--fault", row.fault});
+  ChoosePortAndBaud();
+  const double connectMs = TimedPress(*form->Button4);
+  const double writeMs = TimedPress(*form->Button2);
+  for (int item = 0; item < 8; ++item) {
+    Line(item)->SetText("");
+  }
+  const double readMs = TimedPress(*form->Button3);
+
+  std::vector<std::string> expectedEdits = WindowLines();
+  if (row.replaces != nullptr) {
+    expectedEdits.assign(8, ReadLine4(row.replaces));
+  }
+  std::vector<std::string> expectedFrames = {"74 W"};
+  const auto written = WriteFrames();
+  const auto read = ReadFrames();
+  expectedFrames.insert(expectedFrames.end(), written.begin() + 1, written.end());
+  expectedFrames.insert(expectedFrames.end(), read.begin() + 1, read.end());
+  EXPECT_EQ(messages, std::vector<std::string>{});
+  EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
+  EXPECT_EQ(FrameTexts(standIn->Frames()), expectedFrames);
+  EXPECT_EQ(Edits(), expectedEdits);
+
+  const std::string expected = "no message; connected; 19 frames; edits show " +
+                               std::string(row.replaces != nullptr ? "the fault's reply data" : "the lines written");
+  const std::string seen = Quoted(messages) + "; " + Describe(State()) + "; " +
+                           std::to_string(standIn->Frames().size()) + " frames; edits " +
+                           (Edits() == expectedEdits ? "show " + std::string(row.replaces != nullptr
+                                                                                 ? "the fault's reply data"
+                                                                                 : "the lines written")
+                                                     : "differ");
+  ASSERT_TRUE(watcher->WaitForLines(expectedFrames.size(), 2000));
+  double longest = 0;
+  for (std::size_t k = 0; k < expectedFrames.size(); ++k) {
+    longest = std::max(longest, ExchangeMs(k));
+  }
+  Report("15" + std::to_string(IndexOf(row)) + "0", std::string(row.fault) + " on every frame (connect, write, read)",
+         expected, seen, FormatMs(longest) + " (longest of 19)",
+         FormatMs(connectMs) + " + " + FormatMs(writeMs) + " + " + FormatMs(readMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EveryFrame, testing::ValuesIn(kEveryFrame),
+                         [](const testing::TestParamInfo<EveryFrameRow>& param) {
+                           std::string name;
+                           for (const char c : std::string(param.param.fault)) {
+                             name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                           }
+                           return name;
                          });
 
 }  // namespace

@@ -171,7 +171,8 @@ TEST_F(Ports, APortHeldByAnotherProgramIsBusyAndNothingChanges) {
   StartStandIn({});
   ChoosePortAndBaud();
   {
-    FlockHolder other(standIn->LinkPath());
+    // The other program locks the device itself; the window opens it by its link.
+    FlockHolder other(standIn->DevicePath());
     ASSERT_TRUE(other.Started());
     ASSERT_TRUE(WaitFor([&] { return Locked(standIn->LinkPath()); }, 5000));
     ExpectBusy("held by flock(1)");
