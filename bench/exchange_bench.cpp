@@ -2,10 +2,9 @@
 //
 // The floor of one exchange: the bytes of the host frame and of the reply on
 // the wire at 10 bits per byte, the stand-in's turnaround, and the one empty
-// 100 ms read that the link always makes after a complete reply. Over a
-// pseudo-terminal the host frame arrives at once (only the stand-in's answer
-// is paced), so each exchange is also set beside the floor of what the
-// stand-in actually spends: reply bytes, turnaround, quiet read.
+// 100 ms read that the link always makes after a complete reply. The paced
+// stand-in keeps the line's time both ways: it takes a frame as received once
+// its bytes would have crossed the wire, and sends each reply byte in its time.
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +53,6 @@ double WireMs(int bytes, int baud) { return bytes * kBitsPerByte * 1000.0 / baud
 double LineFloorMs(const StepOutcome& o, int baud) {
   return WireMs(o.requestBytes + o.replyBytes, baud) + kTurnaroundMs + kQuietReadMs;
 }
-double StandInFloorMs(const StepOutcome& o, int baud) { return WireMs(o.replyBytes, baud) + kTurnaroundMs + kQuietReadMs; }
 
 double Median(std::vector<double> values) {
   if (values.empty()) {
@@ -137,7 +135,6 @@ void BM_Exchange(benchmark::State& state, Step step, int baud) {
   }
   state.counters["median_ms"] = Median(times);
   state.counters["floor_line_ms"] = LineFloorMs(last, baud);
-  state.counters["floor_standin_ms"] = StandInFloorMs(last, baud);
   state.counters["request_bytes"] = last.requestBytes;
   state.counters["reply_bytes"] = last.replyBytes;
   tally.Report(state);
@@ -153,11 +150,9 @@ void BM_WriteEightLines(benchmark::State& state, int baud) {
   AllocationTally tally;
   tally.Add(warmUp);
   double lineFloor = 0;
-  double standInFloor = 0;
   for (auto _ : state) {
     double total = 0;
     lineFloor = 0;
-    standInFloor = 0;
     for (int k = -1; k < 8; ++k) {
       const Step step = k < 0 ? Step{Step::Kind::Status} : Step{Step::Kind::WriteLine, k, kEightLines[k]};
       const StepOutcome o = RunStep(step);
@@ -166,7 +161,6 @@ void BM_WriteEightLines(benchmark::State& state, int baud) {
       }
       total += o.wallMs;
       lineFloor += LineFloorMs(o, baud);
-      standInFloor += StandInFloorMs(o, baud);
       tally.Add(o);
     }
     state.SetIterationTime(total / 1000.0);
@@ -174,7 +168,6 @@ void BM_WriteEightLines(benchmark::State& state, int baud) {
   }
   state.counters["median_ms"] = Median(times);
   state.counters["floor_line_ms"] = lineFloor;
-  state.counters["floor_standin_ms"] = standInFloor;
   tally.Report(state);
 }
 

@@ -61,18 +61,15 @@ void ExchangeRow(const ResultsCollector& results, std::vector<Row>& rows, const 
   }
   const double median = Counter(*run, "median_ms");
   const double lineFloor = Counter(*run, "floor_line_ms");
-  const double standInFloor = Counter(*run, "floor_standin_ms");
   const double lineRatio = median / lineFloor;
-  const double standInRatio = median / standInFloor;
   std::string bytes;
   if (Counter(*run, "request_bytes") > 0) {
     bytes = " (" + Fixed(Counter(*run, "request_bytes"), 0) + " + " + Fixed(Counter(*run, "reply_bytes"), 0) +
             " bytes)";
   }
   rows.push_back({measure + bytes, Fixed(median, 1) + " ms",
-                  "line " + Fixed(lineFloor, 1) + " / stand-in " + Fixed(standInFloor, 1) + " ms",
-                  Fixed(lineRatio, 3) + " / " + Fixed(standInRatio, 3), "≤ " + Fixed(kExchangeRatioTarget, 2),
-                  Verdict(lineRatio <= kExchangeRatioTarget && standInRatio <= kExchangeRatioTarget)});
+                  "floor " + Fixed(lineFloor, 1) + " ms", Fixed(lineRatio, 3), "≤ " + Fixed(kExchangeRatioTarget, 2),
+                  Verdict(lineRatio <= kExchangeRatioTarget)});
 }
 
 void AllocationRow(const ResultsCollector& results, const std::vector<int>& bauds, std::vector<Row>& rows) {
