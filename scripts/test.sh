@@ -18,6 +18,7 @@ if [[ $quick -eq 0 ]]; then
   echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
   if "$root/scripts/build.sh" "$root/build-asan" -DTIVLAN_SANITIZE=ON -DTIVLAN_BENCH=OFF; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
       ctest --test-dir "$root/build-asan" -j"$jobs" --output-on-failure --timeout 300 || status=1
   else
     status=1

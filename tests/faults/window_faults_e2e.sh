@@ -21,7 +21,7 @@ rm -rf "$work"
 mkdir -p "$work"
 # In a sanitizer build, a leak in a system library at exit must not turn the exit code into a failure.
 if [[ ${LSAN_OPTIONS:-} != *suppressions=* ]]; then
-  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../lsan.supp"
 fi
 sim_pid="" tivlan_pid="" XVFB_PID=""
 cleanup() {
