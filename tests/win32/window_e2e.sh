@@ -5,6 +5,7 @@
 # green), write the default lines and check the Windows-1251 bytes the
 # printer received, change a line in the window, read the lines back (the
 # window shows the printer's again), close with «Закрыть»: exit code 0.
+# Before that, a connect to a printer that refuses shows its message boxes.
 #   window_e2e.sh TIVLAN_EXE [SCREENSHOT]   (run by CTest inside scripts/windows/test.sh)
 # SCREENSHOT, when given, receives the window after reading back.
 set -uo pipefail
@@ -97,11 +98,38 @@ choose() {  # choose CONTROL INDEX
   wait_until 5 test "$(visible_count)" -gt "$before" || fatal "the list of $1 did not drop down"
   xdotool mousemove --sync $((WINDOW_X + xy[0])) $((WINDOW_Y + 383 + 13 * $2 + 6)) click 1
 }
-choose ComboBox1 0  # COM1
+# A printer that refuses: two message boxes, titled with the program's
+# name, one for the result and one for the failed connect; the lamp stays red.
+box_shows() { BOX=$(xdotool search --onlyvisible --name '^tivlan$' 2>/dev/null | head -1) && [[ -n $BOX ]]; }
+box_gone() { ! xdotool search --onlyvisible --name '^tivlan$' 2>/dev/null | grep -qx "$BOX"; }  # this box
+# Its caption bar takes the focus, then Return presses its one button.
+close_box() {
+  local try
+  for try in 1 2 3; do
+    eval "$(xdotool getwindowgeometry --shell "$BOX")"
+    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 8)) click 1 key Return
+    wait_until 3 box_gone && return 0
+  done
+  return 1
+}
+choose ComboBox1 2  # COM3: refuses every frame
 choose ComboBox2 1  # 19200
 click_control Button4  # Подключить
+for message in "Ошибка приема команды" "Ошибка подключения!"; do
+  if wait_until 15 box_shows; then
+    echo "ok: a message box titled tivlan ($message)"
+    close_box || fatal "the message box did not close"
+  else
+    check "a message box titled tivlan ($message)" false
+  fi
+done
+check "the lamp stays red after a refused connect" lamp_is "255 0 0"
+
+choose ComboBox1 0  # COM1
+click_control Button4  # Подключить
 wait_until 15 lamp_is "0 255 0" || fatal "the lamp did not turn green after connecting"
-check "connecting sent the status command" test "$(received | head -n1)" == $'seq=21\tcmd=74\thex=57\ttext=W'
+# The refused exchange on COM3 took the first sequence number.
+check "connecting sent the status command" test "$(received | head -n1)" == $'seq=22\tcmd=74\thex=57\ttext=W'
 
 click_control Button2  # Запрограммировать
 wait_until 30 received_at_least 10 || fatal "writing did not send its nine frames"
