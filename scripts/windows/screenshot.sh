@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes docs/tivlan-wine.png: the window under Wine after writing and reading
-# the header against the printer stand-in (the end-to-end test's last view).
+# Makes docs/tivlan-wine.png: the window under Wine, connected to the printer
+# stand-in (a view from the end-to-end test).
 # Needs a build from scripts/windows/test.sh (build-win32/ with the stand-in).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -5,9 +5,10 @@
 # green), write the default lines and check the Windows-1251 bytes the
 # printer received, change a line in the window, read the lines back (the
 # window shows the printer's again), close with «Закрыть»: exit code 0.
+# What is typed into a line is held to 36 characters of Windows-1251.
 # Before that, a connect to a printer that refuses shows its message boxes.
 #   window_e2e.sh TIVLAN_EXE [SCREENSHOT]   (run by CTest inside scripts/windows/test.sh)
-# SCREENSHOT, when given, receives the window after reading back.
+# SCREENSHOT, when given, receives the window once connected.
 set -uo pipefail
 tivlan=$1 keep_shot=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -131,12 +132,23 @@ wait_until 15 lamp_is "0 255 0" || fatal "the lamp did not turn green after conn
 # The refused exchange on COM3 took the first sequence number.
 check "connecting sent the status command" test "$(received | head -n1)" == $'seq=22\tcmd=74\thex=57\ttext=W'
 
+shot "$work/connected.png"
+if [[ -n $keep_shot ]]; then
+  cp "$work/connected.png" "$keep_shot"
+fi
+
+# Typing is held to 36 characters, and a character Windows-1251 cannot carry
+# is refused: line 1 holds 13, the Cyrillic letter goes in, the a-umlaut and
+# the ideograph take no place, and 22 of the 30 letters after them fit.
+click_control Edit1
+xdotool key End
+xdotool type --delay 20 "äш日$(printf 'x%.0s' {1..30})"
 click_control Button2  # Запрограммировать
 wait_until 30 received_at_least 10 || fatal "writing did not send its nine frames"
 expected_writes=$(
-  cat <<'HEX'
+  cat <<HEX
 cmd=74	hex=57
-cmd=43	hex=30d320ca20d020c020af20cd20c0
+cmd=43	hex=30d320ca20d020c020af20cd20c0f8$(printf '78%.0s' {1..22})
 cmd=43	hex=31ec2e20ca20e820bf20e2
 cmd=43	hex=32c4cf2022caeeecefe0edb3ff2022534f4c564122
 cmd=43	hex=33f2e5eb2e203132332d34352d3637
@@ -163,9 +175,6 @@ check "reading asked for lines I0 to I7" \
 read_back() { shot "$work/after-read.png" && (($(edits_shot_differs "$work/start.png" "$work/after-read.png") <= 40)); }
 check "the lines read back show the default texts again" wait_until 5 read_back
 check "the lamp is green (clLime) while connected" lamp_is "0 255 0"
-if [[ -n $keep_shot ]]; then
-  cp "$work/after-read.png" "$keep_shot"
-fi
 
 click_control Button1  # Закрыть
 status=0
