@@ -17,23 +17,38 @@ constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
 
 // ---- TLabel
 
-DWORD LabelAlignment(TAlignment alignment) {
+UINT LabelAlignment(TAlignment alignment) {
   switch (alignment) {
     case taCenter:
-      return SS_CENTER;
+      return DT_CENTER;
     case taRightJustify:
-      return SS_RIGHT;
+      return DT_RIGHT;
     case taLeftJustify:
       break;
   }
-  return SS_LEFT;
+  return DT_LEFT;
 }
 
-void SetAlignmentStyle(HWND window, DWORD alignment) {
-  LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
-  style = (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | static_cast<LONG_PTR>(alignment);
-  ::SetWindowLongPtrW(window, GWL_STYLE, style);
-  ::InvalidateRect(window, nullptr, TRUE);
+// A label without word wrap, as the original library drew it: lines break at
+// "\r\n" only, each aligned on its own. A STATIC window would wrap a line that
+// a wider font makes too long and push the last line out of sight.
+void PaintLabel(HWND window, const TLabel& label) {
+  PAINTSTRUCT paint{};
+  const HDC dc = ::BeginPaint(window, &paint);
+  RECT client{};
+  ::GetClientRect(window, &client);
+  // The parent chooses the background and the text colour, as for a STATIC.
+  auto* background = reinterpret_cast<HBRUSH>(::SendMessageW(
+      ::GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+  ::FillRect(dc, &client, background != nullptr ? background : ::GetSysColorBrush(COLOR_BTNFACE));
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+  const HGDIOBJ oldFont = ::SelectObject(dc, font != nullptr ? font : vcl_win32::UiFont());
+  ::SetBkMode(dc, TRANSPARENT);
+  const std::wstring text = Wide(label.Caption());
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client,
+              DT_NOPREFIX | DT_EXPANDTABS | LabelAlignment(label.Alignment()));
+  ::SelectObject(dc, oldFont);
+  ::EndPaint(window, &paint);
 }
 
 // ---- TEdit
@@ -140,17 +155,27 @@ class ComboItems : public TStrings {
 // ---- TLabel
 
 TLabel::TLabel(TComponent* owner)
-    : TControl(owner, std::make_unique<TControlPeer>(L"STATIC", kChild | SS_LEFT, 0)) {}
+    : TControl(owner, std::make_unique<TControlPeer>(L"STATIC", kChild | SS_LEFT, 0)) {
+  const HWND window = Win32Window(*this);
+  Peer().filter = [this, window](UINT message, WPARAM, LPARAM, LRESULT& result) {
+    if (message != WM_PAINT) {
+      return false;
+    }
+    PaintLabel(window, *this);
+    result = 0;
+    return true;
+  };
+}
 
 void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
-  // STATIC breaks lines at "\r\n" itself.
   ::SetWindowTextW(Win32Window(*this), Wide(caption).c_str());
+  ::InvalidateRect(Win32Window(*this), nullptr, TRUE);
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
   alignment_ = alignment;
-  SetAlignmentStyle(Win32Window(*this), LabelAlignment(alignment));
+  ::InvalidateRect(Win32Window(*this), nullptr, TRUE);
 }
 
 // ---- TGroupBox
