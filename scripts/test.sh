@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds, and runs the suite with
 # CTest twice — once built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then as shipped — and in between the fuzz targets for a short bounded time;
-# the shipped build's CTest summary is the last lines.
+# then as shipped — and in between the fuzz targets for a short bounded time
+# and the 32-bit Windows build under Wine; the shipped build's CTest summary is
+# the last lines.
 #   scripts/test.sh            everything
 #   scripts/test.sh --quick    the shipped build only
 set -uo pipefail
@@ -29,6 +30,11 @@ if [[ $quick -eq 0 ]]; then
   # Every fuzz target for a short bounded time, from the committed seed corpus on (scripts/fuzz.sh N runs longer).
   echo "== fuzzing (libFuzzer with AddressSanitizer + UndefinedBehaviorSanitizer, 20 s per target)"
   "$root/scripts/fuzz.sh" 20 || status=1
+fi
+
+if [[ $quick -eq 0 ]]; then
+  echo "== 32-bit Windows build under Wine"
+  "$root/scripts/windows/test.sh" || status=1
 fi
 
 echo "== shipped build"
