@@ -4,7 +4,7 @@
 #include <string>
 
 #include "link/host_frame.h"
-#include "support/pty_peer.h"
+#include "support/frame_bytes.h"
 
 namespace {
 

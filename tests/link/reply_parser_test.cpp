@@ -6,7 +6,7 @@
 
 #include "feed.h"
 #include "link/link.h"
-#include "support/pty_peer.h"
+#include "support/frame_bytes.h"
 
 namespace {
 

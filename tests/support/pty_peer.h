@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "support/frame_bytes.h"
 
 namespace test_support {
-
-using Bytes = std::vector<uint8_t>;
 
 class PtyPeer {
  public:
@@ -35,14 +34,5 @@ class PtyPeer {
   int master_ = -1;
   std::string slavePath_;
 };
-
-// The printer's reply frame: 01, m + 0x2B, seq, cmd, data, 04, six status
-// bytes with bit 7 set, 05, four checksum digits, 03.
-Bytes ReplyFrame(uint8_t sequence, uint8_t command, const std::string& data, const uint8_t (&status)[6]);
-Bytes ReplyFrame(uint8_t sequence, uint8_t command, const std::string& data = "");
-
-// Hex dump "01 25 21" for messages.
-std::string Hex(const Bytes& bytes);
-Bytes FromHex(const std::string& text);
 
 }  // namespace test_support

@@ -1,14 +1,13 @@
-// The byte helpers of the Linux tests' pty peer, without the pty: the parser
-// and frame tests use only these, and Windows has no pseudo-terminal.
+#include "support/frame_bytes.h"
+
 #include <cstdio>
 #include <sstream>
-
-#include "support/pty_peer.h"
 
 namespace test_support {
 
 Bytes ReplyFrame(uint8_t sequence, uint8_t command, const std::string& data, const uint8_t (&status)[6]) {
   Bytes frame{0x01, static_cast<uint8_t>(data.size() + 0x2B), sequence, command};
+  frame.reserve(data.size() + 17);
   frame.insert(frame.end(), data.begin(), data.end());
   frame.push_back(0x04);
   for (uint8_t s : status) {
