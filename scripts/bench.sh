@@ -74,14 +74,13 @@ if ((write_results)); then
 How to read it:
 
 - Exchanges run against `tivlan-printer-sim --pace --turnaround 10`: the
-  stand-in sends each reply byte at the baud rate the link set (10 bits per
-  byte) after a 10 ms turnaround. Measured is the median of the timed
-  exchanges, from the call to its return, delivery included.
-- Two floors. *Line*: (host frame + reply bytes) × 10 / baud + turnaround +
-  100 ms, the one empty read that the link makes after every complete reply.
-  *Stand-in*: the same without the host frame, because a pseudo-terminal
-  delivers the host frame at once and only the reply is paced; the ratio
-  against this floor is the one that shows the link's own overhead.
+  stand-in keeps the line's pace both ways at the baud rate the link set (10
+  bits per byte): it takes a host frame as received once its bytes would have
+  crossed the line, waits its 10 ms turnaround, and sends each reply byte in
+  its time. Measured is the median of the timed exchanges, from the call to
+  its return, delivery included.
+- The floor: (host frame + reply bytes) × 10 / baud + turnaround + 100 ms,
+  the one empty read that the link makes after every complete reply.
 - Allocations: malloc, calloc, realloc, the aligned allocators and every
   operator new of the process are counted between the call and its return.
 - CPU: getrusage of the calling thread around one exchange with a printer
