@@ -1,7 +1,7 @@
 #include "sim/line_writer.h"
 
 #include <poll.h>
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime and clock_nanosleep are POSIX
 #include <unistd.h>
 
 #include <cerrno>

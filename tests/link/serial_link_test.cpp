@@ -32,7 +32,7 @@ void Collect(RetData& r) { g_delivered.push_back(r); }
 class Printer {
  public:
   using Answer = std::function<Bytes(const Bytes& frame)>;
-  Printer(PtyPeer& pty, int frames, Answer answer)
+  Printer(PtyPeer& pty, int frames, const Answer& answer)
       : thread_([&pty, frames, answer, this] {
           for (int i = 0; i < frames; ++i) {
             const Bytes frame = pty.ReadFrame(8000);
