@@ -240,29 +240,6 @@ void TApplication::Initialize() {
   QApplication::setFont(font);
 }
 
-void TApplication::FormCreated(TForm* form) {
-  if (mainForm_ == nullptr) {
-    mainForm_ = form;
-  }
-}
-
-bool TApplication::FormActivated(TForm* form) {
-  if (activeForm_ == form) {
-    return false;
-  }
-  activeForm_ = form;
-  return true;
-}
-
-void TApplication::FormDestroyed(TForm* form) {
-  if (mainForm_ == form) {
-    mainForm_ = nullptr;
-  }
-  if (activeForm_ == form) {
-    activeForm_ = nullptr;
-  }
-}
-
 void TApplication::Run() {
   Initialize();
   if (terminated_) {
