@@ -14,6 +14,8 @@
 set -uo pipefail
 tivlan=$1 sim=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/checks.sh
+source "$here/../support/checks.sh"
 # shellcheck source=../../scripts/lib/window-driver.sh
 source "$here/../../scripts/lib/window-driver.sh"
 
@@ -24,24 +26,8 @@ if [[ ${LSAN_OPTIONS:-} != *suppressions=* ]]; then
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../lsan.supp"
 fi
 sim_pid="" tivlan_pid="" XVFB_PID=""
-cleanup() {
-  [[ -n $tivlan_pid ]] && kill "$tivlan_pid" 2>/dev/null && wait "$tivlan_pid" 2>/dev/null
-  [[ -n $sim_pid ]] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  true
-}
+cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$XVFB_PID"; }
 trap cleanup EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
 fatal() {
   echo "FAILED: $*"
   [[ -f $case_dir/tivlan.log ]] && sed 's/^/  tivlan: /' "$case_dir/tivlan.log"

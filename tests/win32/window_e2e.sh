@@ -12,6 +12,8 @@
 set -uo pipefail
 tivlan=$1 keep_shot=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/checks.sh
+source "$here/../support/checks.sh"
 # shellcheck source=../../scripts/lib/window-driver.sh
 source "$here/../../scripts/lib/window-driver.sh"
 
@@ -22,22 +24,8 @@ rm -rf "$work"
 mkdir -p "$work"
 
 tivlan_pid=""
-cleanup() {
-  [[ -n $tivlan_pid ]] && kill "$tivlan_pid" 2>/dev/null && wait "$tivlan_pid" 2>/dev/null
-  true
-}
+cleanup() { stop_started "$tivlan_pid"; }
 trap cleanup EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
 fatal() {
   echo "FAILED: $*"
   exit 1
