@@ -1,5 +1,7 @@
-// What every platform's application object does alike: it keeps track of
-// its main form and of the form that is active.
+// What every platform's forms and application object do alike: the
+// application keeps track of its main form and of the form that is active; a
+// form runs its activation event once per becoming active, and closing the
+// main form ends the application.
 
 #include "vcl/Forms.h"
 
@@ -23,5 +25,21 @@ void TApplication::FormDestroyed(TForm* form) {
   }
   if (activeForm_ == form) {
     activeForm_ = nullptr;
+  }
+}
+
+void TForm::Activated() {
+  if (Application != nullptr && !Application->FormActivated(this)) {
+    return;
+  }
+  if (onActivate_) {
+    onActivate_(this);
+  }
+}
+
+void TForm::Closed() {
+  SetVisible(false);
+  if (Application != nullptr && Application->MainForm() == this) {
+    Application->Terminate();
   }
 }

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/com_name.h"
 
 namespace comm {
 namespace {
@@ -91,35 +92,10 @@ bool SpeedOf(int32_t baud, speed_t& speed) {
   return false;
 }
 
-// "\\.\COM12" or "COM12" -> 12; 0 when the name is not a COM name.
-int ComNumberOf(const char* name) {
-  if (name == nullptr) {
-    return 0;
-  }
-  if (std::strncmp(name, "\\\\.\\", 4) == 0) {
-    name += 4;
-  }
-  if (std::strncmp(name, "COM", 3) != 0) {
-    return 0;
-  }
-  name += 3;
-  int number = 0;
-  if (*name == '\0') {
-    return 0;
-  }
-  for (; *name != '\0'; ++name) {
-    if (*name < '0' || *name > '9' || number > 99999) {
-      return 0;
-    }
-    number = number * 10 + (*name - '0');
-  }
-  return number;
-}
-
 }  // namespace
 
 bool DevicePathOf(const char* name, char* out, std::size_t outSize) {
-  const int number = ComNumberOf(name);
+  const int number = com_name::NumberOf(name);
   if (number <= 0 || out == nullptr || outSize == 0) {
     return false;
   }

@@ -9,6 +9,8 @@
 
 #include "platform/comm.h"
 
+#include "platform/com_name.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -27,32 +29,11 @@ HANDLE Win(Handle port) { return reinterpret_cast<HANDLE>(port); }
 // INVALID_HANDLE_VALUE, and the null handle that no successful open returns.
 bool IsValid(Handle port) { return port != InvalidHandle && port != 0; }
 
-// "\\.\COM12" or "COM12" -> 12; 0 when the name is not a COM name.
-int ComNumberOf(const char* name) {
-  if (name == nullptr) {
-    return 0;
-  }
-  if (std::strncmp(name, "\\\\.\\", 4) == 0) {
-    name += 4;
-  }
-  if (std::strncmp(name, "COM", 3) != 0 || name[3] == '\0') {
-    return 0;
-  }
-  int number = 0;
-  for (name += 3; *name != '\0'; ++name) {
-    if (*name < '0' || *name > '9' || number > 99999) {
-      return 0;
-    }
-    number = number * 10 + (*name - '0');
-  }
-  return number;
-}
-
 }  // namespace
 
 bool DevicePathOf(const char* name, char* out, std::size_t outSize) {
   // Windows names its ports itself: the device is the name.
-  if (ComNumberOf(name) <= 0 || out == nullptr || outSize == 0) {
+  if (com_name::NumberOf(name) <= 0 || out == nullptr || outSize == 0) {
     return false;
   }
   const int written = std::snprintf(out, outSize, "%s", name);

@@ -19,6 +19,7 @@ TEST(Comm, ComNamesMapToDevices) {
     const char* name;
     const char* device;  // nullptr: not a COM name
   };
+  // Only the path a name maps to is compared; DevicePathOf opens nothing.
   const Case cases[] = {
       {"\\\\.\\COM3", "/dev/ttyUSB0"}, {"\\\\.\\COM8", "/dev/ttyS7"}, {"COM1", "/dev/ttyS0"},
       {"\\\\.\\COM5", "/dev/ttyS4"},   {"\\\\.\\COM0", nullptr},      {"\\\\.\\COM-1", nullptr},

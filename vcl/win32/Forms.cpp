@@ -273,22 +273,6 @@ void TForm::TabOrderChanged() {
   }
 }
 
-void TForm::Activated() {
-  if (Application != nullptr && !Application->FormActivated(this)) {
-    return;
-  }
-  if (onActivate_) {
-    onActivate_(this);
-  }
-}
-
-void TForm::Closed() {
-  SetVisible(false);
-  if (Application != nullptr && Application->MainForm() == this) {
-    Application->Terminate();
-  }
-}
-
 // ---- TApplication
 
 struct TApplication::Platform {
