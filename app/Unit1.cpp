@@ -26,7 +26,9 @@ void Apply(TForm1&, TLabel& label, const ControlLayout& row) {
   label.SetAlignment(row.alignment);
 }
 
-void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) { box.SetCaption(std::string(row.text)); }
+void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) {
+  box.SetCaption(std::string(row.text));
+}
 
 void Apply(TForm1&, TEdit& edit, const ControlLayout& row) {
   edit.SetMaxLength(row.maxLength);
@@ -77,8 +79,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
           control->SetBounds(row.left, row.top, row.width, row.height);
           Apply(*this, *control, row);
           control->SetEnabled(row.enabled);
-          auto* parent = row.parent.empty() ? static_cast<TWinControl*>(this)
-                                            : dynamic_cast<TWinControl*>(FindComponent(std::string(row.parent)));
+          auto* parent = row.parent.empty()
+                             ? static_cast<TWinControl*>(this)
+                             : dynamic_cast<TWinControl*>(FindComponent(std::string(row.parent)));
           control->SetParent(parent);
           if constexpr (std::is_base_of_v<TWinControl, Control>) {
             if (row.tab >= 0) {
@@ -97,7 +100,9 @@ void TForm1::Button1Click(TObject*) {
   Close();
 }
 
-void TForm1::FormActivate(TObject*) { PortHandle = 0; }
+void TForm1::FormActivate(TObject*) {
+  PortHandle = 0;
+}
 
 TEdit* TForm1::Line(int item) const {
   TEdit* const lines[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};

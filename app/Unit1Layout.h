@@ -15,8 +15,8 @@
 class TForm1;
 
 // Where the control is kept in the form; its type says the control's class.
-using ControlSlot = std::variant<TLabel* TForm1::*, TGroupBox* TForm1::*, TEdit* TForm1::*, TButton* TForm1::*,
-                                 TComboBox* TForm1::*, TShape* TForm1::*>;
+using ControlSlot = std::variant<TLabel * TForm1::*, TGroupBox * TForm1::*, TEdit * TForm1::*,
+                                 TButton * TForm1::*, TComboBox * TForm1::*, TShape * TForm1::*>;
 using FormHandler = void (TForm1::*)(TObject* sender);
 
 struct ControlLayout {
@@ -27,14 +27,14 @@ struct ControlLayout {
   int top = 0;
   int width = 0;
   int height = 0;
-  std::string_view text = {};              // caption, or an edit's text (UTF-8)
+  std::string_view text = {};                    // caption, or an edit's text (UTF-8)
   std::span<const std::string_view> items = {};  // a combo box's items
-  int maxLength = 0;                       // edits: characters the operator may type; 0 no limit
-  TAlignment alignment = taLeftJustify;    // labels
-  TComboBoxStyle style = csDropDown;       // combo boxes
-  int itemHeight = 0;                      // combo boxes
-  TShapeType shape = stRectangle;          // shapes
-  TColor brush = clWhite;                  // shapes
+  int maxLength = 0;                             // edits: characters the operator may type; 0 no limit
+  TAlignment alignment = taLeftJustify;          // labels
+  TComboBoxStyle style = csDropDown;             // combo boxes
+  int itemHeight = 0;                            // combo boxes
+  TShapeType shape = stRectangle;                // shapes
+  TColor brush = clWhite;                        // shapes
   bool enabled = true;
   int tab = -1;
   FormHandler handler = nullptr;  // buttons: click; combo boxes: change

@@ -28,7 +28,9 @@ namespace {
 std::atomic<uint64_t> g_allocations{0};
 std::atomic<uint64_t> g_newCalls{0};
 
-void CountAllocation() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+void CountAllocation() {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 void* CountedNew(std::size_t size) {
   g_newCalls.fetch_add(1, std::memory_order_relaxed);
@@ -87,7 +89,9 @@ void* realloc(void* block, std::size_t size) noexcept {
   return __libc_realloc(block, size);
 }
 
-void free(void* block) noexcept { __libc_free(block); }
+void free(void* block) noexcept {
+  __libc_free(block);
+}
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
   CountAllocation();
@@ -114,8 +118,12 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
 
 }  // extern "C"
 
-void* operator new(std::size_t size) { return CountedNew(size); }
-void* operator new[](std::size_t size) { return CountedNew(size); }
+void* operator new(std::size_t size) {
+  return CountedNew(size);
+}
+void* operator new[](std::size_t size) {
+  return CountedNew(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   try {
     return CountedNew(size);
@@ -130,8 +138,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void* operator new(std::size_t size, std::align_val_t alignment) { return CountedAlignedNew(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return CountedAlignedNew(size, alignment); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return CountedAlignedNew(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return CountedAlignedNew(size, alignment);
+}
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
   try {
     return CountedAlignedNew(size, alignment);
@@ -147,15 +159,39 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
   }
 }
 
-void operator delete(void* block) noexcept { __libc_free(block); }
-void operator delete[](void* block) noexcept { __libc_free(block); }
-void operator delete(void* block, std::size_t) noexcept { __libc_free(block); }
-void operator delete[](void* block, std::size_t) noexcept { __libc_free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { __libc_free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { __libc_free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { __libc_free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { __libc_free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { __libc_free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { __libc_free(block); }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free(block); }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free(block); }
+void operator delete(void* block) noexcept {
+  __libc_free(block);
+}
+void operator delete[](void* block) noexcept {
+  __libc_free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  __libc_free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  __libc_free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+  __libc_free(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+  __libc_free(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+  __libc_free(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+  __libc_free(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+  __libc_free(block);
+}

@@ -49,7 +49,9 @@ StandIn& TheStandIn() {
   return standIn;
 }
 
-double WireMs(int bytes, int baud) { return bytes * kBitsPerByte * 1000.0 / baud; }
+double WireMs(int bytes, int baud) {
+  return bytes * kBitsPerByte * 1000.0 / baud;
+}
 double LineFloorMs(const StepOutcome& o, int baud) {
   return WireMs(o.requestBytes + o.replyBytes, baud) + kTurnaroundMs + kQuietReadMs;
 }
@@ -140,7 +142,8 @@ void BM_Exchange(benchmark::State& state, Step step, int baud) {
   tally.Report(state);
 }
 
-// Status, then header lines 0 to 7, as the window's write button does; an error stops it, as it stops the window.
+// Status, then header lines 0 to 7, as the window's write button does; an error stops it, as it stops the
+// window.
 void BM_WriteEightLines(benchmark::State& state, int baud) {
   StepOutcome warmUp;
   if (!ConnectStandIn(state, baud, warmUp)) {
@@ -245,6 +248,8 @@ void StopExchangeBenchmarks() {
   TheStandIn().Stop();
 }
 
-std::vector<int> ExchangeBauds() { return {kBauds.begin(), kBauds.end()}; }
+std::vector<int> ExchangeBauds() {
+  return {kBauds.begin(), kBauds.end()};
+}
 
 }  // namespace bench

@@ -71,8 +71,9 @@ StepOutcome RunStep(const Step& step) {
 
   const alloc_count::Snapshot before = alloc_count::Now();
   const double start = NowMs();
-  outcome.returned = step.kind == Step::Kind::Status ? ReadStatus(nullptr, OnResult, 0, 0)
-                                                     : SetHeaderText(nullptr, OnResult, 0, step.line, step.text);
+  outcome.returned = step.kind == Step::Kind::Status
+                         ? ReadStatus(nullptr, OnResult, 0, 0)
+                         : SetHeaderText(nullptr, OnResult, 0, step.line, step.text);
   outcome.wallMs = NowMs() - start;
   outcome.allocations = alloc_count::Since(before);
 

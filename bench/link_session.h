@@ -23,12 +23,12 @@ struct Step {
 };
 
 struct StepOutcome {
-  bool delivered = false;    // the callback ran before the call returned
-  int32_t returned = -1;     // what the link function returned
+  bool delivered = false;  // the callback ran before the call returned
+  int32_t returned = -1;   // what the link function returned
   uint32_t errorFlags = 0;
-  double wallMs = 0;         // from the call to its return, delivery included
-  int requestBytes = 0;      // the host frame on the wire
-  int replyBytes = 0;        // the reply frame, from its reply text (commands 43 and 74 get no touch-ups)
+  double wallMs = 0;     // from the call to its return, delivery included
+  int requestBytes = 0;  // the host frame on the wire
+  int replyBytes = 0;    // the reply frame, from its reply text (commands 43 and 74 get no touch-ups)
   alloc_count::Snapshot allocations;  // made between the call and its return
 };
 

@@ -42,15 +42,20 @@ double Counter(const benchmark::BenchmarkReporter::Run& run, const char* name) {
   return it == run.counters.end() ? 0 : it->second.value;
 }
 
-const char* Verdict(bool met) { return met ? "yes" : "**no**"; }
+const char* Verdict(bool met) {
+  return met ? "yes" : "**no**";
+}
 
 // A row for a benchmark that did not give figures.
-Row Missing(const std::string& measure, const benchmark::BenchmarkReporter::Run* run, const std::string& why) {
+Row Missing(const std::string& measure, const benchmark::BenchmarkReporter::Run* run,
+            const std::string& why) {
   const std::string reason = run != nullptr && run->error_occurred ? "failed: " + run->error_message : why;
   return {measure, reason, "", "", "", Verdict(false)};
 }
 
-bool Usable(const benchmark::BenchmarkReporter::Run* run) { return run != nullptr && !run->error_occurred; }
+bool Usable(const benchmark::BenchmarkReporter::Run* run) {
+  return run != nullptr && !run->error_occurred;
+}
 
 void ExchangeRow(const ResultsCollector& results, std::vector<Row>& rows, const std::string& name,
                  const std::string& measure) {
@@ -67,8 +72,8 @@ void ExchangeRow(const ResultsCollector& results, std::vector<Row>& rows, const 
     bytes = " (" + Fixed(Counter(*run, "request_bytes"), 0) + " + " + Fixed(Counter(*run, "reply_bytes"), 0) +
             " bytes)";
   }
-  rows.push_back({measure + bytes, Fixed(median, 1) + " ms",
-                  "floor " + Fixed(lineFloor, 1) + " ms", Fixed(lineRatio, 3), "≤ " + Fixed(kExchangeRatioTarget, 2),
+  rows.push_back({measure + bytes, Fixed(median, 1) + " ms", "floor " + Fixed(lineFloor, 1) + " ms",
+                  Fixed(lineRatio, 3), "≤ " + Fixed(kExchangeRatioTarget, 2),
                   Verdict(lineRatio <= kExchangeRatioTarget)});
 }
 
@@ -91,8 +96,9 @@ void AllocationRow(const ResultsCollector& results, const std::vector<int>& baud
       mostNewCalls = std::max(mostNewCalls, Counter(*run, "new_max"));
     }
   }
-  const std::string measure = "heap allocations in one exchange (most over all " + Fixed(exchanges, 0) +
-                              " exchanges above, the first after each open included; malloc family and operator new)";
+  const std::string measure =
+      "heap allocations in one exchange (most over all " + Fixed(exchanges, 0) +
+      " exchanges above, the first after each open included; malloc family and operator new)";
   if (exchanges == 0) {
     rows.push_back(Missing(measure, nullptr, "no exchange ran"));
     return;
@@ -101,8 +107,8 @@ void AllocationRow(const ResultsCollector& results, const std::vector<int>& baud
     rows.push_back(Missing(measure, nullptr, "the counting allocator does not see allocations here"));
     return;
   }
-  rows.push_back({measure, Fixed(mostAllocations, 0) + " (operator new: " + Fixed(mostNewCalls, 0) + ")", "", "",
-                  "0", Verdict(mostAllocations == 0)});
+  rows.push_back({measure, Fixed(mostAllocations, 0) + " (operator new: " + Fixed(mostNewCalls, 0) + ")", "",
+                  "", "0", Verdict(mostAllocations == 0)});
 }
 
 void CpuRow(const ResultsCollector& results, std::vector<Row>& rows) {
@@ -114,8 +120,8 @@ void CpuRow(const ResultsCollector& results, std::vector<Row>& rows) {
   }
   const double percent = Counter(*run, "cpu_percent");
   rows.push_back({measure,
-                  Fixed(Counter(*run, "cpu_ms"), 2) + " ms CPU, " + Fixed(Counter(*run, "context_switches"), 0) +
-                      " context switches",
+                  Fixed(Counter(*run, "cpu_ms"), 2) + " ms CPU, " +
+                      Fixed(Counter(*run, "context_switches"), 0) + " context switches",
                   "wall " + Fixed(Counter(*run, "wall_ms") / 1000.0, 2) + " s", Fixed(percent, 3) + " %",
                   "< " + Fixed(kCpuPercentTarget, 0) + " %", Verdict(percent < kCpuPercentTarget)});
 }
@@ -145,7 +151,8 @@ void StartupRows(const ResultsCollector& results, const std::string& startupNote
   const auto size = [](const benchmark::BenchmarkReporter::Run& run) {
     return Fixed(Counter(run, "width"), 0) + "×" + Fixed(Counter(run, "height"), 0);
   };
-  // Against the bare window: the target. Against the bare window with one label: what is left once both draw text.
+  // Against the bare window: the target. Against the bare window with one label: what is left once both draw
+  // text.
   struct Figure {
     const std::string& measure;
     const char* counter;
@@ -167,12 +174,14 @@ void StartupRows(const ResultsCollector& results, const std::string& startupNote
                     "bare Qt window " + size(*bare) + ": " + value(*bare, figure), Fixed(againstBare, 2),
                     "≤ " + Fixed(kStartupRatioTarget, 1), Verdict(againstBare <= kStartupRatioTarget)});
     rows.push_back({figure.measure + ", beside a bare window showing one text label", value(*app, figure),
-                    "bare window + label: " + value(*label, figure), Fixed(againstLabel, 2), "(for the reason)",
-                    "—"});
+                    "bare window + label: " + value(*label, figure), Fixed(againstLabel, 2),
+                    "(for the reason)", "—"});
   }
 }
 
-std::string Cell(const std::string& text) { return text.empty() ? "—" : text; }
+std::string Cell(const std::string& text) {
+  return text.empty() ? "—" : text;
+}
 
 }  // namespace
 
@@ -199,8 +208,8 @@ void PrintResultsTable(const ResultsCollector& results, const std::vector<int>& 
     ExchangeRow(results, rows, NameAt(names::kLine, baud), "43, a 36-character line" + at);
   }
   for (int baud : bauds) {
-    ExchangeRow(results, rows, NameAt(names::kEightLines, baud), "write all eight lines (74 + 8 × 43), " +
-                                                                  std::to_string(baud) + " baud");
+    ExchangeRow(results, rows, NameAt(names::kEightLines, baud),
+                "write all eight lines (74 + 8 × 43), " + std::to_string(baud) + " baud");
   }
   AllocationRow(results, bauds, rows);
   CpuRow(results, rows);

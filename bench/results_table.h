@@ -17,15 +17,16 @@ class ResultsCollector : public benchmark::ConsoleReporter {
   ResultsCollector() : benchmark::ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override;
 
-  // The run of a benchmark by its registered name; with aggregate ("median"), that aggregate of its repetitions.
-  // nullptr when it did not run.
+  // The run of a benchmark by its registered name; with aggregate ("median"), that aggregate of its
+  // repetitions. nullptr when it did not run.
   const Run* Find(std::string_view name, std::string_view aggregate = {}) const;
 
  private:
   std::map<std::string, Run, std::less<>> runs_;
 };
 
-// startupNote: empty when the start-up benchmarks ran, else why they did not; starts: how many of each were timed.
+// startupNote: empty when the start-up benchmarks ran, else why they did not; starts: how many of each were
+// timed.
 void PrintResultsTable(const ResultsCollector& results, const std::vector<int>& bauds,
                        const std::string& startupNote, int starts, std::ostream& out);
 

@@ -19,7 +19,9 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 constexpr std::size_t kLongestPath = 4096;
 
-std::string Failed(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Failed(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
 
 // Reads one line (without its newline) within the time-out.
 bool ReadFirstLine(int fd, std::string& line) {

@@ -16,7 +16,8 @@ class StandIn {
   StandIn& operator=(const StandIn&) = delete;
   ~StandIn() { Stop(); }
 
-  // Starts the program and reads the device path it prints first. false with error set when it does not start.
+  // Starts the program and reads the device path it prints first. false with error set when it does not
+  // start.
   bool Start(const std::string& program, int turnaroundMs, std::string& error);
   // SIGTERM and wait; nothing when not running.
   void Stop();

@@ -9,11 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <vector>
 
 extern char** environ;
@@ -32,7 +32,9 @@ double NowMs() {
 }
 
 // Windows vanish under our damage objects when the program ends: those errors are expected.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 struct XConnection {
   Display* display = nullptr;
@@ -142,7 +144,9 @@ bool HandleEvents(XConnection& x, std::vector<Tracked>& windows, double start, S
 
 }  // namespace
 
-std::string ProbeUnavailableReason() { return Connection().unavailable; }
+std::string ProbeUnavailableReason() {
+  return Connection().unavailable;
+}
 
 StartupSample MeasureStartup(const std::vector<std::string>& command, int settleMs) {
   StartupSample sample;

@@ -20,8 +20,8 @@ struct StartupSample {
   double paintedMs = 0;  // launch → the first drawing into a mapped top-level window
   int width = 0;         // of that window
   int height = 0;
-  long maxRssKiB = 0;    // of the process, over its whole life
-  double cpuMs = 0;      // user + system time of the process, over its whole life
+  long maxRssKiB = 0;  // of the process, over its whole life
+  double cpuMs = 0;    // user + system time of the process, over its whole life
 };
 
 // Runs command (the program and its arguments) on the X display named by DISPLAY (QT_QPA_PLATFORM=xcb), waits

@@ -42,7 +42,9 @@ constexpr uint32_t kLinkBits = ErrorFlag::NoReply | ErrorFlag::Refused | ErrorFl
 constexpr uint32_t kNeverSet = 0x00008000u | 0x20000000u | 0x40000000u | 0x80000000u;
 constexpr std::size_t kMaxData = 0xFF - 0x2B;
 
-bool IsSpecial(uint8_t b) { return b == 0x01 || b == 0x03 || b == 0x15; }
+bool IsSpecial(uint8_t b) {
+  return b == 0x01 || b == 0x03 || b == 0x15;
+}
 
 Bytes ReplyFrame(uint8_t command, ByteSpan status, ByteSpan data) {
   Bytes frame = {0x01, static_cast<uint8_t>(data.size() + 0x2B), 0x21, command};
@@ -62,7 +64,8 @@ Bytes ReplyFrame(uint8_t command, ByteSpan status, ByteSpan data) {
 }
 
 [[noreturn]] void Broken(const char* rule, int32_t command, ByteSpan bytes) {
-  std::fprintf(stderr, "\nreply parser: %s\n  command %d, exchange bytes (%zu):", rule, command, bytes.size());
+  std::fprintf(stderr, "\nreply parser: %s\n  command %d, exchange bytes (%zu):", rule, command,
+               bytes.size());
   for (uint8_t b : bytes) {
     std::fprintf(stderr, " %02X", b);
   }
@@ -173,7 +176,8 @@ void Check(int32_t command, ByteSpan b, const RetData& r) {
   require(r.Name != nullptr && r.SentData == link_state::g_link.sentData, "name and sent data are set");
   require(r.FieldCount >= 0 && r.FieldCount <= 20, "field count within 0..20");
   for (int32_t i = 0; i < r.FieldCount; ++i) {
-    require(Terminated(r.Fields[i], buffers.fields, buffers.size), "every field ends inside the field buffer");
+    require(Terminated(r.Fields[i], buffers.fields, buffers.size),
+            "every field ends inside the field buffer");
   }
   const std::string replyText = r.ReplyText;
   require(replyText.size() <= kMaxData, "reply text no longer than a reply carries");
@@ -204,7 +208,8 @@ void Check(int32_t command, ByteSpan b, const RetData& r) {
   require((link == ErrorFlag::NoReply) == (!has(0x03) && !has(0x15)),
           "no reply exactly when neither 0x03 nor 0x15 arrived");
   if (b.empty()) {
-    const bool noStatus = std::all_of(std::begin(r.Status), std::end(r.Status), [](uint8_t s) { return s == 0; });
+    const bool noStatus =
+        std::all_of(std::begin(r.Status), std::end(r.Status), [](uint8_t s) { return s == 0; });
     require(r.FieldCount == 0 && noStatus, "silence delivers no fields and no status");
   }
   require(link != ErrorFlag::Refused || has(0x15), "refused only after a 0x15");

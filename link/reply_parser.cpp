@@ -44,8 +44,12 @@ Parser g_parser;
 
 constexpr int32_t kMaxFields = 20;
 
-void Add(uint8_t b) { g_parser.sum += b; }
-void GoTo(ReplyState next) { g_parser.state = next; }
+void Add(uint8_t b) {
+  g_parser.sum += b;
+}
+void GoTo(ReplyState next) {
+  g_parser.state = next;
+}
 
 void OnWaitPreamble(uint8_t b) {
   g_parser.sum = 0;
@@ -152,11 +156,13 @@ void OnWaitTerminator(uint8_t b) {
 
 using Handler = void (*)(uint8_t);
 constexpr std::array<Handler, 10> kHandlers = {
-    OnWaitPreamble, OnWaitLength,      OnWaitSequence, OnWaitCommand,  OnReadData,
+    OnWaitPreamble,  OnWaitLength,      OnWaitSequence,  OnWaitCommand,  OnReadData,
     OnWaitSeparator, OnReadStatusBytes, OnWaitPostamble, OnReadChecksum, OnWaitTerminator,
 };
 
-void RunHandler(uint8_t b) { kHandlers[static_cast<std::size_t>(g_parser.state)](b); }
+void RunHandler(uint8_t b) {
+  kHandlers[static_cast<std::size_t>(g_parser.state)](b);
+}
 
 // Per-command touch-ups of the data text, so that its fields split at commas.
 void TouchUp(int32_t command, char* text) {
@@ -166,7 +172,7 @@ void TouchUp(int32_t command, char* text) {
   }
   switch (command) {
     case 50:
-    case 53:  // a letter, then the amount: "P1234" -> "P,1234"
+    case 53:                                     // a letter, then the amount: "P1234" -> "P,1234"
       std::memmove(text + 2, text + 1, length);  // moves the terminator too
       text[1] = ',';
       break;
@@ -220,9 +226,13 @@ void BeginReply() {
   g_parser.data[0] = '\0';
 }
 
-ReplyState CurrentState() { return g_parser.state; }
+ReplyState CurrentState() {
+  return g_parser.state;
+}
 
-TextBuffers Buffers() { return {g_parser.data, g_parser.replyText, kReplyTextSize}; }
+TextBuffers Buffers() {
+  return {g_parser.data, g_parser.replyText, kReplyTextSize};
+}
 
 void HandleReplyByte(uint8_t b) {
   g_link.waitCounter = 0;

@@ -31,8 +31,8 @@ namespace {
 
 // How much code beginning at the byte step is kept resident.
 constexpr std::size_t kLockedCodeBytes = 8192;
-constexpr uint32_t kPurgeAll = comm::Purge::TxAbort | comm::Purge::RxAbort | comm::Purge::TxClear |
-                               comm::Purge::RxClear;
+constexpr uint32_t kPurgeAll =
+    comm::Purge::TxAbort | comm::Purge::RxAbort | comm::Purge::TxClear | comm::Purge::RxClear;
 constexpr uint32_t kPurgeQueues = comm::Purge::TxClear | comm::Purge::RxClear;
 constexpr uint32_t kQueueBytes = 1024;
 
@@ -89,7 +89,8 @@ int32_t OpenPort(int32_t portNumber, int32_t baudRate) {
   (void)comm::SetupQueues(g_link.port, kQueueBytes, kQueueBytes);
   // A port that does not take the line settings would talk to the printer at
   // the wrong speed: refuse it rather than pretend.
-  if (!comm::SetLine8N1(g_link.port, baudRate) || !comm::SetReadTimeout(g_link.port, link_state::kReadTimeoutMs)) {
+  if (!comm::SetLine8N1(g_link.port, baudRate) ||
+      !comm::SetReadTimeout(g_link.port, link_state::kReadTimeoutMs)) {
     ReleasePort();
     return -1;
   }

@@ -5,9 +5,9 @@
 namespace status_bits {
 
 struct StatusBit {
-  uint32_t flag;     // the bit of RetData::ErrorFlags
-  uint8_t byte;      // status byte 0 to 5, in the order received
-  uint8_t bit;       // bit 0 is the least significant
+  uint32_t flag;  // the bit of RetData::ErrorFlags
+  uint8_t byte;   // status byte 0 to 5, in the order received
+  uint8_t bit;    // bit 0 is the least significant
 };
 
 // The error flags that the status bytes raise, tested as received (bit 7 maps to nothing).

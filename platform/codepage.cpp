@@ -92,7 +92,9 @@ int Cp1251ByteOf(char32_t c) {
   return -1;
 }
 
-bool CanEncodeCp1251(char32_t c) { return Cp1251ByteOf(c) >= 0; }
+bool CanEncodeCp1251(char32_t c) {
+  return Cp1251ByteOf(c) >= 0;
+}
 
 bool Utf8ToCp1251(std::string_view utf8, std::string& out) {
   out.clear();

@@ -7,7 +7,8 @@ namespace {
 
 void Append(WireAnswer& out, std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
-    if (out.size < out.bytes.size()) out.bytes[out.size++] = b;
+    if (out.size < out.bytes.size())
+      out.bytes[out.size++] = b;
   }
 }
 
@@ -23,7 +24,8 @@ WireStatus StatusFor(const sim::Answer& answer, const FaultPlan& plan) {
 
 WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterModel& model) {
   WireAnswer out;
-  if (plan.silence && !plan.hangup) return out;  // as if the frame never arrived
+  if (plan.silence && !plan.hangup)
+    return out;  // as if the frame never arrived
   if (plan.refuse && !plan.hangup) {
     Append(out, std::span<const std::uint8_t>(&kRefusal, 1));
     return out;
@@ -31,8 +33,10 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
 
   const sim::Answer answer = model.Handle(frame.command, frame.Data());
   std::span<const std::uint8_t> data = answer.Data();
-  if (plan.commas && answer.is_line_read) data = CommasData();
-  if (plan.longest) data = LongestData();
+  if (plan.commas && answer.is_line_read)
+    data = CommasData();
+  if (plan.longest)
+    data = LongestData();
 
   ReplyFrame reply = BuildReply(frame.sequence, frame.command, data, StatusFor(answer, plan));
   if (plan.checksum) {
@@ -41,18 +45,20 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
     digit = static_cast<std::uint8_t>(digit ^ 0x01);
   }
 
-  if (plan.noise) Append(out, NoiseBytes());
-  if (plan.stray03) Append(out, std::span<const std::uint8_t>(&kTerminator, 1));
+  if (plan.noise)
+    Append(out, NoiseBytes());
+  if (plan.stray03)
+    Append(out, std::span<const std::uint8_t>(&kTerminator, 1));
 
   if (plan.hangup) {
     Append(out, reply.Bytes().first(reply.size / 2));
     out.hang_up_after = true;
     return out;
   }
-  const std::span<const std::uint8_t> sent =
-      plan.cut ? reply.Bytes().first(reply.size - 1) : reply.Bytes();
+  const std::span<const std::uint8_t> sent = plan.cut ? reply.Bytes().first(reply.size - 1) : reply.Bytes();
   Append(out, sent);
-  if (plan.twice) Append(out, sent);
+  if (plan.twice)
+    Append(out, sent);
   out.pieces = plan.pieces;
   return out;
 }

@@ -11,7 +11,7 @@
 namespace sim {
 
 bool MakeDeviceLink(const std::string& path, const std::string& target, std::string& error) {
-  struct stat st{};
+  struct stat st {};
   if (lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
     error = path + " exists and is not a symlink; not replacing it";
     return false;
@@ -35,8 +35,10 @@ bool MakeDeviceLink(const std::string& path, const std::string& target, std::str
 void RemoveDeviceLink(const std::string& path, const std::string& target) {
   std::array<char, 4096> buffer{};
   const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size() - 1);
-  if (n < 0) return;
-  if (std::string(buffer.data(), static_cast<std::size_t>(n)) == target) unlink(path.c_str());
+  if (n < 0)
+    return;
+  if (std::string(buffer.data(), static_cast<std::size_t>(n)) == target)
+    unlink(path.c_str());
 }
 
 }  // namespace sim

@@ -6,25 +6,31 @@ namespace sim {
 namespace {
 
 bool ParseUnsigned(std::string_view text, unsigned& out) {
-  if (text.empty()) return false;
+  if (text.empty())
+    return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
 bool ParseRawStatus(std::string_view hex, WireStatus& out) {
-  if (hex.size() != 2 * kStatusCount) return false;
+  if (hex.size() != 2 * kStatusCount)
+    return false;
   for (std::size_t i = 0; i < kStatusCount; ++i) {
     const int hi = HexValue(hex[2 * i]);
     const int lo = HexValue(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0) return false;
+    if (hi < 0 || lo < 0)
+      return false;
     out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
   return true;
@@ -43,7 +49,8 @@ bool ParseStatusBits(std::string_view list, StatusBits& out) {
       return false;
     }
     out[byte] = static_cast<std::uint8_t>(out[byte] | (1u << bit));
-    if (comma == std::string_view::npos) return true;
+    if (comma == std::string_view::npos)
+      return true;
     list.remove_prefix(comma + 1);
   }
 }
@@ -59,12 +66,12 @@ bool ParseStatus(std::string_view value, Fault& out) {
 template <std::size_t N>
 constexpr std::array<std::uint8_t, N> LongestPattern() {
   std::array<std::uint8_t, N> bytes{};
-  for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<std::uint8_t>('A' + i % 26);
+  for (std::size_t i = 0; i < N; ++i)
+    bytes[i] = static_cast<std::uint8_t>('A' + i % 26);
   return bytes;
 }
 
-constexpr std::array<std::uint8_t, 10> kNoise{0x00, 0x02, 0x05, 0x1B, 0x1F,
-                                              0x20, 0x41, 0x7F, 0xC8, 0xFF};
+constexpr std::array<std::uint8_t, 10> kNoise{0x00, 0x02, 0x05, 0x1B, 0x1F, 0x20, 0x41, 0x7F, 0xC8, 0xFF};
 constexpr std::string_view kCommas = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25";
 constexpr auto kLongest = LongestPattern<kMaxReplyData>();
 
@@ -106,19 +113,42 @@ bool ParseFault(std::string_view text, Fault& out, std::string& error) {
 FaultPlan PlanFor(std::span<const Fault> faults, unsigned frame_number) {
   FaultPlan plan;
   for (const Fault& fault : faults) {
-    if (fault.frame != 0 && fault.frame != frame_number) continue;
+    if (fault.frame != 0 && fault.frame != frame_number)
+      continue;
     switch (fault.kind) {
-      case FaultKind::kSilence: plan.silence = true; break;
-      case FaultKind::kRefuse: plan.refuse = true; break;
-      case FaultKind::kChecksum: plan.checksum = true; break;
-      case FaultKind::kNoise: plan.noise = true; break;
-      case FaultKind::kPieces: plan.pieces = true; break;
-      case FaultKind::kDouble: plan.twice = true; break;
-      case FaultKind::kCut: plan.cut = true; break;
-      case FaultKind::kStray03: plan.stray03 = true; break;
-      case FaultKind::kCommas: plan.commas = true; break;
-      case FaultKind::kLongest: plan.longest = true; break;
-      case FaultKind::kHangup: plan.hangup = true; break;
+      case FaultKind::kSilence:
+        plan.silence = true;
+        break;
+      case FaultKind::kRefuse:
+        plan.refuse = true;
+        break;
+      case FaultKind::kChecksum:
+        plan.checksum = true;
+        break;
+      case FaultKind::kNoise:
+        plan.noise = true;
+        break;
+      case FaultKind::kPieces:
+        plan.pieces = true;
+        break;
+      case FaultKind::kDouble:
+        plan.twice = true;
+        break;
+      case FaultKind::kCut:
+        plan.cut = true;
+        break;
+      case FaultKind::kStray03:
+        plan.stray03 = true;
+        break;
+      case FaultKind::kCommas:
+        plan.commas = true;
+        break;
+      case FaultKind::kLongest:
+        plan.longest = true;
+        break;
+      case FaultKind::kHangup:
+        plan.hangup = true;
+        break;
       case FaultKind::kStatus:
         if (fault.raw_status) {
           plan.raw_status = true;
@@ -133,12 +163,16 @@ FaultPlan PlanFor(std::span<const Fault> faults, unsigned frame_number) {
   return plan;
 }
 
-std::span<const std::uint8_t> NoiseBytes() { return kNoise; }
+std::span<const std::uint8_t> NoiseBytes() {
+  return kNoise;
+}
 
 std::span<const std::uint8_t> CommasData() {
   return {reinterpret_cast<const std::uint8_t*>(kCommas.data()), kCommas.size()};
 }
 
-std::span<const std::uint8_t> LongestData() { return kLongest; }
+std::span<const std::uint8_t> LongestData() {
+  return kLongest;
+}
 
 }  // namespace sim

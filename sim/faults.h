@@ -48,7 +48,8 @@ inline constexpr std::array<FaultInfo, 12> kFaultTable{{
     {FaultKind::kStray03, "stray03", "a lone 0x03 before the reply"},
     {FaultKind::kCommas, "commas", "a header line read answers 25 comma-separated fields (24 commas)"},
     {FaultKind::kLongest, "longest", "reply data of 212 bytes, the most the length byte allows"},
-    {FaultKind::kHangup, "hangup", "half a reply; once the tool has read it (2 s at most) hang up the line and exit"},
+    {FaultKind::kHangup, "hangup",
+     "half a reply; once the tool has read it (2 s at most) hang up the line and exit"},
 }};
 
 struct Fault {

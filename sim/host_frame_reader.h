@@ -28,22 +28,20 @@ struct HostFrame {
   std::size_t size = 0;
 
   std::span<const std::uint8_t> Data() const { return {data.data(), size}; }
-  std::string_view Text() const {
-    return {reinterpret_cast<const char*>(data.data()), size};
-  }
+  std::string_view Text() const { return {reinterpret_cast<const char*>(data.data()), size}; }
 };
 
 enum class FeedResult { kNothing, kFrame, kRefused };
 
 enum class RefuseReason {
   kNone,
-  kTooShort,       // fewer bytes than length, seq, cmd, 05 and four digits
-  kTooLong,        // more bytes than the length byte can describe
-  kNoPostamble,    // no 0x05 in front of the four digits
-  kLengthMismatch, // the length byte does not match where the 0x05 landed
-  kBadSequence,    // sequence byte outside 0x20..0x7E
-  kBadDigit,       // a checksum digit outside 0x30..0x3F
-  kChecksum,       // the digits do not carry the sum of the bytes
+  kTooShort,        // fewer bytes than length, seq, cmd, 05 and four digits
+  kTooLong,         // more bytes than the length byte can describe
+  kNoPostamble,     // no 0x05 in front of the four digits
+  kLengthMismatch,  // the length byte does not match where the 0x05 landed
+  kBadSequence,     // sequence byte outside 0x20..0x7E
+  kBadDigit,        // a checksum digit outside 0x30..0x3F
+  kChecksum,        // the digits do not carry the sum of the bytes
 };
 
 std::string_view RefuseReasonText(RefuseReason reason);

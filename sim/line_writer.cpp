@@ -23,10 +23,12 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
       done += static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR)
+      continue;
     if (n < 0 && errno == EAGAIN) {
       pollfd pfd{fd, POLLOUT, 0};
-      if (poll(&pfd, 1, kStallTimeoutMs) <= 0) return false;
+      if (poll(&pfd, 1, kStallTimeoutMs) <= 0)
+        return false;
       continue;
     }
     return false;
@@ -53,17 +55,21 @@ LineWriter::LineWriter(const Pty& pty, bool pace, int turnaround_ms)
     : pty_(pty), pace_(pace), turnaround_ms_(turnaround_ms) {}
 
 void LineWriter::Pause(int ms) {
-  if (ms <= 0) return;
+  if (ms <= 0)
+    return;
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
   AddNanos(deadline, static_cast<long>(ms) * 1'000'000);
   SleepUntil(deadline);
 }
 
-void LineWriter::Turnaround() const { Pause(turnaround_ms_); }
+void LineWriter::Turnaround() const {
+  Pause(turnaround_ms_);
+}
 
 void LineWriter::AwaitReceived(std::size_t frameBytes) {
-  if (!pace_ || frameBytes == 0) return;
+  if (!pace_ || frameBytes == 0)
+    return;
   const long baud = PacingBaud();
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
@@ -73,7 +79,8 @@ void LineWriter::AwaitReceived(std::size_t frameBytes) {
 
 long LineWriter::PacingBaud() {
   const long baud = pty_.BaudRate();
-  if (baud > 0) return baud;
+  if (baud > 0)
+    return baud;
   if (!warned_baud_) {
     std::fprintf(stderr, "tivlan-printer-sim: the port's baud rate is unknown; pacing at %ld\n",
                  kFallbackBaud);
@@ -83,7 +90,8 @@ long LineWriter::PacingBaud() {
 }
 
 bool LineWriter::Send(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return true;
+  if (bytes.empty())
+    return true;
   return pace_ ? SendPaced(bytes) : WriteAll(pty_.Master(), bytes);
 }
 
@@ -96,7 +104,8 @@ bool LineWriter::SendPaced(std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
     AddNanos(deadline, byte_nanos);
     SleepUntil(deadline);
-    if (!WriteAll(pty_.Master(), std::span<const std::uint8_t>(&b, 1))) return false;
+    if (!WriteAll(pty_.Master(), std::span<const std::uint8_t>(&b, 1)))
+      return false;
   }
   return true;
 }

@@ -19,7 +19,9 @@ constexpr int kExitLineFailed = 1;
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void OnStopSignal(int) { g_stop = 1; }
+void OnStopSignal(int) {
+  g_stop = 1;
+}
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "tivlan-printer-sim: %s\n", message.c_str());
@@ -29,7 +31,7 @@ int Fail(int code, const std::string& message) {
 // Stop signals are blocked except while the server waits, so that they never
 // cut an answer short and are never missed between a check and the wait.
 sigset_t InstallStopSignals() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   sigset_t stop_set;
@@ -41,7 +43,8 @@ sigset_t InstallStopSignals() {
   signal(SIGPIPE, SIG_IGN);
   sigset_t wait_mask;
   sigprocmask(SIG_BLOCK, &stop_set, &wait_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&wait_mask, sig);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP})
+    sigdelset(&wait_mask, sig);
   return wait_mask;
 }
 
@@ -61,7 +64,8 @@ int main(int argc, char** argv) {
   }
 
   sim::PrinterModel model(options.line_limit);
-  for (const sim::InitialLine& line : options.lines) model.SetLine(line.index, line.bytes);
+  for (const sim::InitialLine& line : options.lines)
+    model.SetLine(line.index, line.bytes);
 
   sim::Recorder recorder;
   if (!options.record_path.empty() && !recorder.Open(options.record_path)) {
@@ -70,9 +74,9 @@ int main(int argc, char** argv) {
 
   const sigset_t wait_mask = InstallStopSignals();
   sim::Pty pty;
-  if (!pty.Open(error)) return Fail(kExitLineFailed, error);
-  if (!options.link_path.empty() &&
-      !sim::MakeDeviceLink(options.link_path, pty.SlavePath(), error)) {
+  if (!pty.Open(error))
+    return Fail(kExitLineFailed, error);
+  if (!options.link_path.empty() && !sim::MakeDeviceLink(options.link_path, pty.SlavePath(), error)) {
     return Fail(kExitBadUsage, error);
   }
 
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
   sim::Server server(pty, model, recorder, options);
   const sim::StopReason reason = server.Run(g_stop, wait_mask);
   pty.Close();
-  if (!options.link_path.empty()) sim::RemoveDeviceLink(options.link_path, pty.SlavePath());
+  if (!options.link_path.empty())
+    sim::RemoveDeviceLink(options.link_path, pty.SlavePath());
   return reason == sim::StopReason::kLineLost ? kExitLineFailed : 0;
 }

@@ -9,7 +9,8 @@ namespace sim {
 namespace {
 
 bool ParseInt(std::string_view text, long low, long high, long& out) {
-  if (text.empty()) return false;
+  if (text.empty())
+    return false;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && out >= low && out <= high;
@@ -58,38 +59,45 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& 
     const std::string_view arg = argv[i];
     std::string_view value;
     long number = 0;
-    if (arg == "--help" || arg == "-h") return ParseOutcome::kHelp;
+    if (arg == "--help" || arg == "-h")
+      return ParseOutcome::kHelp;
     if (arg == "--pace") {
       options.pace = true;
     } else if (Matches(arg, "--link")) {
-      if (!TakeValue(arg, "--link", argc, argv, i, value, error)) return ParseOutcome::kError;
+      if (!TakeValue(arg, "--link", argc, argv, i, value, error))
+        return ParseOutcome::kError;
       if (value.empty()) {
         error = "--link needs a path";
         return ParseOutcome::kError;
       }
       options.link_path = value;
     } else if (Matches(arg, "--record")) {
-      if (!TakeValue(arg, "--record", argc, argv, i, value, error)) return ParseOutcome::kError;
+      if (!TakeValue(arg, "--record", argc, argv, i, value, error))
+        return ParseOutcome::kError;
       if (value.empty()) {
         error = "--record needs a file name";
         return ParseOutcome::kError;
       }
       options.record_path = value;
     } else if (Matches(arg, "--line")) {
-      if (!TakeValue(arg, "--line", argc, argv, i, value, error)) return ParseOutcome::kError;
+      if (!TakeValue(arg, "--line", argc, argv, i, value, error))
+        return ParseOutcome::kError;
       InitialLine line;
-      if (!ParseLine(value, line, error)) return ParseOutcome::kError;
+      if (!ParseLine(value, line, error))
+        return ParseOutcome::kError;
       options.lines.push_back(std::move(line));
     } else if (Matches(arg, "--line-limit")) {
-      if (!TakeValue(arg, "--line-limit", argc, argv, i, value, error)) return ParseOutcome::kError;
+      if (!TakeValue(arg, "--line-limit", argc, argv, i, value, error))
+        return ParseOutcome::kError;
       if (!ParseInt(value, 0, static_cast<long>(kMaxLineLimit), number)) {
-        error = "--line-limit '" + std::string(value) + "': a number from 0 to " +
-                std::to_string(kMaxLineLimit);
+        error =
+            "--line-limit '" + std::string(value) + "': a number from 0 to " + std::to_string(kMaxLineLimit);
         return ParseOutcome::kError;
       }
       options.line_limit = static_cast<std::size_t>(number);
     } else if (Matches(arg, "--turnaround")) {
-      if (!TakeValue(arg, "--turnaround", argc, argv, i, value, error)) return ParseOutcome::kError;
+      if (!TakeValue(arg, "--turnaround", argc, argv, i, value, error))
+        return ParseOutcome::kError;
       if (!ParseInt(value, 0, kMaxTurnaroundMs, number)) {
         error = "--turnaround '" + std::string(value) + "': milliseconds from 0 to " +
                 std::to_string(kMaxTurnaroundMs);
@@ -97,9 +105,11 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& 
       }
       options.turnaround_ms = static_cast<int>(number);
     } else if (Matches(arg, "--fault")) {
-      if (!TakeValue(arg, "--fault", argc, argv, i, value, error)) return ParseOutcome::kError;
+      if (!TakeValue(arg, "--fault", argc, argv, i, value, error))
+        return ParseOutcome::kError;
       Fault fault;
-      if (!ParseFault(value, fault, error)) return ParseOutcome::kError;
+      if (!ParseFault(value, fault, error))
+        return ParseOutcome::kError;
       options.faults.push_back(fault);
     } else {
       error = "unknown argument '" + std::string(arg) + "' (see --help)";
@@ -134,8 +144,7 @@ std::string HelpText() {
       "  --line N=TEXT     header line N (0..7) at start; TEXT in UTF-8, stored as\n"
       "                    Windows-1251 (may be given for several lines)\n"
       "  --line-limit N    longest header line the printer takes, in bytes (default " +
-      std::to_string(kDefaultLineLimit) + ",\n                    at most " +
-      std::to_string(kMaxLineLimit) +
+      std::to_string(kDefaultLineLimit) + ",\n                    at most " + std::to_string(kMaxLineLimit) +
       "); a longer line is answered with the syntax-error\n"
       "                    bit and not stored\n"
       "  --pace            keep the pace of the baud rate the tool set on the port\n"

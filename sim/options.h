@@ -29,7 +29,8 @@ struct Options {
   std::vector<Fault> faults;
 
   int TurnaroundMs() const {
-    if (turnaround_ms >= 0) return turnaround_ms;
+    if (turnaround_ms >= 0)
+      return turnaround_ms;
     return pace ? kPacedTurnaroundMs : 0;
   }
 };

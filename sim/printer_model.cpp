@@ -5,15 +5,17 @@
 namespace sim {
 namespace {
 
-bool IsLineDigit(std::uint8_t b) { return b >= '0' && b < '0' + kHeaderLineCount; }
+bool IsLineDigit(std::uint8_t b) {
+  return b >= '0' && b < '0' + kHeaderLineCount;
+}
 
 }  // namespace
 
-PrinterModel::PrinterModel(std::size_t line_limit)
-    : line_limit_(std::min(line_limit, kMaxLineLimit)) {}
+PrinterModel::PrinterModel(std::size_t line_limit) : line_limit_(std::min(line_limit, kMaxLineLimit)) {}
 
 bool PrinterModel::SetLine(int index, std::string_view bytes) {
-  if (index < 0 || index >= kHeaderLineCount || bytes.size() > line_limit_) return false;
+  if (index < 0 || index >= kHeaderLineCount || bytes.size() > line_limit_)
+    return false;
   StoredLine& line = lines_[static_cast<std::size_t>(index)];
   std::copy(bytes.begin(), bytes.end(), line.bytes.begin());
   line.size = bytes.size();
@@ -21,7 +23,8 @@ bool PrinterModel::SetLine(int index, std::string_view bytes) {
 }
 
 std::string_view PrinterModel::Line(int index) const {
-  if (index < 0 || index >= kHeaderLineCount) return {};
+  if (index < 0 || index >= kHeaderLineCount)
+    return {};
   const StoredLine& line = lines_[static_cast<std::size_t>(index)];
   return {reinterpret_cast<const char*>(line.bytes.data()), line.size};
 }
@@ -29,16 +32,23 @@ std::string_view PrinterModel::Line(int index) const {
 Answer PrinterModel::Handle(std::uint8_t command, std::span<const std::uint8_t> data) {
   Answer answer;
   switch (command) {
-    case kCommandSetHeader: HandleSetHeader(data, answer); break;
-    case kCommandReadStatus: HandleReadStatus(data, answer); break;
-    default: SetStatusBit(answer.status, kInvalidCommand); break;
+    case kCommandSetHeader:
+      HandleSetHeader(data, answer);
+      break;
+    case kCommandReadStatus:
+      HandleReadStatus(data, answer);
+      break;
+    default:
+      SetStatusBit(answer.status, kInvalidCommand);
+      break;
   }
   return answer;
 }
 
 void PrinterModel::HandleReadStatus(std::span<const std::uint8_t> data, Answer& answer) {
   const bool known_option = data.size() == 1 && (data[0] == 'W' || data[0] == 'X');
-  if (!known_option) SetStatusBit(answer.status, kSyntaxError);
+  if (!known_option)
+    SetStatusBit(answer.status, kSyntaxError);
 }
 
 void PrinterModel::HandleSetHeader(std::span<const std::uint8_t> data, Answer& answer) {
@@ -50,7 +60,8 @@ void PrinterModel::HandleSetHeader(std::span<const std::uint8_t> data, Answer& a
   const auto text = data.subspan(1);
   if (IsLineDigit(selector)) {
     const std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size());
-    if (!SetLine(selector - '0', bytes)) SetStatusBit(answer.status, kSyntaxError);
+    if (!SetLine(selector - '0', bytes))
+      SetStatusBit(answer.status, kSyntaxError);
     return;
   }
   switch (selector) {

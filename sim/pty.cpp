@@ -19,18 +19,21 @@ struct SpeedEntry {
 };
 
 constexpr std::array<SpeedEntry, 19> kSpeeds{{
-    {B300, 300},       {B600, 600},       {B1200, 1200},     {B2400, 2400},
-    {B4800, 4800},     {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
-    {B57600, 57600},   {B115200, 115200}, {B230400, 230400}, {B460800, 460800},
-    {B500000, 500000}, {B576000, 576000}, {B921600, 921600}, {B1000000, 1000000},
-    {B1152000, 1152000}, {B1500000, 1500000}, {B2000000, 2000000},
+    {B300, 300},         {B600, 600},         {B1200, 1200},       {B2400, 2400},       {B4800, 4800},
+    {B9600, 9600},       {B19200, 19200},     {B38400, 38400},     {B57600, 57600},     {B115200, 115200},
+    {B230400, 230400},   {B460800, 460800},   {B500000, 500000},   {B576000, 576000},   {B921600, 921600},
+    {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000}, {B2000000, 2000000},
 }};
 
-std::string Failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Failed(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
-Pty::~Pty() { Close(); }
+Pty::~Pty() {
+  Close();
+}
 
 bool Pty::Open(std::string& error) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -79,25 +82,30 @@ bool Pty::Open(std::string& error) {
 }
 
 void Pty::Close() {
-  if (held_slave_ >= 0) close(held_slave_);
-  if (master_ >= 0) close(master_);
+  if (held_slave_ >= 0)
+    close(held_slave_);
+  if (master_ >= 0)
+    close(master_);
   held_slave_ = -1;
   master_ = -1;
 }
 
 long Pty::BaudRate() const {
   termios tio{};
-  if (master_ < 0 || tcgetattr(master_, &tio) != 0) return 0;
+  if (master_ < 0 || tcgetattr(master_, &tio) != 0)
+    return 0;
   const speed_t code = cfgetospeed(&tio);
   for (const SpeedEntry& entry : kSpeeds) {
-    if (entry.code == code) return entry.baud;
+    if (entry.code == code)
+      return entry.baud;
   }
   return 0;
 }
 
 int Pty::Unread() const {
   int count = 0;
-  if (held_slave_ < 0 || ioctl(held_slave_, FIONREAD, &count) != 0) return 0;
+  if (held_slave_ < 0 || ioctl(held_slave_, FIONREAD, &count) != 0)
+    return 0;
   return count;
 }
 

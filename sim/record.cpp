@@ -18,7 +18,9 @@ void AppendHex(std::string& out, std::uint8_t b) {
   out.push_back(kHex[b & 0x0F]);
 }
 
-bool IsControl(std::uint8_t b) { return b < 0x20 || b == 0x7F; }
+bool IsControl(std::uint8_t b) {
+  return b < 0x20 || b == 0x7F;
+}
 
 // Windows-1251 text as UTF-8, control bytes escaped so that a line stays one line.
 void AppendText(std::string& out, std::span<const std::uint8_t> data) {
@@ -31,28 +33,29 @@ void AppendText(std::string& out, std::span<const std::uint8_t> data) {
       continue;
     }
     std::size_t end = i;
-    while (end < data.size() && !IsControl(data[end])) ++end;
-    out += codepage::Cp1251ToUtf8(
-        std::string_view(reinterpret_cast<const char*>(data.data() + i), end - i));
+    while (end < data.size() && !IsControl(data[end]))
+      ++end;
+    out += codepage::Cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(data.data() + i), end - i));
     i = end;
   }
 }
 
 }  // namespace
 
-std::string RecordLine(std::uint8_t sequence, std::uint8_t command,
-                       std::span<const std::uint8_t> data) {
+std::string RecordLine(std::uint8_t sequence, std::uint8_t command, std::span<const std::uint8_t> data) {
   std::string line = "seq=";
   AppendHex(line, sequence);
   line += "\tcmd=" + std::to_string(command) + "\thex=";
-  for (std::uint8_t b : data) AppendHex(line, b);
+  for (std::uint8_t b : data)
+    AppendHex(line, b);
   line += "\ttext=";
   AppendText(line, data);
   return line;
 }
 
 Recorder::~Recorder() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0)
+    close(fd_);
 }
 
 bool Recorder::Open(const std::string& path) {
@@ -60,16 +63,18 @@ bool Recorder::Open(const std::string& path) {
   return fd_ >= 0;
 }
 
-bool Recorder::Append(std::uint8_t sequence, std::uint8_t command,
-                      std::span<const std::uint8_t> data) {
-  if (fd_ < 0) return true;
+bool Recorder::Append(std::uint8_t sequence, std::uint8_t command, std::span<const std::uint8_t> data) {
+  if (fd_ < 0)
+    return true;
   const std::string line = RecordLine(sequence, command, data) + "\n";
   // One write per line, so that a reader never sees half a line.
   std::size_t done = 0;
   while (done < line.size()) {
     const ssize_t n = write(fd_, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
     done += static_cast<std::size_t>(n);
   }
   return true;

@@ -11,8 +11,7 @@
 namespace sim {
 
 // The line for one frame, without its newline.
-std::string RecordLine(std::uint8_t sequence, std::uint8_t command,
-                       std::span<const std::uint8_t> data);
+std::string RecordLine(std::uint8_t sequence, std::uint8_t command, std::span<const std::uint8_t> data);
 
 class Recorder {
  public:

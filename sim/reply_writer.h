@@ -25,7 +25,7 @@ struct ReplyFrame {
 };
 
 // Data beyond kMaxReplyData is cut off: the length byte cannot describe more.
-ReplyFrame BuildReply(std::uint8_t sequence, std::uint8_t command,
-                      std::span<const std::uint8_t> data, const WireStatus& status);
+ReplyFrame BuildReply(std::uint8_t sequence, std::uint8_t command, std::span<const std::uint8_t> data,
+                      const WireStatus& status);
 
 }  // namespace sim

@@ -27,7 +27,8 @@ StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& w
     pollfd pfd{pty_.Master(), POLLIN, 0};
     const int ready = ppoll(&pfd, 1, nullptr, &wait_mask);
     if (ready < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR)
+        continue;
       std::fprintf(stderr, "tivlan-printer-sim: poll: %s\n", std::strerror(errno));
       return StopReason::kLineLost;
     }
@@ -38,17 +39,22 @@ StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& w
       return StopReason::kLineLost;
     }
     const ssize_t n = read(pty_.Master(), chunk.data(), chunk.size());
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+      continue;
     if (n <= 0) {
       std::fprintf(stderr, "tivlan-printer-sim: read: %s\n", n < 0 ? std::strerror(errno) : "end");
       return StopReason::kLineLost;
     }
     for (ssize_t i = 0; i < n; ++i) {
       switch (reader_.Feed(chunk[static_cast<std::size_t>(i)])) {
-        case FeedResult::kNothing: break;
-        case FeedResult::kRefused: OnRefused(reader_.Reason()); break;
+        case FeedResult::kNothing:
+          break;
+        case FeedResult::kRefused:
+          OnRefused(reader_.Reason());
+          break;
         case FeedResult::kFrame:
-          if (!OnFrame(reader_.Frame())) return StopReason::kHungUp;
+          if (!OnFrame(reader_.Frame()))
+            return StopReason::kHungUp;
           break;
       }
     }
@@ -72,7 +78,8 @@ void Server::LetToolRead() {
   constexpr int kAtLeastMs = 20;
   constexpr int kAtMostMs = 2000;
   for (int waited = 0; waited < kAtMostMs; waited += kStepMs) {
-    if (waited >= kAtLeastMs && pty_.Unread() == 0) return;
+    if (waited >= kAtLeastMs && pty_.Unread() == 0)
+      return;
     LineWriter::Pause(kStepMs);
   }
 }
@@ -81,25 +88,27 @@ bool Server::OnFrame(const HostFrame& frame) {
   ++accepted_;
   // Recorded before the answer, so that whoever has the answer finds the line.
   if (!recorder_.Append(frame.sequence, frame.command, frame.Data())) {
-    std::fprintf(stderr, "tivlan-printer-sim: could not write the record: %s\n",
-                 std::strerror(errno));
+    std::fprintf(stderr, "tivlan-printer-sim: could not write the record: %s\n", std::strerror(errno));
   }
   const WireAnswer answer = ComposeAnswer(frame, PlanFor(options_.faults, accepted_), model_);
   writer_.AwaitReceived(frame.Data().size() + kHostFrameOverhead);
-  if (answer.size > 0) writer_.Turnaround();
+  if (answer.size > 0)
+    writer_.Turnaround();
 
   bool sent = true;
   const auto bytes = answer.Bytes();
   if (answer.pieces) {
     const std::size_t piece = (bytes.size() + kPieceCount - 1) / kPieceCount;
     for (std::size_t at = 0; at < bytes.size() && sent; at += piece) {
-      if (at > 0) LineWriter::Pause(kPieceGapMs);
+      if (at > 0)
+        LineWriter::Pause(kPieceGapMs);
       sent = writer_.Send(bytes.subspan(at, std::min(piece, bytes.size() - at)));
     }
   } else {
     sent = writer_.Send(bytes);
   }
-  if (!sent) std::fprintf(stderr, "tivlan-printer-sim: nobody took the answer\n");
+  if (!sent)
+    std::fprintf(stderr, "tivlan-printer-sim: nobody took the answer\n");
 
   if (answer.hang_up_after) {
     std::fprintf(stderr, "tivlan-printer-sim: hanging up (fault)\n");

@@ -31,13 +31,14 @@ inline constexpr std::size_t kStatusCount = 6;
 // The length byte is one byte, so the data is bounded by what keeps it <= 0xFF.
 inline constexpr std::size_t kMaxHostData = 0xFF - kHostLengthBias;    // 219
 inline constexpr std::size_t kMaxReplyData = 0xFF - kReplyLengthBias;  // 212
-inline constexpr std::size_t kHostFrameOverhead = 10;  // host frame bytes besides the data
-inline constexpr std::size_t kReplyOverhead = 17;  // reply frame bytes besides the data
+inline constexpr std::size_t kHostFrameOverhead = 10;                  // host frame bytes besides the data
+inline constexpr std::size_t kReplyOverhead = 17;                      // reply frame bytes besides the data
 inline constexpr std::size_t kMaxReplyFrame = kMaxReplyData + kReplyOverhead;
 
 constexpr std::uint16_t Sum16(std::span<const std::uint8_t> bytes) {
   unsigned sum = 0;
-  for (std::uint8_t b : bytes) sum += b;
+  for (std::uint8_t b : bytes)
+    sum += b;
   return static_cast<std::uint16_t>(sum & 0xFFFF);
 }
 

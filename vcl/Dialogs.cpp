@@ -17,7 +17,9 @@ TShowMessageHook& Hook() {
 
 }  // namespace
 
-void SetShowMessageHook(TShowMessageHook hook) { Hook() = std::move(hook); }
+void SetShowMessageHook(TShowMessageHook hook) {
+  Hook() = std::move(hook);
+}
 
 void ShowMessage(const std::string& text) {
   if (Hook()) {

@@ -67,8 +67,12 @@ void ForgetTimeout(int fd) {
   }
 }
 
-bool IsValid(Handle port) { return port >= 0 && port <= 0x7FFFFFFF; }
-int Fd(Handle port) { return static_cast<int>(port); }
+bool IsValid(Handle port) {
+  return port >= 0 && port <= 0x7FFFFFFF;
+}
+int Fd(Handle port) {
+  return static_cast<int>(port);
+}
 
 struct BaudEntry {
   int32_t baud;

@@ -24,10 +24,14 @@ static_assert(Purge::TxAbort == PURGE_TXABORT && Purge::RxAbort == PURGE_RXABORT
                   Purge::TxClear == PURGE_TXCLEAR && Purge::RxClear == PURGE_RXCLEAR,
               "the purge actions are the system's own values");
 
-HANDLE Win(Handle port) { return reinterpret_cast<HANDLE>(port); }
+HANDLE Win(Handle port) {
+  return reinterpret_cast<HANDLE>(port);
+}
 
 // INVALID_HANDLE_VALUE, and the null handle that no successful open returns.
-bool IsValid(Handle port) { return port != InvalidHandle && port != 0; }
+bool IsValid(Handle port) {
+  return port != InvalidHandle && port != 0;
+}
 
 }  // namespace
 
@@ -45,7 +49,8 @@ Handle OpenDevice(const char* name) {
     return InvalidHandle;
   }
   // No sharing: while this handle is open, every other open of the port fails.
-  const HANDLE port = ::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE port =
+      ::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (port == INVALID_HANDLE_VALUE) {
     return InvalidHandle;
   }
@@ -99,7 +104,9 @@ bool PurgePort(Handle port, uint32_t actions) {
   return IsValid(port) && ::PurgeComm(Win(port), actions) != FALSE;
 }
 
-bool FlushPort(Handle port) { return IsValid(port) && ::FlushFileBuffers(Win(port)) != FALSE; }
+bool FlushPort(Handle port) {
+  return IsValid(port) && ::FlushFileBuffers(Win(port)) != FALSE;
+}
 
 bool WritePort(Handle port, const uint8_t* data, std::size_t size) {
   if (!IsValid(port)) {

@@ -37,7 +37,8 @@ bool TakeThreadMessage(Message& out) {
   if (::PeekMessageA(&taken, nullptr, 0, 0, PM_REMOVE) == FALSE) {
     return false;
   }
-  out = {taken.hwnd, taken.message, static_cast<uintptr_t>(taken.wParam), static_cast<intptr_t>(taken.lParam)};
+  out = {taken.hwnd, taken.message, static_cast<uintptr_t>(taken.wParam),
+         static_cast<intptr_t>(taken.lParam)};
   return true;
 }
 

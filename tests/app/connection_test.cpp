@@ -11,7 +11,9 @@ namespace {
 
 const std::vector<std::string> kNoMessages;
 
-bool IsStatusCheck(const HostFrame& frame) { return frame.command == 74 && frame.data == "W" && frame.wellFormed; }
+bool IsStatusCheck(const HostFrame& frame) {
+  return frame.command == 74 && frame.data == "W" && frame.wellFormed;
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ TEST_F(Connection, ACleanStatusCheckConnectsOnTheChosenPortAndBaudRate) {
   ASSERT_EQ(frames.size(), 1U);
   EXPECT_TRUE(IsStatusCheck(frames[0]));
   EXPECT_EQ(printer.LineSpeed(), static_cast<speed_t>(B19200));
-  EXPECT_EQ(log.entries, (std::vector<std::string>{"Button2 on", "Button3 on", "ComboBox1 off", "ComboBox2 off"}));
+  EXPECT_EQ(log.entries,
+            (std::vector<std::string>{"Button2 on", "Button3 on", "ComboBox1 off", "ComboBox2 off"}));
 }
 
 TEST_F(Connection, DisconnectingRestoresEveryControlAndReconnectingChecksAgain) {
@@ -85,7 +88,8 @@ TEST_F(Connection, DisconnectingRestoresEveryControlAndReconnectingChecksAgain) 
   EXPECT_EQ(form->PortHandle, 0);
   EXPECT_TRUE(form->Button4->Enabled());  // both lists keep their choice
   EXPECT_FALSE(printer.PortHeld());
-  EXPECT_EQ(log.entries, (std::vector<std::string>{"Button2 off", "Button3 off", "ComboBox1 on", "ComboBox2 on"}));
+  EXPECT_EQ(log.entries,
+            (std::vector<std::string>{"Button2 off", "Button3 off", "ComboBox1 on", "ComboBox2 on"}));
 
   Press(*form->Button4);
 

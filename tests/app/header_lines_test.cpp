@@ -12,10 +12,10 @@
 namespace {
 
 // The tool's default lines as Windows-1251 bytes, written out byte by byte.
-const std::string kLine0 = "\xD3 \xCA \xD0 \xC0 \xAF \xCD \xC0";                           // У К Р А Ї Н А
-const std::string kLine1 = "\xEC. \xCA \xE8 \xBF \xE2";                                    // м. К и ї в
-const std::string kLine2 = "\xC4\xCF \"\xCA\xEE\xEC\xEF\xE0\xED\xB3\xFF \"SOLVA\"";        // ДП "Компанія "SOLVA"
-const std::string kLine3 = "\xF2\xE5\xEB. 123-45-67";                                      // тел. 123-45-67
+const std::string kLine0 = "\xD3 \xCA \xD0 \xC0 \xAF \xCD \xC0";                     // У К Р А Ї Н А
+const std::string kLine1 = "\xEC. \xCA \xE8 \xBF \xE2";                              // м. К и ї в
+const std::string kLine2 = "\xC4\xCF \"\xCA\xEE\xEC\xEF\xE0\xED\xB3\xFF \"SOLVA\"";  // ДП "Компанія "SOLVA"
+const std::string kLine3 = "\xF2\xE5\xEB. 123-45-67";                                // тел. 123-45-67
 
 // The commands sent after the connect, as "command:data".
 std::vector<std::string> Sent(const std::vector<HostFrame>& frames) {
@@ -62,9 +62,9 @@ TEST_F(HeaderLines, WritingTheDefaultsSendsTheirWindows1251Bytes) {
   Press(*form->Button2);
 
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W", "43:0" + kLine0, "43:1" + kLine1,
-                                                              "43:2" + kLine2, "43:3" + kLine3, "43:4", "43:5",
-                                                              "43:6", "43:7"}));
+  EXPECT_EQ(Sent(printer.Frames()),
+            (std::vector<std::string>{"74:W", "43:0" + kLine0, "43:1" + kLine1, "43:2" + kLine2,
+                                      "43:3" + kLine3, "43:4", "43:5", "43:6", "43:7"}));
   EXPECT_EQ(printer.Line(2), kLine2);
   EXPECT_FALSE(application->Terminated());
   ExpectWorkingButtons(true);
@@ -90,9 +90,9 @@ TEST_F(HeaderLines, ReadingReplacesEveryLineWithWhatThePrinterHolds) {
   const std::string k50 = std::string(50, 'W');
   printer.SetLine(0, "\xCA\xE8\xBF\xE2");  // Київ
   printer.SetLine(1, "x,y,z");
-  printer.SetLine(2, "");                  // an empty reply empties the edit
-  printer.SetLine(3, k50);                 // longer than typing allows: shown whole
-  printer.SetLine(4, "\xB9 5 \x88");       // № 5 €
+  printer.SetLine(2, "");             // an empty reply empties the edit
+  printer.SetLine(3, k50);            // longer than typing allows: shown whole
+  printer.SetLine(4, "\xB9 5 \x88");  // № 5 €
   printer.SetLine(5, ",");
   printer.SetLine(6, "a,,b,");
   printer.SetLine(7, "\xAA\xBA\xB2\xB3\xA5\xB4");  // ЄєІіҐґ
@@ -195,8 +195,9 @@ TEST_F(HeaderLines, ALineTheLongestFrameCannotCarryStopsTheWriteBeforeAnythingIs
   Line(4)->SetText(std::string(219, 'M'));
   Press(*form->Button2);
 
-  EXPECT_EQ(messages, (std::vector<std::string>{
-                          "Строка 5 длиннее 218 знаков и не помещается в команду принтера. Ничего не записано."}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{
+                "Строка 5 длиннее 218 знаков и не помещается в команду принтера. Ничего не записано."}));
   EXPECT_TRUE(printer.Frames().empty());
   EXPECT_FALSE(application->Terminated());
   ExpectWorkingButtons(true);

@@ -22,7 +22,9 @@
 
 namespace {
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // What the widget shows as its text, whatever its class.
 QString ShownText(const QWidget* widget) {
@@ -119,10 +121,10 @@ TEST_F(Layout, TheDefaultTextsAreExactlyTheTools) {
 }
 
 TEST_F(Layout, TabGoesThroughTheLinesThenTheButtonsAndListsInTheirOrder) {
-  const std::vector<TWinControl*> expected = {
-      form->Edit1,   form->Edit2,     form->Edit3,   form->Edit4,     form->Edit5,  form->Edit6,
-      form->Edit7,   form->Edit8,     form->Button1, form->Button2,   form->ComboBox1,
-      form->Button3, form->ComboBox2, form->Button4};
+  const std::vector<TWinControl*> expected = {form->Edit1,     form->Edit2,   form->Edit3,     form->Edit4,
+                                              form->Edit5,     form->Edit6,   form->Edit7,     form->Edit8,
+                                              form->Button1,   form->Button2, form->ComboBox1, form->Button3,
+                                              form->ComboBox2, form->Button4};
   EXPECT_EQ(form->TabChain(), expected);
 
   // With every button enabled, the keyboard takes the same way.

@@ -74,8 +74,8 @@ TEST_F(ResultBox, TheMessageIsARealModalBoxAndCountsOnceClosed) {
   RetData result{};
   result.ErrorFlags = ErrorFlag::NoReply;
   int countWhileOpen = -1;
-  const SeenBox box = PressOkOnModalBox([&] { PrinterResults(result); },
-                                        [&] { countWhileOpen = form->ErrorCount; });
+  const SeenBox box =
+      PressOkOnModalBox([&] { PrinterResults(result); }, [&] { countWhileOpen = form->ErrorCount; });
   ASSERT_TRUE(box.found);
   EXPECT_EQ(box.text, QString("Таймаут"));
   EXPECT_EQ(box.icon, QMessageBox::NoIcon);

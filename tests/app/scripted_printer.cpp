@@ -135,4 +135,6 @@ PortHolder::PortHolder(const std::string& path) {
   }
 }
 
-PortHolder::~PortHolder() { ::close(fd_); }
+PortHolder::~PortHolder() {
+  ::close(fd_);
+}

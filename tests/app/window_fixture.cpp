@@ -31,7 +31,9 @@ void WindowTest::Choose(TComboBox& combo, int index) {
   ASSERT_EQ(combo.ItemIndex(), index);
 }
 
-void WindowTest::Press(TButton& button) { QTest::mouseClick(QtWidget(button), Qt::LeftButton); }
+void WindowTest::Press(TButton& button) {
+  QTest::mouseClick(QtWidget(button), Qt::LeftButton);
+}
 
 void WindowTest::Connect(int comNumber, int baudItem) {
   Choose(*form->ComboBox1, comNumber - 1);

@@ -66,8 +66,8 @@ constexpr FaultRow kRows[] = {
     {"LastZReport_5_2", "status=5:2", "Ошибка последнего Z-отчета", kAllPhases},
     {"GeneralError_0_5", "status=0:5", "Общая ошибка", kAllPhases},
     {"GeneralFiscal_4_5", "status=4:5", "Общая ошибка фиск. памяти", kAllPhases},
-    {"UnmappedRow_1_3", "status=1:3", nullptr, kAllPhases},     // a flag with no message row
-    {"UnmappedByte_3_0", "status=3:0", nullptr, kAllPhases},    // status byte 3 maps to no flag
+    {"UnmappedRow_1_3", "status=1:3", nullptr, kAllPhases},   // a flag with no message row
+    {"UnmappedByte_3_0", "status=3:0", nullptr, kAllPhases},  // status byte 3 maps to no flag
     {"FirstRowWins_0_0_4_5", "status=0:0,4:5", "Синтаксическая ошибка", kAllPhases},
     {"FirstRowWins_2_0_0_5", "status=2:0,0:5", "Нет бумаги", kAllPhases},
     {"Noise", "noise", nullptr, kAllPhases},
@@ -260,17 +260,19 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
   };
   const std::string expectedSummary = Quoted(expectedMessages) + "; " + Describe(expectedState) + "; " +
                                       frameSummary(expectedFrames) + "; " + editsLabel + expectedRetry;
-  const std::string seenSummary = Quoted(seenMessages) + "; " + Describe(state) + "; " + frameSummary(frames) + "; " +
+  const std::string seenSummary = Quoted(seenMessages) + "; " + Describe(state) + "; " +
+                                  frameSummary(frames) + "; " +
                                   EditsSummary(edits, expectedEdits, editsLabel) + seenRetry;
   char order[16];
   std::snprintf(order, sizeof order, "1%02zu%d", GetParam().row, phase);
-  Report(order, fault + " @" + std::to_string(at) + " (" + kPhaseNames[phase] + ")", expectedSummary, seenSummary,
-         FormatMs(exchangeMs), FormatMs(handlerMs));
+  Report(order, fault + " @" + std::to_string(at) + " (" + kPhaseNames[phase] + ")", expectedSummary,
+         seenSummary, FormatMs(exchangeMs), FormatMs(handlerMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrix, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<MatrixCase>& param) {
-                           return std::string(kRows[param.param.row].name) + "_" + kPhaseNames[param.param.phase];
+                           return std::string(kRows[param.param.row].name) + "_" +
+                                  kPhaseNames[param.param.phase];
                          });
 
 // The faults a sound link rides out, on every exchange of a whole session:
@@ -280,11 +282,13 @@ struct EveryFrameRow {
   const char* replaces;  // the fault whose reply data stands in for every line read; nullptr: none
 };
 constexpr EveryFrameRow kEveryFrame[] = {
-    {"noise", nullptr},      {"pieces", nullptr},       {"double", nullptr},     {"status=1:3", nullptr},
-    {"status=3:0", nullptr}, {"commas", "commas"},      {"longest", "longest"},
+    {"noise", nullptr},      {"pieces", nullptr},  {"double", nullptr},    {"status=1:3", nullptr},
+    {"status=3:0", nullptr}, {"commas", "commas"}, {"longest", "longest"},
 };
 
-void PrintTo(const EveryFrameRow& row, std::ostream* out) { *out << row.fault; }
+void PrintTo(const EveryFrameRow& row, std::ostream* out) {
+  *out << row.fault;
+}
 
 std::size_t IndexOf(const EveryFrameRow& row) {
   std::size_t k = 0;
@@ -321,21 +325,23 @@ TEST_P(EveryFrame, AWholeSessionGoesThroughAndTheLinesComeBack) {
   EXPECT_EQ(FrameTexts(standIn->Frames()), expectedFrames);
   EXPECT_EQ(Edits(), expectedEdits);
 
-  const std::string expected = "no message; connected; 19 frames; edits show " +
-                               std::string(row.replaces != nullptr ? "the fault's reply data" : "the lines written");
-  const std::string seen = Quoted(messages) + "; " + Describe(State()) + "; " +
-                           std::to_string(standIn->Frames().size()) + " frames; edits " +
-                           (Edits() == expectedEdits ? "show " + std::string(row.replaces != nullptr
-                                                                                 ? "the fault's reply data"
-                                                                                 : "the lines written")
-                                                     : "differ");
+  const std::string expected =
+      "no message; connected; 19 frames; edits show " +
+      std::string(row.replaces != nullptr ? "the fault's reply data" : "the lines written");
+  const std::string seen =
+      Quoted(messages) + "; " + Describe(State()) + "; " + std::to_string(standIn->Frames().size()) +
+      " frames; edits " +
+      (Edits() == expectedEdits
+           ? "show " + std::string(row.replaces != nullptr ? "the fault's reply data" : "the lines written")
+           : "differ");
   ASSERT_TRUE(watcher->WaitForLines(expectedFrames.size(), 2000));
   double longest = 0;
   for (std::size_t k = 0; k < expectedFrames.size(); ++k) {
     longest = std::max(longest, ExchangeMs(k));
   }
-  Report("15" + std::to_string(IndexOf(row)) + "0", std::string(row.fault) + " on every frame (connect, write, read)",
-         expected, seen, FormatMs(longest) + " (longest of 19)",
+  Report("15" + std::to_string(IndexOf(row)) + "0",
+         std::string(row.fault) + " on every frame (connect, write, read)", expected, seen,
+         FormatMs(longest) + " (longest of 19)",
          FormatMs(connectMs) + " + " + FormatMs(writeMs) + " + " + FormatMs(readMs));
 }
 

@@ -11,11 +11,13 @@
 
 namespace faults {
 
-std::string PrinterLine(int item) { return "принтер, строка " + std::to_string(item + 1); }
+std::string PrinterLine(int item) {
+  return "принтер, строка " + std::to_string(item + 1);
+}
 
 std::vector<std::string> WindowLines() {
-  return {"У К Р А Ї Н А", "м. К и ї в", "ДП \"Компанія \"SOLVA\"", "тел. 123-45-67",
-          "строка 5",      "строка 6",   "строка 7",              "строка 8"};
+  return {"У К Р А Ї Н А", "м. К и ї в", "ДП \"Компанія \"SOLVA\"", "тел. 123-45-67", "строка 5", "строка 6",
+          "строка 7",      "строка 8"};
 }
 
 bool WindowState::operator==(const WindowState& other) const {
@@ -65,7 +67,7 @@ std::string Describe(const WindowState& state) {
   std::string text = state.lamp == clRed ? "lamp red" : state.lamp == clLime ? "lamp green" : "lamp other";
   text += ", Button4 \"" + state.button4 + "\", on:";
   const std::pair<bool, const char*> controls[] = {
-      {state.button1, "Button1"}, {state.button2, "Button2"},     {state.button3, "Button3"},
+      {state.button1, "Button1"},   {state.button2, "Button2"},     {state.button3, "Button3"},
       {state.button4On, "Button4"}, {state.comboBox1, "ComboBox1"}, {state.comboBox2, "ComboBox2"}};
   for (const auto& [on, name] : controls) {
     if (on) {
@@ -93,10 +95,10 @@ std::string FormatMs(double ms) {
   return text;
 }
 
-void Report(const std::string& order, const std::string& name, const std::string& expected, const std::string& seen,
-            const std::string& exchangeTime, const std::string& handlerTime) {
-  const std::string line = order + "\t" + name + "\t" + expected + "\t" + seen + "\t" + exchangeTime + "\t" +
-                           handlerTime + "\n";
+void Report(const std::string& order, const std::string& name, const std::string& expected,
+            const std::string& seen, const std::string& exchangeTime, const std::string& handlerTime) {
+  const std::string line =
+      order + "\t" + name + "\t" + expected + "\t" + seen + "\t" + exchangeTime + "\t" + handlerTime + "\n";
   std::cout << "matrix: " << line;
   const char* path = std::getenv("TIVLAN_FAULTS_REPORT");
   if (path == nullptr || *path == '\0') {
@@ -115,7 +117,8 @@ void FaultWindow::SetUp() {
   ASSERT_FALSE(dir.empty());
   ::setenv("TIVLAN_COM1", (dir + "/COM1").c_str(), 1);
   for (int n = 2; n <= 8; ++n) {
-    ::setenv(("TIVLAN_COM" + std::to_string(n)).c_str(), (dir + "/no-such-port-" + std::to_string(n)).c_str(), 1);
+    ::setenv(("TIVLAN_COM" + std::to_string(n)).c_str(), (dir + "/no-such-port-" + std::to_string(n)).c_str(),
+             1);
   }
   standIn = std::make_unique<StandIn>(dir);
   WindowTest::SetUp();

@@ -49,8 +49,8 @@ std::vector<std::string> FrameTexts(const std::vector<RecordedFrame>& frames);
 
 // One line of the fault matrix's report, appended to the file that
 // TIVLAN_FAULTS_REPORT names (when set) and printed.
-void Report(const std::string& order, const std::string& name, const std::string& expected, const std::string& seen,
-            const std::string& exchangeTime, const std::string& handlerTime);
+void Report(const std::string& order, const std::string& name, const std::string& expected,
+            const std::string& seen, const std::string& exchangeTime, const std::string& handlerTime);
 std::string FormatMs(double ms);
 
 class FaultWindow : public WindowTest {

@@ -75,8 +75,8 @@ class NothingLost : public FaultWindow {
   // character key is its upper-case code point, its text the character.
   static void Type(TEdit& edit, const QString& text) {
     for (const QChar c : text) {
-      QTest::sendKeyEvent(QTest::Click, QtWidget(edit), static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
-                          Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Click, QtWidget(edit), static_cast<Qt::Key>(c.toUpper().unicode()),
+                          QString(c), Qt::NoModifier);
     }
   }
 };
@@ -113,7 +113,8 @@ TEST_F(NothingLost, EveryPrintableCharacterTypedIsWrittenAndReadBackExactly) {
   for (int item = 0; item < 8; ++item) {
     const RecordedFrame& frame = written[static_cast<std::size_t>(item) + 2];
     std::vector<unsigned> sent = {static_cast<unsigned>('0' + item)};
-    sent.insert(sent.end(), bytes[static_cast<std::size_t>(item)].begin(), bytes[static_cast<std::size_t>(item)].end());
+    sent.insert(sent.end(), bytes[static_cast<std::size_t>(item)].begin(),
+                bytes[static_cast<std::size_t>(item)].end());
     EXPECT_EQ(frame.command, 43);
     EXPECT_EQ(frame.hex, Hex(sent)) << "line " << item + 1;
     everything.insert(everything.end(), bytes[static_cast<std::size_t>(item)].begin(),

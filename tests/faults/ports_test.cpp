@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,8 +159,8 @@ class Ports : public FaultWindow {
     EXPECT_EQ(messages, std::vector<std::string>{kBusy}) << what;
     EXPECT_EQ(Describe(State()), Describe(DisconnectedState(-1))) << what;
     EXPECT_EQ(Edits(), WindowLines()) << what;
-    seen += (seen.empty() ? "" : "; ") + what + ": " + (messages.empty() ? "no message" : "\"" + messages[0] + "\"") +
-            ", " + Describe(State());
+    seen += (seen.empty() ? "" : "; ") + what + ": " +
+            (messages.empty() ? "no message" : "\"" + messages[0] + "\"") + ", " + Describe(State());
     handlerMs = std::max(handlerMs, ms);
   }
   std::string seen;
@@ -185,7 +185,8 @@ TEST_F(Ports, APortHeldByAnotherProgramIsBusyAndNothingChanges) {
   EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
   seen += "; released: " + Describe(State());
   Report("2000", "port held by another program (flock), then released",
-         "\"" + kBusy + "\", " + Describe(DisconnectedState(-1)) + ", nothing sent; released: " + Describe(ConnectedState()),
+         "\"" + kBusy + "\", " + Describe(DisconnectedState(-1)) +
+             ", nothing sent; released: " + Describe(ConnectedState()),
          seen + ", " + std::to_string(standIn->Frames().size()) + " frame(s)", "–", FormatMs(handlerMs));
 }
 
@@ -201,7 +202,7 @@ TEST_F(Ports, APortTheUserMayNotOpenIsBusyAndNothingChanges) {
   }
   StartStandIn({});
   const std::string device = standIn->DevicePath();
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat(device.c_str(), &info), 0);
   ASSERT_EQ(info.st_uid, 0U);
   const std::vector<std::string> asNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
@@ -308,7 +309,8 @@ TEST_F(Ports, TheStandInRestartedWhileConnectedIsConnectedToAgain) {
   EXPECT_EQ(FrameTexts(standIn->Frames()), (std::vector<std::string>{"74 W", "74 W"}));
   seen += "; started again: " + Describe(State());
   Report("2035", "stand-in stopped while connected, disconnect, started again, connect",
-         "disconnect: no message, " + Describe(DisconnectedState()) + "; started again: " + Describe(ConnectedState()),
+         "disconnect: no message, " + Describe(DisconnectedState()) +
+             "; started again: " + Describe(ConnectedState()),
          seen, "–", FormatMs(disconnectMs) + " (disconnect)");
 }
 
@@ -328,8 +330,8 @@ TEST_F(Ports, TheStandInGoneWhileConnectedEndsTheWriteWithATimeout) {
   EXPECT_EQ(FrameTexts(standIn->Frames()), std::vector<std::string>{"74 W"});
   Report("2040", "stand-in stopped while connected, then write",
          "\"Таймаут\"; " + Describe(EndedAfterLineError()) + "; nothing received after the connect",
-         (messages.empty() ? std::string("no message") : "\"" + messages[0] + "\"") + "; " + Describe(State()) + "; " +
-             std::to_string(standIn->Frames().size()) + " frame(s) in all",
+         (messages.empty() ? std::string("no message") : "\"" + messages[0] + "\"") + "; " +
+             Describe(State()) + "; " + std::to_string(standIn->Frames().size()) + " frame(s) in all",
          "–", FormatMs(ms));
 }
 

@@ -48,7 +48,9 @@ std::string Field(const std::string& line, const std::string& key) {
 
 }  // namespace
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 std::vector<RecordedFrame> ReadRecord(const std::string& path) {
   std::vector<RecordedFrame> frames;
@@ -65,7 +67,10 @@ std::vector<RecordedFrame> ReadRecord(const std::string& path) {
 }
 
 StandIn::StandIn(std::string dir)
-    : dir_(std::move(dir)), link_(dir_ + "/COM1"), record_(dir_ + "/received.txt"), log_(dir_ + "/stand-in.log") {
+    : dir_(std::move(dir)),
+      link_(dir_ + "/COM1"),
+      record_(dir_ + "/received.txt"),
+      log_(dir_ + "/stand-in.log") {
   // The watcher needs the file before the first frame.
   const int fd = ::open(record_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd >= 0) {
@@ -158,7 +163,9 @@ int StandIn::Stop() {
   return code;
 }
 
-std::string StandIn::Log() const { return Slurp(log_); }
+std::string StandIn::Log() const {
+  return Slurp(log_);
+}
 
 RecordWatcher::RecordWatcher(std::string path) : path_(std::move(path)) {
   inotify_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);

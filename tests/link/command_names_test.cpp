@@ -15,8 +15,37 @@ std::string Cp1251(const char* utf8) {
 
 TEST(CommandName, UnknownAndEmptyCodesNameTheInvalidCommand) {
   const std::string invalid = Cp1251("Неверная команда");
-  for (int32_t code : {32, 0, -5, 111, 34, 36, 37, 40, 41, 46, 55, 57, 58, 59, 60, 75, 78, 80, 81, 82, 84,
-                       85, 86, 92, 93, 104, 107, 108, 255, 0x7FFFFFFF, -0x7FFFFFFF - 1}) {
+  for (int32_t code : {32,
+                       0,
+                       -5,
+                       111,
+                       34,
+                       36,
+                       37,
+                       40,
+                       41,
+                       46,
+                       55,
+                       57,
+                       58,
+                       59,
+                       60,
+                       75,
+                       78,
+                       80,
+                       81,
+                       82,
+                       84,
+                       85,
+                       86,
+                       92,
+                       93,
+                       104,
+                       107,
+                       108,
+                       255,
+                       0x7FFFFFFF,
+                       -0x7FFFFFFF - 1}) {
     EXPECT_EQ(CommandName(code), invalid) << code;
   }
 }
@@ -43,9 +72,9 @@ TEST(CommandName, KnownCodesGiveTheirWindows1251Names) {
 
 TEST(CommandName, EveryListedCodeHasItsOwnName) {
   const std::string invalid = Cp1251("Неверная команда");
-  const int named[] = {33, 35, 38, 39, 42, 43, 44, 45, 47, 48, 49, 50, 51, 52, 53, 54, 56, 61, 62, 63, 64, 65, 66, 67,
-                       68, 69, 70, 71, 72, 73, 74, 76, 77, 79, 83, 87, 88, 89, 90, 91, 94, 95, 96, 97, 98, 99, 100,
-                       101, 102, 103, 105, 106, 109, 110};
+  const int named[] = {33, 35, 38, 39, 42, 43, 44, 45, 47, 48, 49,  50,  51,  52,  53,  54,  56,  61,
+                       62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72,  73,  74,  76,  77,  79,  83,  87,
+                       88, 89, 90, 91, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 105, 106, 109, 110};
   for (int code : named) {
     EXPECT_NE(CommandName(code), invalid) << code;
   }

@@ -13,7 +13,9 @@ using test_support::PtyPeer;
 using test_support::ReplyFrame;
 
 int g_results = 0;
-void Count(RetData&) { ++g_results; }
+void Count(RetData&) {
+  ++g_results;
+}
 
 // The data of the one frame a call sent, answered with an empty reply.
 std::string DataSentBy(PtyPeer& pty, const std::function<int32_t()>& call, int32_t& result) {

@@ -59,9 +59,11 @@ TEST(ReplyParser, LinkOutcomesAndTheirPrecedence) {
       {"silence", {}, ErrorFlag::NoReply},
       {"a lone refusal", {0x15}, ErrorFlag::Refused},
       {"wrong checksum hides the status bits", badChecksum, ErrorFlag::Checksum},
-      {"the byte after the digits is not 0x03", Bytes(badChecksum.begin(), badChecksum.end() - 1), ErrorFlag::NoReply},
+      {"the byte after the digits is not 0x03", Bytes(badChecksum.begin(), badChecksum.end() - 1),
+       ErrorFlag::NoReply},
       {"a reply after a refusal stays refused", Join({0x15}, ReplyFrame(0x21, 74, "ok")), ErrorFlag::Refused},
-      {"noise between frames is ignored", Join({0x00, 0x02, 0x1F, 0x7F, 0xFF, 0x04, 0x05}, ReplyFrame(0x21, 74, "")), 0},
+      {"noise between frames is ignored",
+       Join({0x00, 0x02, 0x1F, 0x7F, 0xFF, 0x04, 0x05}, ReplyFrame(0x21, 74, "")), 0},
   };
   for (const auto& c : cases) {
     const RetData r = FeedExchange(74, c.bytes);
@@ -171,14 +173,19 @@ TEST(ReplyParser, ZeroByteInDataCountsInTheChecksumButEndsTheText) {
 }
 
 TEST(ReplyParser, ControlBytesInsideDataAreStored) {
-  const RetData r = FeedExchange(43, ReplyFrame(0x21, 43, "a\x02\x04\x05\x1F" "b"));
+  const RetData r = FeedExchange(43, ReplyFrame(0x21, 43,
+                                                "a\x02\x04\x05\x1F"
+                                                "b"));
   EXPECT_EQ(r.ErrorFlags, 0u);
-  EXPECT_STREQ(r.ReplyText, "a\x02\x04\x05\x1F" "b");
+  EXPECT_STREQ(r.ReplyText,
+               "a\x02\x04\x05\x1F"
+               "b");
 }
 
 TEST(ReplyParser, NoiseAfterAGoodReplyLeavesItGood) {
   const uint8_t status[6] = {0, 0, 0x01, 0, 0, 0};
-  const RetData r = FeedExchange(43, Join(ReplyFrame(0x21, 43, "kept", status), {0x20, 0x41, 0x00, 0x7F, 0xFF}));
+  const RetData r =
+      FeedExchange(43, Join(ReplyFrame(0x21, 43, "kept", status), {0x20, 0x41, 0x00, 0x7F, 0xFF}));
   EXPECT_EQ(r.ErrorFlags, 0x00000200u);
   EXPECT_STREQ(r.ReplyText, "kept");
 }

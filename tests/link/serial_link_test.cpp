@@ -1,15 +1,15 @@
 // The link against a pseudo-terminal that plays the printer.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fcntl.h>
-#include <functional>
-#include <string>
 #include <sys/file.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "link/link.h"
@@ -26,7 +26,9 @@ using test_support::PtyPeer;
 using test_support::ReplyFrame;
 
 std::vector<RetData> g_delivered;
-void Collect(RetData& r) { g_delivered.push_back(r); }
+void Collect(RetData& r) {
+  g_delivered.push_back(r);
+}
 
 // Answers each host frame the link sends with what answer() returns for it.
 class Printer {
@@ -58,7 +60,9 @@ class Printer {
   std::thread thread_;
 };
 
-Bytes EchoStatus(const Bytes& frame) { return ReplyFrame(frame[2], frame[3], ""); }
+Bytes EchoStatus(const Bytes& frame) {
+  return ReplyFrame(frame[2], frame[3], "");
+}
 
 // Whether another program could take the device now.
 bool DeviceIsFree(const std::string& path) {

@@ -36,7 +36,8 @@ TEST(Codepage, UkrainianAndRussianTextsBecomeTheirBytes) {
 }
 
 TEST(Codepage, CharactersWithoutAByteAndBrokenUtf8AreRefusedNotReplaced) {
-  for (const char* text : {"中", "A😀", "ä", "\xC3", "\xE2\x82", "\xC0\x80", "\xED\xA0\x80", "\xFF", "ok\x80"}) {
+  for (const char* text :
+       {"中", "A😀", "ä", "\xC3", "\xE2\x82", "\xC0\x80", "\xED\xA0\x80", "\xFF", "ok\x80"}) {
     std::string out = "left";
     EXPECT_FALSE(codepage::Utf8ToCp1251(text, out)) << text;
     EXPECT_TRUE(out.empty());

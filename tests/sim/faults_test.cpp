@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <functional>
-#include <sys/stat.h>
 
 #include "sim_harness.h"
 
@@ -65,16 +65,17 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
       {"pieces", kReadLine0, Is([](const Bytes& p) { return p; })},
       {"double", kReadLine0, Is(Twice)},
       {"cut", kReadLine0, Is([](const Bytes& p) { return Bytes(p.begin(), p.end() - 1); })},
-      {"stray03", kReadLine0,
-       Is([](const Bytes& p) {
+      {"stray03", kReadLine0, Is([](const Bytes& p) {
          Bytes out{0x03};
          out.insert(out.end(), p.begin(), p.end());
          return out;
        })},
-      {"status=0:0,4:5", kReadLine0,
-       Is([](const Bytes&) { return ReplyFrame(0x21, 43, "abc", {0x81, 0x80, 0x80, 0x80, 0xA0, 0x80}); })},
-      {"status=00017f80c3ff", kReadLine0,
-       Is([](const Bytes&) { return ReplyFrame(0x21, 43, "abc", {0x00, 0x01, 0x7F, 0x80, 0xC3, 0xFF}); })},
+      {"status=0:0,4:5", kReadLine0, Is([](const Bytes&) {
+         return ReplyFrame(0x21, 43, "abc", {0x81, 0x80, 0x80, 0x80, 0xA0, 0x80});
+       })},
+      {"status=00017f80c3ff", kReadLine0, Is([](const Bytes&) {
+         return ReplyFrame(0x21, 43, "abc", {0x00, 0x01, 0x7F, 0x80, 0xC3, 0xFF});
+       })},
       {"commas", kStatusW, Is([](const Bytes& p) { return p; })},  // only a line read gets them
       {"checksum", kReadLine0,
        [](const Bytes& got, const Bytes& plain) {
@@ -114,7 +115,8 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
          EXPECT_EQ(reply->status, Bytes(6, 0x80));
        }},
   };
-  for (const FaultCase& c : cases) RunFaultCase(c);
+  for (const FaultCase& c : cases)
+    RunFaultCase(c);
 }
 
 TEST(SimFaults, NumberedFaultHitsOnlyThatAcceptedFrame) {
@@ -181,7 +183,7 @@ TEST(SimFaults, HangupSendsHalfAReplyThenHangsUpAndExits) {
   const Bytes plain = ReplyFrame(0x22, 74, "");
   EXPECT_EQ(Hex(got), Hex(Bytes(plain.begin(), plain.begin() + plain.size() / 2)));
   EXPECT_EQ(sim.WaitExit(), 0);
-  struct stat st{};
+  struct stat st {};
   EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link outlived the stand-in";
 }
 

@@ -19,11 +19,12 @@ std::vector<std::string> FeedAll(const Bytes& bytes) {
   std::vector<std::string> events;
   for (std::uint8_t b : bytes) {
     switch (reader.Feed(b)) {
-      case sim::FeedResult::kNothing: break;
+      case sim::FeedResult::kNothing:
+        break;
       case sim::FeedResult::kFrame: {
         const sim::HostFrame& f = reader.Frame();
-        events.push_back("frame " + std::to_string(f.sequence) + " " + std::to_string(f.command) +
-                         " " + std::string(f.Text()));
+        events.push_back("frame " + std::to_string(f.sequence) + " " + std::to_string(f.command) + " " +
+                         std::string(f.Text()));
         break;
       }
       case sim::FeedResult::kRefused:
@@ -36,7 +37,8 @@ std::vector<std::string> FeedAll(const Bytes& bytes) {
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Bytes& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 

@@ -14,7 +14,9 @@ using simtest::ReplyFrame;
 constexpr std::uint8_t kSetHeader = 43;
 constexpr std::uint8_t kReadStatus = 74;
 
-Bytes Status0(std::uint8_t byte0) { return {byte0, 0x80, 0x80, 0x80, 0x80, 0x80}; }
+Bytes Status0(std::uint8_t byte0) {
+  return {byte0, 0x80, 0x80, 0x80, 0x80, 0x80};
+}
 
 class SimPrinter : public ::testing::Test {
  protected:
@@ -52,7 +54,9 @@ TEST_F(SimPrinter, StoresHeaderLinesAndReadsThemBack) {
   ExpectAnswer(kSetHeader, "I1", line1);
 
   // "Ґанок, №7" written as Windows-1251 bytes.
-  const std::string line0 = "\xA5\xE0\xED\xEE\xEA, \xB9" "7";
+  const std::string line0 =
+      "\xA5\xE0\xED\xEE\xEA, \xB9"
+      "7";
   ExpectAnswer(kSetHeader, "0" + line0, "");
   ExpectAnswer(kSetHeader, "I0", line0);
   ExpectAnswer(kSetHeader, "I7", "");  // never written
@@ -85,12 +89,12 @@ TEST_F(SimPrinter, AnswersEachCommandWithItsStatus) {
     std::uint8_t status0;
   };
   const std::vector<Case> cases = {
-      {kReadStatus, "W", 0x80},  {kReadStatus, "X", 0x80},
-      {kReadStatus, "Q", 0x81},  {kReadStatus, "", 0x81},  // no such option
-      {kSetHeader, "C1", 0x80},  {kSetHeader, "J", 0x80},   {kSetHeader, "L0", 0x80},
-      {kSetHeader, "I8", 0x81},  {kSetHeader, "I", 0x81},   {kSetHeader, "I01", 0x81},
-      {kSetHeader, "Z", 0x82},   {kSetHeader, "", 0x82},    // no such selector
-      {48, "", 0x82},            {33, "x", 0x82},           {0x7F, "W", 0x82},  // other commands
+      {kReadStatus, "W", 0x80}, {kReadStatus, "X", 0x80}, {kReadStatus, "Q", 0x81},
+      {kReadStatus, "", 0x81},  // no such option
+      {kSetHeader, "C1", 0x80}, {kSetHeader, "J", 0x80},  {kSetHeader, "L0", 0x80},
+      {kSetHeader, "I8", 0x81}, {kSetHeader, "I", 0x81},  {kSetHeader, "I01", 0x81},
+      {kSetHeader, "Z", 0x82},  {kSetHeader, "", 0x82},                       // no such selector
+      {48, "", 0x82},           {33, "x", 0x82},          {0x7F, "W", 0x82},  // other commands
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cmd) + " \"" + c.data + "\"");

@@ -22,7 +22,7 @@ std::string ReadLink(const std::string& path) {
 }
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0;
 }
 
@@ -112,8 +112,8 @@ TEST(SimProcess, BadCommandLinesExitWith2AndSayWhy) {
 TEST(SimProcess, HelpNamesEveryFaultKind) {
   std::string out;
   EXPECT_EQ(simtest::RunToExit({"--help"}, &out), 0);
-  for (const char* kind : {"silence", "refuse", "checksum", "status=", "noise", "pieces", "double",
-                           "cut", "stray03", "commas", "longest", "hangup"}) {
+  for (const char* kind : {"silence", "refuse", "checksum", "status=", "noise", "pieces", "double", "cut",
+                           "stray03", "commas", "longest", "hangup"}) {
     EXPECT_NE(out.find(std::string("\n  ") + kind), std::string::npos) << kind;
   }
 }

@@ -36,7 +36,8 @@ void AppendDigits(Bytes& out, unsigned sum) {
 
 unsigned SumFrom1(const Bytes& frame) {
   unsigned sum = 0;
-  for (std::size_t i = 1; i < frame.size(); ++i) sum += frame[i];
+  for (std::size_t i = 1; i < frame.size(); ++i)
+    sum += frame[i];
   return sum & 0xFFFF;
 }
 
@@ -47,14 +48,16 @@ pid_t Spawn(const std::vector<std::string>& args, int* pipe_fd, int out_fd, int 
   std::string binary = TIVLAN_SIM_BINARY;
   argv.push_back(binary.data());
   std::vector<std::string> copy = args;
-  for (std::string& arg : copy) argv.push_back(arg.data());
+  for (std::string& arg : copy)
+    argv.push_back(arg.data());
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   int out[2] = {-1, -1};
   if (pipe_fd != nullptr) {
-    if (pipe2(out, O_CLOEXEC) != 0) return -1;
+    if (pipe2(out, O_CLOEXEC) != 0)
+      return -1;
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   } else {
     posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
@@ -74,7 +77,9 @@ pid_t Spawn(const std::vector<std::string>& args, int* pipe_fd, int out_fd, int 
   return rc == 0 ? pid : -1;
 }
 
-int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+int ExitCode(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace
 
@@ -109,10 +114,10 @@ std::string Hex(const Bytes& bytes) {
 }
 
 std::optional<Reply> ParseReply(const Bytes& bytes) {
-  if (bytes.size() < 17 || bytes[0] != 0x01 || bytes[1] < 0x2B) return std::nullopt;
+  if (bytes.size() < 17 || bytes[0] != 0x01 || bytes[1] < 0x2B)
+    return std::nullopt;
   const std::size_t m = bytes[1] - 0x2Bu;
-  if (bytes.size() != m + 17 || bytes[4 + m] != 0x04 || bytes[11 + m] != 0x05 ||
-      bytes.back() != 0x03) {
+  if (bytes.size() != m + 17 || bytes[4 + m] != 0x04 || bytes[11 + m] != 0x05 || bytes.back() != 0x03) {
     return std::nullopt;
   }
   Bytes head(bytes.begin(), bytes.begin() + static_cast<long>(12 + m));
@@ -125,19 +130,20 @@ std::optional<Reply> ParseReply(const Bytes& bytes) {
   reply.seq = bytes[2];
   reply.cmd = bytes[3];
   reply.data.assign(bytes.begin() + 4, bytes.begin() + static_cast<long>(4 + m));
-  reply.status.assign(bytes.begin() + static_cast<long>(5 + m),
-                      bytes.begin() + static_cast<long>(11 + m));
+  reply.status.assign(bytes.begin() + static_cast<long>(5 + m), bytes.begin() + static_cast<long>(11 + m));
   return reply;
 }
 
 SimProcess::~SimProcess() {
-  if (pid_ > 0) Stop(SIGKILL);
+  if (pid_ > 0)
+    Stop(SIGKILL);
 }
 
 bool SimProcess::Start(const std::vector<std::string>& args) {
   int out = -1;
   pid_ = Spawn(args, &out, -1, -1);
-  if (pid_ <= 0) return false;
+  if (pid_ <= 0)
+    return false;
   pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   // The first line of stdout is the device path.
   const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
@@ -145,8 +151,10 @@ bool SimProcess::Start(const std::vector<std::string>& args) {
   char c = 0;
   while (true) {
     pollfd pfd{out, POLLIN, 0};
-    if (poll(&pfd, 1, RemainingMs(deadline)) <= 0 || read(out, &c, 1) != 1) break;
-    if (c == '\n') break;
+    if (poll(&pfd, 1, RemainingMs(deadline)) <= 0 || read(out, &c, 1) != 1)
+      break;
+    if (c == '\n')
+      break;
     line.push_back(c);
   }
   close(out);
@@ -155,19 +163,24 @@ bool SimProcess::Start(const std::vector<std::string>& args) {
 }
 
 int SimProcess::WaitExit(int timeout_ms) {
-  if (pid_ <= 0) return -1;
+  if (pid_ <= 0)
+    return -1;
   pollfd pfd{pidfd_, POLLIN, 0};
-  if (pidfd_ >= 0 && poll(&pfd, 1, timeout_ms) <= 0) return -1;
+  if (pidfd_ >= 0 && poll(&pfd, 1, timeout_ms) <= 0)
+    return -1;
   int status = 0;
-  if (waitpid(pid_, &status, 0) != pid_) return -1;
+  if (waitpid(pid_, &status, 0) != pid_)
+    return -1;
   pid_ = -1;
-  if (pidfd_ >= 0) close(pidfd_);
+  if (pidfd_ >= 0)
+    close(pidfd_);
   pidfd_ = -1;
   return ExitCode(status);
 }
 
 int SimProcess::Stop(int sig) {
-  if (pid_ <= 0) return -1;
+  if (pid_ <= 0)
+    return -1;
   kill(pid_, sig);
   const int code = WaitExit();
   if (pid_ > 0) {  // did not stop in time
@@ -183,8 +196,7 @@ std::string Slurp(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int RunToExit(const std::vector<std::string>& args, std::string* stdout_text,
-              std::string* stderr_text) {
+int RunToExit(const std::vector<std::string>& args, std::string* stdout_text, std::string* stderr_text) {
   const std::string out_path = TempPath("stdout");
   const std::string err_path = TempPath("stderr");
   const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -196,12 +208,16 @@ int RunToExit(const std::vector<std::string>& args, std::string* stdout_text,
   if (pid > 0) {
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     pollfd pfd{pidfd, POLLIN, 0};
-    if (pidfd >= 0 && poll(&pfd, 1, kWaitMs) <= 0) kill(pid, SIGKILL);  // it should have exited
-    if (pidfd >= 0) close(pidfd);
+    if (pidfd >= 0 && poll(&pfd, 1, kWaitMs) <= 0)
+      kill(pid, SIGKILL);  // it should have exited
+    if (pidfd >= 0)
+      close(pidfd);
     waitpid(pid, &status, 0);
   }
-  if (stdout_text != nullptr) *stdout_text = Slurp(out_path);
-  if (stderr_text != nullptr) *stderr_text = Slurp(err_path);
+  if (stdout_text != nullptr)
+    *stdout_text = Slurp(out_path);
+  if (stderr_text != nullptr)
+    *stderr_text = Slurp(err_path);
   unlink(out_path.c_str());
   unlink(err_path.c_str());
   return pid > 0 ? ExitCode(status) : -1;
@@ -209,28 +225,34 @@ int RunToExit(const std::vector<std::string>& args, std::string* stdout_text,
 
 bool Port::Open(const std::string& path, unsigned speed_code) {
   fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) return false;
+  if (fd_ < 0)
+    return false;
   termios tio{};
-  if (tcgetattr(fd_, &tio) != 0) return false;
+  if (tcgetattr(fd_, &tio) != 0)
+    return false;
   cfmakeraw(&tio);
   if (speed_code != 0) {
     cfsetispeed(&tio, static_cast<speed_t>(speed_code));
     cfsetospeed(&tio, static_cast<speed_t>(speed_code));
   }
-  if (tcsetattr(fd_, TCSANOW, &tio) != 0) return false;
+  if (tcsetattr(fd_, TCSANOW, &tio) != 0)
+    return false;
   tcflush(fd_, TCIOFLUSH);
   return true;
 }
 
 bool Port::LockLikeTheTool() {
-  if (flock(fd_, LOCK_EX | LOCK_NB) != 0 || ioctl(fd_, TIOCEXCL) != 0) return false;
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0 || ioctl(fd_, TIOCEXCL) != 0)
+    return false;
   exclusive_ = true;
   return true;
 }
 
 void Port::Close() {
-  if (fd_ >= 0 && exclusive_) ioctl(fd_, TIOCNXCL);
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0 && exclusive_)
+    ioctl(fd_, TIOCNXCL);
+  if (fd_ >= 0)
+    close(fd_);
   fd_ = -1;
   exclusive_ = false;
 }
@@ -244,7 +266,8 @@ bool Port::Write(const Bytes& bytes) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EAGAIN) {
       pollfd pfd{fd_, POLLOUT, 0};
-      if (poll(&pfd, 1, RemainingMs(deadline)) <= 0) return false;
+      if (poll(&pfd, 1, RemainingMs(deadline)) <= 0)
+        return false;
     } else if (!(n < 0 && errno == EINTR)) {
       return false;
     }
@@ -254,15 +277,18 @@ bool Port::Write(const Bytes& bytes) {
 
 bool Port::ReadSome(Bytes& into, int timeout_ms, bool* hung_up) {
   pollfd pfd{fd_, POLLIN, 0};
-  if (poll(&pfd, 1, timeout_ms) <= 0) return false;
+  if (poll(&pfd, 1, timeout_ms) <= 0)
+    return false;
   std::uint8_t chunk[512];
   const ssize_t n = read(fd_, chunk, sizeof chunk);
   if (n > 0) {
     into.insert(into.end(), chunk, chunk + n);
     return true;
   }
-  if (n < 0 && errno == EAGAIN) return true;
-  if (hung_up != nullptr) *hung_up = true;  // 0 or EIO: the other end is gone
+  if (n < 0 && errno == EAGAIN)
+    return true;
+  if (hung_up != nullptr)
+    *hung_up = true;  // 0 or EIO: the other end is gone
   return false;
 }
 
@@ -271,7 +297,8 @@ Bytes Port::ReadUntilSuffix(const Bytes& suffix, int timeout_ms) {
   Bytes got;
   while (!(got.size() >= suffix.size() &&
            std::equal(suffix.begin(), suffix.end(), got.end() - static_cast<long>(suffix.size())))) {
-    if (!ReadSome(got, RemainingMs(deadline))) break;
+    if (!ReadSome(got, RemainingMs(deadline)))
+      break;
   }
   return got;
 }
@@ -280,9 +307,12 @@ Bytes Port::ReadAnswer(int timeout_ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   Bytes got;
   while (true) {
-    if (got.size() == 1 && got[0] == 0x15) return got;
-    if (got.size() >= 2 && got.size() >= got[1] - 0x2Bu + 17) return got;
-    if (!ReadSome(got, RemainingMs(deadline))) return got;
+    if (got.size() == 1 && got[0] == 0x15)
+      return got;
+    if (got.size() >= 2 && got.size() >= got[1] - 0x2Bu + 17)
+      return got;
+    if (!ReadSome(got, RemainingMs(deadline)))
+      return got;
   }
 }
 
@@ -297,14 +327,15 @@ Bytes Port::ReadUntilHangup(bool& hung_up, int timeout_ms) {
 
 std::string TempPath(const std::string& name) {
   const char* dir = std::getenv("TMPDIR");
-  return std::string(dir != nullptr ? dir : "/tmp") + "/tivlan-sim-test-" +
-         std::to_string(getpid()) + "-" + name;
+  return std::string(dir != nullptr ? dir : "/tmp") + "/tivlan-sim-test-" + std::to_string(getpid()) + "-" +
+         name;
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
   return lines;
 }
 

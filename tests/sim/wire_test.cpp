@@ -41,9 +41,8 @@ TEST_F(SimWire, AnswersTheKnownFramesAndRecordsThem) {
   EXPECT_EQ(Hex(simtest::ReplyFrame(0x21, 0x4A, "")), Hex(kStatusReply));
   EXPECT_EQ(Hex(port_.Exchange(kReadI0)), Hex(simtest::ReplyFrame(0x22, 43, "")));
 
-  EXPECT_EQ(simtest::ReadLines(record_),
-            (std::vector<std::string>{"seq=21\tcmd=74\thex=57\ttext=W",
-                                      "seq=22\tcmd=43\thex=4930\ttext=I0"}));
+  EXPECT_EQ(simtest::ReadLines(record_), (std::vector<std::string>{"seq=21\tcmd=74\thex=57\ttext=W",
+                                                                   "seq=22\tcmd=43\thex=4930\ttext=I0"}));
 }
 
 TEST_F(SimWire, EchoesEverySequenceByteOfTheRange) {

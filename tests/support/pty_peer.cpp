@@ -25,7 +25,9 @@ PtyPeer::PtyPeer(int comNumber) {
   ::setenv(variable.c_str(), slavePath_.c_str(), 1);
 }
 
-PtyPeer::~PtyPeer() { HangUp(); }
+PtyPeer::~PtyPeer() {
+  HangUp();
+}
 
 void PtyPeer::HangUp() {
   if (master_ >= 0) {

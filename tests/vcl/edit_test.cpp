@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <cctype>
@@ -73,7 +73,10 @@ const EditCase kCases[] = {
     {"a character beyond the basic plane is refused", "ab", Type("\U0001F600"), "ab"},
     {"a paste that does not fit is cut at the limit", k30, Paste("ABCDEFGHIJ"), k30 + "ABCDEF"},
     {"a paste with one character Windows-1251 lacks is refused whole", "ab", Paste("cdü"), "ab"},
-    {"a paste with a control character is refused whole", "ab", Paste("c\x03" "d"), "ab"},
+    {"a paste with a control character is refused whole", "ab",
+     Paste("c\x03"
+           "d"),
+     "ab"},
     {"a paste of the euro sign and quotes passes", "", Paste("€ „“ «»"), "€ „“ «»"},
     {"a paste into a full line is refused", Repeat("x", 36), Paste("y"), Repeat("x", 36)},
     {"a program text over the limit is shown whole", k50, Keys(Qt::Key_End, 1), k50},
@@ -106,10 +109,11 @@ TEST_P(EditInput, HoldsWhatTheOperatorMayEnter) {
   form.Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditInput, testing::ValuesIn(kCases), [](const testing::TestParamInfo<EditCase>& param) {
-  std::string name;
-  for (const char* p = param.param.name; *p != '\0'; ++p) {
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  }
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, EditInput, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<EditCase>& param) {
+                           std::string name;
+                           for (const char* p = param.param.name; *p != '\0'; ++p) {
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           }
+                           return name;
+                         });

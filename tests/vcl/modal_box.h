@@ -9,9 +9,9 @@ struct SeenBox {
   bool found = false;
   QString title;
   QString text;
-  int icon = -1;             // QMessageBox::Icon
+  int icon = -1;  // QMessageBox::Icon
   int buttonCount = 0;
-  bool okButton = false;     // its one button is OK
+  bool okButton = false;  // its one button is OK
   bool applicationModal = false;
 };
 

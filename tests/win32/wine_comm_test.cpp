@@ -11,7 +11,9 @@ namespace {
 
 using wine_lab::ComName;
 
-HANDLE Win(comm::Handle port) { return reinterpret_cast<HANDLE>(port); }
+HANDLE Win(comm::Handle port) {
+  return reinterpret_cast<HANDLE>(port);
+}
 
 TEST(WineComm, LineIsEightNoneOneAtTheBaudAndReadsWaitTheTimeOut) {
   const comm::Handle port = comm::OpenDevice(ComName(wine_lab::kPrinter).c_str());
@@ -38,7 +40,8 @@ TEST(WineComm, LineIsEightNoneOneAtTheBaudAndReadsWaitTheTimeOut) {
   EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, 0u);
   EXPECT_TRUE(comm::PurgePort(port, 0x0F));
   uint8_t byte = 0;
-  EXPECT_EQ(comm::ReadPortByte(port, byte), comm::ReadResult::Timeout) << "the printer speaks only when asked";
+  EXPECT_EQ(comm::ReadPortByte(port, byte), comm::ReadResult::Timeout)
+      << "the printer speaks only when asked";
   EXPECT_TRUE(comm::CloseDevice(port));
 }
 

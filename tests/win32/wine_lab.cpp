@@ -24,7 +24,9 @@ std::string RecordPath() {
 
 }  // namespace
 
-std::string ComName(int32_t port) { return "\\\\.\\COM" + std::to_string(port); }
+std::string ComName(int32_t port) {
+  return "\\\\.\\COM" + std::to_string(port);
+}
 
 bool UnderWine() {
   const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");

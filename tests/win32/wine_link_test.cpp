@@ -16,7 +16,9 @@
 namespace {
 
 std::vector<RetData> g_delivered;
-void Collect(RetData& r) { g_delivered.push_back(r); }
+void Collect(RetData& r) {
+  g_delivered.push_back(r);
+}
 
 std::string Joined(const RetData& r) {
   std::string text;
@@ -57,9 +59,14 @@ TEST_F(WineLink, StatusGoesOutAsTheKnownFrameAndIsDeliveredBeforeReturning) {
 
 TEST_F(WineLink, HeaderLinesWrittenAreReadBackWhole) {
   const std::vector<std::string> lines = {
-      Cp1251("У К Р А Ї Н А"), Cp1251("м. К и ї в"), Cp1251("ДП \"Компанія \"SOLVA\""),
+      Cp1251("У К Р А Ї Н А"),
+      Cp1251("м. К и ї в"),
+      Cp1251("ДП \"Компанія \"SOLVA\""),
       "a,b,,c",  // commas split the reply into fields; joined again it is the line
-      std::string(36, 'W'), "", Cp1251("Ґґ Єє Іі Її ‰ № €"), Cp1251("Дякуємо за покупку!")};
+      std::string(36, 'W'),
+      "",
+      Cp1251("Ґґ Єє Іі Її ‰ № €"),
+      Cp1251("Дякуємо за покупку!")};
   const wine_lab::Record record;
   ASSERT_GE(OpenPort(wine_lab::kPrinter, 115200), 0);
   for (int32_t item = 0; item < 8; ++item) {
@@ -78,8 +85,9 @@ TEST_F(WineLink, HeaderLinesWrittenAreReadBackWhole) {
   }
   const std::vector<std::string> received = record.Since();
   ASSERT_EQ(received.size(), 16u);
-  EXPECT_EQ(received[2], "seq=23\tcmd=43\thex=32c4cf2022caeeecefe0edb3ff2022534f4c564122\t"
-                         "text=2ДП \"Компанія \"SOLVA\"");
+  EXPECT_EQ(received[2],
+            "seq=23\tcmd=43\thex=32c4cf2022caeeecefe0edb3ff2022534f4c564122\t"
+            "text=2ДП \"Компанія \"SOLVA\"");
   EXPECT_EQ(received[8], "seq=29\tcmd=43\thex=4930\ttext=I0");
   EXPECT_NE(ClosePort(), 0);
 }

@@ -65,6 +65,10 @@ void TWinControl::SetTabStop(bool tabStop) {
   TabOrderChanged();
 }
 
-void TWinControl::SetFocus() { QtWidget(*this)->setFocus(Qt::OtherFocusReason); }
+void TWinControl::SetFocus() {
+  QtWidget(*this)->setFocus(Qt::OtherFocusReason);
+}
 
-bool TWinControl::Focused() const { return QtWidget(*this)->hasFocus(); }
+bool TWinControl::Focused() const {
+  return QtWidget(*this)->hasFocus();
+}

@@ -95,12 +95,17 @@ std::string TitleFromProgram(int argc, char** argv) {
 
 }  // namespace
 
-void TControlPeer::Activated(TForm& form) { form.Activated(); }
-void TControlPeer::Closed(TForm& form) { form.Closed(); }
+void TControlPeer::Activated(TForm& form) {
+  form.Activated();
+}
+void TControlPeer::Closed(TForm& form) {
+  form.Closed();
+}
 
 // ---- TForm
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, std::make_unique<TControlPeer>(new FormWidget(*this)), false) {
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, std::make_unique<TControlPeer>(new FormWidget(*this)), false) {
   QWidget* widget = QtWidget(*this);
   widget->setAutoFillBackground(true);
   SetVisible(false);
@@ -171,9 +176,8 @@ void TForm::Show() {
   SetVisible(true);
   widget->show();
   const auto chain = TabChain();
-  const auto first = std::find_if(chain.begin(), chain.end(), [](const TWinControl* c) {
-    return c->Enabled() && c->Visible();
-  });
+  const auto first = std::find_if(chain.begin(), chain.end(),
+                                  [](const TWinControl* c) { return c->Enabled() && c->Visible(); });
   if (first != chain.end()) {
     (*first)->SetFocus();
   }
@@ -181,7 +185,9 @@ void TForm::Show() {
   widget->activateWindow();
 }
 
-void TForm::Close() { QtWidget(*this)->close(); }
+void TForm::Close() {
+  QtWidget(*this)->close();
+}
 
 void TForm::TabOrderChanged() {
   const auto chain = TabChain();
@@ -197,8 +203,12 @@ struct TApplication::Platform {
 };
 
 TApplication::TApplication(int argc, char** argv)
-    : TComponent(nullptr), argc_(argc), argv_(argv), title_(TitleFromProgram(argc, argv)),
-      platform_(std::make_unique<Platform>()), previous_(Application) {
+    : TComponent(nullptr),
+      argc_(argc),
+      argv_(argv),
+      title_(TitleFromProgram(argc, argv)),
+      platform_(std::make_unique<Platform>()),
+      previous_(Application) {
   Application = this;
 }
 
@@ -248,7 +258,9 @@ void TApplication::Terminate() {
   }
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents();
+}
 
 void TApplication::ShowException(const std::exception& error) {
   std::string text = error.what();

@@ -12,7 +12,8 @@ TRgb FromRole(QPalette::ColorRole role, TRgb fallback) {
     return fallback;
   }
   const QColor color = QApplication::palette().color(role);
-  return {static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()), static_cast<uint8_t>(color.blue())};
+  return {static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
+          static_cast<uint8_t>(color.blue())};
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ struct TControlPeer {
 };
 
 // The widget of a control.
-inline QWidget* QtWidget(const TControl& control) { return control.Peer().widget.data(); }
+inline QWidget* QtWidget(const TControl& control) {
+  return control.Peer().widget.data();
+}
 
 // The widget of a control as its own Qt class.
 template <class W>

@@ -17,9 +17,13 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+std::string ToUtf8(const QString& text) {
+  return text.toUtf8().toStdString();
+}
 
 // ---- TLabel, TGroupBox
 
@@ -77,7 +81,8 @@ class EditGuard : public QValidator {
       ++prefix;
     }
     qsizetype suffix = 0;
-    while (suffix < shorter - prefix && before_[before_.size() - 1 - suffix] == input[input.size() - 1 - suffix]) {
+    while (suffix < shorter - prefix &&
+           before_[before_.size() - 1 - suffix] == input[input.size() - 1 - suffix]) {
       ++suffix;
     }
     const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
@@ -172,7 +177,8 @@ void TLabel::SetAlignment(TAlignment alignment) {
   QtWidgetAs<QLabel>(*this)->setAlignment(LabelAlignment(alignment));
 }
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, std::make_unique<TControlPeer>(new QGroupBox), false) {}
+TGroupBox::TGroupBox(TComponent* owner)
+    : TWinControl(owner, std::make_unique<TControlPeer>(new QGroupBox), false) {}
 
 void TGroupBox::SetCaption(const std::string& caption) {
   caption_ = caption;
@@ -183,11 +189,14 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, std::make_unique<TControlPe
   auto* line = QtWidgetAs<QLineEdit>(*this);
   auto* guard = new EditGuard(line, *this);
   line->setValidator(guard);
-  QObject::connect(line, &QLineEdit::textChanged, guard, [guard](const QString& text) { guard->Remember(text); });
+  QObject::connect(line, &QLineEdit::textChanged, guard,
+                   [guard](const QString& text) { guard->Remember(text); });
   QObject::connect(line, &QLineEdit::inputRejected, line, [] { QApplication::beep(); });
 }
 
-std::string TEdit::Text() const { return ToUtf8(QtWidgetAs<QLineEdit>(*this)->text()); }
+std::string TEdit::Text() const {
+  return ToUtf8(QtWidgetAs<QLineEdit>(*this)->text());
+}
 
 void TEdit::SetText(const std::string& text) {
   const EditParts parts = PartsOf(*this);
@@ -197,7 +206,8 @@ void TEdit::SetText(const std::string& text) {
   parts.guard->Remember(parts.line->text());
 }
 
-TButton::TButton(TComponent* owner) : TWinControl(owner, std::make_unique<TControlPeer>(new QPushButton), true) {
+TButton::TButton(TComponent* owner)
+    : TWinControl(owner, std::make_unique<TControlPeer>(new QPushButton), true) {
   auto* button = QtWidgetAs<QPushButton>(*this);
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, button, [this] {
@@ -212,7 +222,9 @@ void TButton::SetCaption(const std::string& caption) {
   QtWidgetAs<QPushButton>(*this)->setText(FromUtf8(caption));
 }
 
-void TButton::Click() { QtWidgetAs<QPushButton>(*this)->click(); }
+void TButton::Click() {
+  QtWidgetAs<QPushButton>(*this)->click();
+}
 
 TComboBox::TComboBox(TComponent* owner)
     : TWinControl(owner, std::make_unique<TControlPeer>(new QComboBox), true),
@@ -240,11 +252,15 @@ void TComboBox::SetItemHeight(int itemHeight) {
   box->setItemDelegate(new ItemHeightDelegate(box, itemHeight));
 }
 
-int TComboBox::ItemIndex() const { return QtWidgetAs<QComboBox>(*this)->currentIndex(); }
+int TComboBox::ItemIndex() const {
+  return QtWidgetAs<QComboBox>(*this)->currentIndex();
+}
 
 void TComboBox::SetItemIndex(int index) {
   auto* box = QtWidgetAs<QComboBox>(*this);
   box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-std::string TComboBox::Text() const { return ToUtf8(QtWidgetAs<QComboBox>(*this)->currentText()); }
+std::string TComboBox::Text() const {
+  return ToUtf8(QtWidgetAs<QComboBox>(*this)->currentText());
+}

@@ -45,7 +45,8 @@ LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
-      if (const HWND parent = ::GetParent(reinterpret_cast<HWND>(lParam)); parent != nullptr && parent != window) {
+      if (const HWND parent = ::GetParent(reinterpret_cast<HWND>(lParam));
+          parent != nullptr && parent != window) {
         return ::SendMessageW(parent, message, wParam, lParam);
       }
       break;
@@ -88,8 +89,8 @@ std::string Utf8(const std::wstring& wide) {
   if (wide.empty()) {
     return {};
   }
-  const int size =
-      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
   std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
   if (size > 0) {
     ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr,
@@ -137,7 +138,9 @@ HFONT UiFont() {
   return font;
 }
 
-HWND ParentWindowOf(const TControl& control) { return Win32Window(control); }
+HWND ParentWindowOf(const TControl& control) {
+  return Win32Window(control);
+}
 
 bool ForwardToForm(HWND holder, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
@@ -161,7 +164,8 @@ bool ForwardToForm(HWND holder, UINT message, WPARAM wParam, LPARAM lParam, LRES
 
 // ---- TControlPeer
 
-TControlPeer::TControlPeer(const wchar_t* windowClass, DWORD style, DWORD exStyle) : windowClass_(windowClass) {
+TControlPeer::TControlPeer(const wchar_t* windowClass, DWORD style, DWORD exStyle)
+    : windowClass_(windowClass) {
   const bool child = (style & WS_CHILD) != 0;
   Create(windowClass, style, exStyle, child ? vcl_win32::ParkingWindow() : nullptr);
 }
@@ -204,8 +208,8 @@ void TControlPeer::Recreate(DWORD style, DWORD exStyle) {
   if (window == nullptr) {
     return;
   }
-  ::SetWindowPos(window, previous != nullptr ? previous : HWND_TOP, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOACTIVATE);
+  ::SetWindowPos(window, previous != nullptr ? previous : HWND_TOP, place.left, place.top,
+                 place.right - place.left, place.bottom - place.top, SWP_NOACTIVATE);
   ::SetWindowTextW(window, vcl_win32::Wide(text).c_str());
   ::EnableWindow(window, enabled);
   ::ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
@@ -290,6 +294,10 @@ void TWinControl::SetTabStop(bool tabStop) {
   TabOrderChanged();
 }
 
-void TWinControl::SetFocus() { ::SetFocus(Win32Window(*this)); }
+void TWinControl::SetFocus() {
+  ::SetFocus(Win32Window(*this));
+}
 
-bool TWinControl::Focused() const { return ::GetFocus() == Win32Window(*this); }
+bool TWinControl::Focused() const {
+  return ::GetFocus() == Win32Window(*this);
+}

@@ -22,9 +22,9 @@ void PaintShape(HWND window, const TShape& shape) {
   RECT client{};
   ::GetClientRect(window, &client);
   // Around the shape, the parent's own background shows.
-  auto* background = reinterpret_cast<HBRUSH>(
-      ::SendMessageW(::GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                     reinterpret_cast<LPARAM>(window)));
+  auto* background = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(window), WM_CTLCOLORSTATIC,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(window)));
   ::FillRect(dc, &client, background != nullptr ? background : ::GetSysColorBrush(COLOR_BTNFACE));
 
   const HBRUSH fill = ::CreateSolidBrush(ColorRef(shape.Brush().Color()));
@@ -65,7 +65,8 @@ void PaintShape(HWND window, const TShape& shape) {
 }  // namespace
 
 TShape::TShape(TComponent* owner)
-    : TControl(owner, std::make_unique<TControlPeer>(vcl_win32::ShapeClass(), WS_CHILD | WS_CLIPSIBLINGS, 0)) {
+    : TControl(owner,
+               std::make_unique<TControlPeer>(vcl_win32::ShapeClass(), WS_CHILD | WS_CLIPSIBLINGS, 0)) {
   brush_.SetOnChange([this] { ::InvalidateRect(Win32Window(*this), nullptr, FALSE); });
   Peer().filter = [this](UINT message, WPARAM, LPARAM, LRESULT& result) {
     switch (message) {

@@ -56,7 +56,8 @@ FrameStyle StyleFor(TFormBorderStyle border, TBorderIcons icons) {
   if ((icons & biSystemMenu) != 0) {
     frame.style |= WS_SYSMENU;
     if (!tool && border != bsDialog) {
-      frame.style |= ((icons & biMinimize) != 0 ? WS_MINIMIZEBOX : 0) | ((icons & biMaximize) != 0 ? WS_MAXIMIZEBOX : 0);
+      frame.style |=
+          ((icons & biMinimize) != 0 ? WS_MINIMIZEBOX : 0) | ((icons & biMaximize) != 0 ? WS_MAXIMIZEBOX : 0);
     }
     if ((icons & biHelp) != 0 && border == bsDialog) {
       frame.exStyle |= WS_EX_CONTEXTHELP;
@@ -158,13 +159,18 @@ std::string TitleFromProgram() {
 
 }  // namespace
 
-void TControlPeer::Activated(TForm& form) { form.Activated(); }
-void TControlPeer::Closed(TForm& form) { form.Closed(); }
+void TControlPeer::Activated(TForm& form) {
+  form.Activated();
+}
+void TControlPeer::Closed(TForm& form) {
+  form.Closed();
+}
 
 // ---- TForm
 
 TForm::TForm(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(vcl_win32::FormClass(), StyleFor(bsSizeable, 0).style, 0),
+    : TWinControl(owner,
+                  std::make_unique<TControlPeer>(vcl_win32::FormClass(), StyleFor(bsSizeable, 0).style, 0),
                   false) {
   Peer().filter = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     return FormMessage(*this, Win32Window(*this), message, wParam, lParam, result);
@@ -237,9 +243,8 @@ void TForm::Show() {
   SetVisible(true);
   ::ShowWindow(window, SW_SHOW);
   const auto chain = TabChain();
-  const auto first = std::find_if(chain.begin(), chain.end(), [](const TWinControl* c) {
-    return c->Enabled() && c->Visible();
-  });
+  const auto first = std::find_if(chain.begin(), chain.end(),
+                                  [](const TWinControl* c) { return c->Enabled() && c->Visible(); });
   if (first != chain.end()) {
     (*first)->SetFocus();
   }
@@ -247,7 +252,9 @@ void TForm::Show() {
   ::UpdateWindow(window);
 }
 
-void TForm::Close() { ::SendMessageW(Win32Window(*this), WM_CLOSE, 0, 0); }
+void TForm::Close() {
+  ::SendMessageW(Win32Window(*this), WM_CLOSE, 0, 0);
+}
 
 void TForm::TabOrderChanged() {
   // Tab follows the windows' order among their siblings: put each tab stop,
@@ -280,8 +287,12 @@ struct TApplication::Platform {
 };
 
 TApplication::TApplication(int argc, char** argv)
-    : TComponent(nullptr), argc_(argc), argv_(argv), title_(TitleFromProgram()),
-      platform_(std::make_unique<Platform>()), previous_(Application) {
+    : TComponent(nullptr),
+      argc_(argc),
+      argv_(argv),
+      title_(TitleFromProgram()),
+      platform_(std::make_unique<Platform>()),
+      previous_(Application) {
   Application = this;
 }
 

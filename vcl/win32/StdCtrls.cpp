@@ -38,8 +38,9 @@ void PaintLabel(HWND window, const TLabel& label) {
   RECT client{};
   ::GetClientRect(window, &client);
   // The parent chooses the background and the text colour, as for a STATIC.
-  auto* background = reinterpret_cast<HBRUSH>(::SendMessageW(
-      ::GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+  auto* background = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(window), WM_CTLCOLORSTATIC,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(window)));
   ::FillRect(dc, &client, background != nullptr ? background : ::GetSysColorBrush(COLOR_BTNFACE));
   const auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
   const HGDIOBJ oldFont = ::SelectObject(dc, font != nullptr ? font : vcl_win32::UiFont());
@@ -134,8 +135,8 @@ class ComboItems : public TStrings {
     }
     const LRESULT length = ::SendMessageW(Box(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-    const LRESULT got =
-        ::SendMessageW(Box(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT got = ::SendMessageW(Box(), CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                       reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
     return vcl_win32::Utf8(text);
   }
@@ -211,7 +212,8 @@ void TGroupBox::SetCaption(const std::string& caption) {
 // ---- TEdit
 
 TEdit::TEdit(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE), true) {
+    : TWinControl(owner, std::make_unique<TControlPeer>(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE),
+                  true) {
   Peer().filter = [this](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     const HWND window = Win32Window(*this);
     if (message == WM_CHAR || message == WM_PASTE) {
@@ -223,7 +225,9 @@ TEdit::TEdit(TComponent* owner)
   };
 }
 
-std::string TEdit::Text() const { return vcl_win32::WindowText(Win32Window(*this)); }
+std::string TEdit::Text() const {
+  return vcl_win32::WindowText(Win32Window(*this));
+}
 
 void TEdit::SetText(const std::string& text) {
   // WM_SETTEXT is not held to the edit's limit: a text set by the program is shown whole.

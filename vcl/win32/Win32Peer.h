@@ -70,4 +70,6 @@ bool ForwardToForm(HWND holder, UINT message, WPARAM wParam, LPARAM lParam, LRES
 
 }  // namespace vcl_win32
 
-inline HWND Win32Window(const TControl& control) { return control.Peer().window; }
+inline HWND Win32Window(const TControl& control) {
+  return control.Peer().window;
+}
