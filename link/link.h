@@ -74,6 +74,23 @@ int32_t SendToCallback(ResultCallback callback, int32_t userValue, int32_t comma
 // The exchange itself; delivery follows the registered callback, else the window.
 int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command, const char* data);
 
+// How long the line must stay silent before an exchange gives up waiting for
+// a reply: 5000 ms unless set. Applies to the exchanges that follow; a value
+// <= 0 restores the 5000 ms. The wait is counted in empty reads of 100 ms, so
+// it is rounded up to a whole number of them.
+inline constexpr int32_t DefaultSilenceWaitMs = 5000;
+void SetSilenceWait(int32_t milliseconds);
+
+// Sees the bytes of every exchange: direction 0 once per frame, with the whole
+// frame as written to the port; direction 1 once per byte received, with that
+// byte. Called on the exchange's thread while it runs; the bytes are valid only
+// during the call. The link allocates nothing for it.
+using TraceHook = void (*)(int32_t direction, const uint8_t* bytes, int32_t count);
+inline constexpr int32_t TraceSent = 0;
+inline constexpr int32_t TraceReceived = 1;
+// nullptr (the default) traces nothing.
+void SetTraceHook(TraceHook hook);
+
 // Reads and handles one reply byte: 1 when a byte arrived, 0 when none did.
 int32_t ReadReplyByte();
 

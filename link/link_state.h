@@ -10,6 +10,17 @@
 
 namespace link_state {
 
+// Read time-out of one byte; the silence wait is counted in empty reads of this length.
+inline constexpr uint32_t kReadTimeoutMs = 100;
+// A line that never falls quiet (noise, a printer stuck sending) still ends the
+// wait: no reply takes longer than this to arrive after the silence allowed before it.
+inline constexpr int64_t kLongestReplyMs = 5000;
+// The empty reads that make up a silence wait of milliseconds, rounded up.
+constexpr int32_t SilentReadsOf(int32_t milliseconds) {
+  const auto read = static_cast<int32_t>(kReadTimeoutMs);
+  return milliseconds / read + (milliseconds % read != 0 ? 1 : 0);
+}
+
 struct SerialLink {
   comm::Handle port = comm::InvalidHandle;
   // 1 when a new exchange may start. 0 at start, 1 after OpenPort, 0 while an
@@ -22,16 +33,12 @@ struct SerialLink {
   WindowHandle window = nullptr;
   char sentData[MaxCommandData + 1] = {};
   int32_t waitCounter = 0;  // consecutive empty reads; every received byte resets it
+  // Empty reads in a row that end the wait (SetSilenceWait).
+  int32_t silentReads = SilentReadsOf(DefaultSilenceWaitMs);
+  TraceHook trace = nullptr;
 };
 
 extern SerialLink g_link;
 extern RetData g_result;
-
-// Read time-out of one byte, and how many empty reads in a row end the wait (about five seconds).
-inline constexpr uint32_t kReadTimeoutMs = 100;
-inline constexpr int32_t kEmptyReadsBeforeGivingUp = 50;
-// A line that never falls quiet (noise, a printer stuck sending) still ends the
-// wait: no reply takes longer than this to arrive after the silence allowed before it.
-inline constexpr int64_t kLongestWaitMs = 10000;
 
 }  // namespace link_state

@@ -273,6 +273,9 @@ int32_t ReadReplyByte() {
   uint8_t b = 0;
   switch (comm::ReadPortByte(g_link.port, b)) {
     case comm::ReadResult::Byte:
+      if (g_link.trace != nullptr) {
+        g_link.trace(TraceReceived, &b, 1);
+      }
       reply_parser::HandleReplyByte(b);
       return 1;
     case comm::ReadResult::Error:

@@ -50,8 +50,10 @@ bool IsCallback(ResultCallback callback) {
 
 void WaitForReply() {
   g_link.waitCounter = 0;
-  const int64_t giveUpAt = monoclock::NowMs() + link_state::kLongestWaitMs;
-  while (g_link.waitCounter < link_state::kEmptyReadsBeforeGivingUp) {
+  const int64_t giveUpAt = monoclock::NowMs() +
+                           static_cast<int64_t>(g_link.silentReads) * link_state::kReadTimeoutMs +
+                           link_state::kLongestReplyMs;
+  while (g_link.waitCounter < g_link.silentReads) {
     while (ReadReplyByte() == 1) {
       if (monoclock::NowMs() >= giveUpAt) {
         return;
@@ -138,12 +140,23 @@ int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command,
   (void)comm::PurgePort(g_link.port, kPurgeQueues);
   // A failed write is not an answer: the exchange ends without a reply and says so in its flags.
   (void)comm::WritePort(g_link.port, frame, frameSize);
+  if (g_link.trace != nullptr) {
+    g_link.trace(TraceSent, frame, static_cast<int32_t>(frameSize));
+  }
 
   WaitForReply();
   FinishReply();
   g_link.idle = 1;
   Deliver();
   return 0;
+}
+
+void SetSilenceWait(int32_t milliseconds) {
+  g_link.silentReads = link_state::SilentReadsOf(milliseconds > 0 ? milliseconds : DefaultSilenceWaitMs);
+}
+
+void SetTraceHook(TraceHook hook) {
+  g_link.trace = hook;
 }
 
 int32_t SendToCallback(ResultCallback callback, int32_t userValue, int32_t command, const char* data) {

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -75,9 +76,26 @@ bool DeviceIsFree(const std::string& path) {
   return free;
 }
 
+// What the trace hook saw, in order: one entry per call.
+struct Traced {
+  int32_t direction;
+  Bytes bytes;
+};
+std::vector<Traced> g_traced;
+void Trace(int32_t direction, const uint8_t* bytes, int32_t count) {
+  g_traced.push_back({direction, Bytes(bytes, bytes + count)});
+}
+
 class SerialLink : public ::testing::Test {
  protected:
-  void SetUp() override { g_delivered.clear(); }
+  void SetUp() override {
+    g_delivered.clear();
+    g_traced.clear();
+  }
+  void TearDown() override {
+    SetTraceHook(nullptr);
+    SetSilenceWait(0);
+  }
   PtyPeer pty{1};
 };
 
@@ -109,6 +127,66 @@ TEST_F(SerialLink, FirstExchangesGoOutAsTheKnownFramesAndDeliverBeforeReturning)
   EXPECT_STREQ(line.Fields[0], "a");
   EXPECT_STREQ(line.Fields[1], "b");
   EXPECT_NE(ClosePort(), 0);
+}
+
+TEST_F(SerialLink, TheTraceSeesTheWholeFrameSentAndEveryByteReceived) {
+  ASSERT_GE(OpenPort(1, 19200), 0);
+  SetTraceHook(Trace);
+  const Bytes reply = test_support::FromHex("01 2B 21 4A 04 80 80 80 80 80 80 05 30 33 39 3F 03");
+  {
+    Printer printer(pty, 1, [&reply](const Bytes&) { return reply; });
+    EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  }
+  ASSERT_EQ(g_traced.size(), 1 + reply.size());
+  EXPECT_EQ(g_traced[0].direction, TraceSent);
+  EXPECT_EQ(Hex(g_traced[0].bytes), "01 25 21 4A 57 05 30 30 3E 3C 03");
+  Bytes received;
+  for (std::size_t i = 1; i < g_traced.size(); ++i) {
+    EXPECT_EQ(g_traced[i].direction, TraceReceived);
+    EXPECT_EQ(g_traced[i].bytes.size(), 1u);
+    received.insert(received.end(), g_traced[i].bytes.begin(), g_traced[i].bytes.end());
+  }
+  EXPECT_EQ(Hex(received), Hex(reply));
+
+  SetTraceHook(nullptr);
+  g_traced.clear();
+  {
+    Printer printer(pty, 1, EchoStatus);
+    EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  }
+  EXPECT_TRUE(g_traced.empty());
+  ASSERT_EQ(g_delivered.size(), 2u);
+  EXPECT_EQ(g_delivered[1].ErrorFlags, 0u);
+}
+
+// A printer that takes about a second to answer: heard with the usual wait,
+// missed with a short one, heard again once the usual wait is restored.
+TEST_F(SerialLink, TheSilenceWaitDecidesWhetherASlowPrinterIsHeard) {
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  const auto slow = [](const Bytes& frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    return EchoStatus(frame);
+  };
+  struct Step {
+    const char* what;
+    int32_t waitMs;
+    uint32_t flags;
+  };
+  const Step steps[] = {
+      {"the usual wait", 0, 0},
+      {"a short wait", 300, ErrorFlag::NoReply},
+      {"restored by a wait <= 0", -1, 0},
+  };
+  for (const Step& step : steps) {
+    SetSilenceWait(step.waitMs);
+    g_delivered.clear();
+    {
+      Printer printer(pty, 1, slow);
+      EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << step.what;
+    }
+    ASSERT_EQ(g_delivered.size(), 1u) << step.what;
+    EXPECT_EQ(g_delivered[0].ErrorFlags, step.flags) << step.what;
+  }
 }
 
 TEST_F(SerialLink, EveryExchangeIsRefusedBeforeTheFirstOpen) {
