@@ -51,6 +51,8 @@ class HostFrameReader {
   // Handles one byte. kFrame: Frame() holds the frame just completed.
   // kRefused: Reason() says why the frame just ended was refused.
   FeedResult Feed(std::uint8_t byte);
+  // Drops a frame in progress; the next frame starts at its 0x01.
+  void Reset() { in_frame_ = false; }
 
   const HostFrame& Frame() const { return frame_; }
   RefuseReason Reason() const { return reason_; }

@@ -54,41 +54,41 @@ int main(int argc, char** argv) {
   sim::Options options;
   std::string error;
   switch (sim::ParseOptions(argc, argv, options, error)) {
-    case sim::ParseOutcome::kHelp:
+    case sim::ParseOutcome::Help:
       std::fputs(sim::HelpText().c_str(), stdout);
       return 0;
-    case sim::ParseOutcome::kError:
+    case sim::ParseOutcome::Error:
       return Fail(kExitBadUsage, error);
-    case sim::ParseOutcome::kRun:
+    case sim::ParseOutcome::Run:
       break;
   }
 
-  sim::PrinterModel model(options.line_limit);
+  sim::PrinterModel model(options.lineLimit, options.storeLimit);
   for (const sim::InitialLine& line : options.lines)
     model.SetLine(line.index, line.bytes);
 
   sim::Recorder recorder;
-  if (!options.record_path.empty() && !recorder.Open(options.record_path)) {
-    return Fail(kExitBadUsage, "cannot open the record file " + options.record_path);
+  if (!options.recordPath.empty() && !recorder.Open(options.recordPath)) {
+    return Fail(kExitBadUsage, "cannot open the record file " + options.recordPath);
   }
 
   const sigset_t wait_mask = InstallStopSignals();
   sim::Pty pty;
   if (!pty.Open(error))
     return Fail(kExitLineFailed, error);
-  if (!options.link_path.empty() && !sim::MakeDeviceLink(options.link_path, pty.SlavePath(), error)) {
+  if (!options.linkPath.empty() && !sim::MakeDeviceLink(options.linkPath, pty.SlavePath(), error)) {
     return Fail(kExitBadUsage, error);
   }
 
   std::printf("%s\n", pty.SlavePath().c_str());
   std::fflush(stdout);
   std::fprintf(stderr, "tivlan-printer-sim: printer on %s%s%s\n", pty.SlavePath().c_str(),
-               options.link_path.empty() ? "" : " as ", options.link_path.c_str());
+               options.linkPath.empty() ? "" : " as ", options.linkPath.c_str());
 
   sim::Server server(pty, model, recorder, options);
   const sim::StopReason reason = server.Run(g_stop, wait_mask);
   pty.Close();
-  if (!options.link_path.empty())
-    sim::RemoveDeviceLink(options.link_path, pty.SlavePath());
+  if (!options.linkPath.empty())
+    sim::RemoveDeviceLink(options.linkPath, pty.SlavePath());
   return reason == sim::StopReason::kLineLost ? kExitLineFailed : 0;
 }

@@ -1,9 +1,11 @@
 #include "sim/options.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "sim/line_speed.h"
 
 namespace sim {
 namespace {
@@ -16,7 +18,34 @@ bool ParseInt(std::string_view text, long low, long high, long& out) {
   return ec == std::errc() && ptr == end && out >= low && out <= high;
 }
 
-bool ParseLine(std::string_view value, InitialLine& line, std::string& error) {
+// Each option's handler takes the option's value ("" for a flag) and either
+// stores it in the options or says why it cannot.
+using Apply = bool (*)(std::string_view value, Options& options, std::string& error);
+
+bool ApplyPace(std::string_view /*value*/, Options& options, std::string& /*error*/) {
+  options.pace = true;
+  return true;
+}
+
+bool ApplyLink(std::string_view value, Options& options, std::string& error) {
+  if (value.empty()) {
+    error = "--link needs a path";
+    return false;
+  }
+  options.linkPath = value;
+  return true;
+}
+
+bool ApplyRecord(std::string_view value, Options& options, std::string& error) {
+  if (value.empty()) {
+    error = "--record needs a file name";
+    return false;
+  }
+  options.recordPath = value;
+  return true;
+}
+
+bool ApplyLine(std::string_view value, Options& options, std::string& error) {
   const auto equals = value.find('=');
   long index = 0;
   if (equals == std::string_view::npos ||
@@ -24,32 +53,104 @@ bool ParseLine(std::string_view value, InitialLine& line, std::string& error) {
     error = "--line '" + std::string(value) + "': write N=TEXT with N from 0 to 7";
     return false;
   }
+  InitialLine line;
   line.index = static_cast<int>(index);
   if (!codepage::Utf8ToCp1251(value.substr(equals + 1), line.bytes)) {
     error = "--line " + std::to_string(index) +
             ": the text is not UTF-8 or has a character that Windows-1251 cannot carry";
     return false;
   }
+  options.lines.push_back(std::move(line));
   return true;
 }
 
-// Takes the option's value from "--name=value" or from the next argument.
-bool TakeValue(std::string_view arg, std::string_view name, int argc, char** argv, int& i,
-               std::string_view& value, std::string& error) {
-  if (arg.size() > name.size()) {
-    value = arg.substr(name.size() + 1);
-    return true;
-  }
-  if (i + 1 >= argc) {
-    error = std::string(name) + " needs a value";
+bool ApplyByteCount(std::string_view name, std::string_view value, std::size_t& out, std::string& error) {
+  long number = 0;
+  if (!ParseInt(value, 0, static_cast<long>(kMaxLineLimit), number)) {
+    error = std::string(name) + " '" + std::string(value) + "': a number from 0 to " +
+            std::to_string(kMaxLineLimit);
     return false;
   }
-  value = argv[++i];
+  out = static_cast<std::size_t>(number);
   return true;
 }
 
-bool Matches(std::string_view arg, std::string_view name) {
-  return arg == name || (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=');
+bool ApplyLineLimit(std::string_view value, Options& options, std::string& error) {
+  return ApplyByteCount("--line-limit", value, options.lineLimit, error);
+}
+
+bool ApplyStoreLimit(std::string_view value, Options& options, std::string& error) {
+  return ApplyByteCount("--store-limit", value, options.storeLimit, error);
+}
+
+bool ApplyTurnaround(std::string_view value, Options& options, std::string& error) {
+  long number = 0;
+  if (!ParseInt(value, 0, kMaxTurnaroundMs, number)) {
+    error = "--turnaround '" + std::string(value) + "': milliseconds from 0 to " +
+            std::to_string(kMaxTurnaroundMs);
+    return false;
+  }
+  options.turnaroundMs = static_cast<int>(number);
+  return true;
+}
+
+bool ApplyBaud(std::string_view value, Options& options, std::string& error) {
+  long number = 0;
+  if (!ParseInt(value, 1, kMaxBaud, number) || !IsLineSpeed(number)) {
+    error = "--baud '" + std::string(value) +
+            "': a baud rate a serial line runs at (e.g. 9600, 19200, 57600, 115200)";
+    return false;
+  }
+  options.baud = number;
+  return true;
+}
+
+bool ApplyFault(std::string_view value, Options& options, std::string& error) {
+  Fault fault;
+  if (!ParseFault(value, fault, error))
+    return false;
+  options.faults.push_back(fault);
+  return true;
+}
+
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue;
+  Apply apply;
+};
+
+constexpr std::array<OptionSpec, 9> kOptionTable{{
+    {"--pace", false, ApplyPace},
+    {"--link", true, ApplyLink},
+    {"--record", true, ApplyRecord},
+    {"--line", true, ApplyLine},
+    {"--line-limit", true, ApplyLineLimit},
+    {"--store-limit", true, ApplyStoreLimit},
+    {"--turnaround", true, ApplyTurnaround},
+    {"--baud", true, ApplyBaud},
+    {"--fault", true, ApplyFault},
+}};
+
+// The option that arg names, as "--name" or "--name=value"; nullptr when none.
+const OptionSpec* FindOption(std::string_view arg) {
+  const std::string_view name = arg.substr(0, arg.find('='));
+  for (const OptionSpec& spec : kOptionTable) {
+    if (spec.name == name && (spec.takesValue || name.size() == arg.size()))
+      return &spec;
+  }
+  return nullptr;
+}
+
+// Checked after all options, so that --line-limit may come after --line.
+bool CheckLines(const Options& options, std::string& error) {
+  for (const InitialLine& line : options.lines) {
+    if (line.bytes.size() > options.lineLimit) {
+      error = "--line " + std::to_string(line.index) + ": " + std::to_string(line.bytes.size()) +
+              " characters, more than the line limit of " + std::to_string(options.lineLimit);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -57,74 +158,28 @@ bool Matches(std::string_view arg, std::string_view name) {
 ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    std::string_view value;
-    long number = 0;
     if (arg == "--help" || arg == "-h")
-      return ParseOutcome::kHelp;
-    if (arg == "--pace") {
-      options.pace = true;
-    } else if (Matches(arg, "--link")) {
-      if (!TakeValue(arg, "--link", argc, argv, i, value, error))
-        return ParseOutcome::kError;
-      if (value.empty()) {
-        error = "--link needs a path";
-        return ParseOutcome::kError;
-      }
-      options.link_path = value;
-    } else if (Matches(arg, "--record")) {
-      if (!TakeValue(arg, "--record", argc, argv, i, value, error))
-        return ParseOutcome::kError;
-      if (value.empty()) {
-        error = "--record needs a file name";
-        return ParseOutcome::kError;
-      }
-      options.record_path = value;
-    } else if (Matches(arg, "--line")) {
-      if (!TakeValue(arg, "--line", argc, argv, i, value, error))
-        return ParseOutcome::kError;
-      InitialLine line;
-      if (!ParseLine(value, line, error))
-        return ParseOutcome::kError;
-      options.lines.push_back(std::move(line));
-    } else if (Matches(arg, "--line-limit")) {
-      if (!TakeValue(arg, "--line-limit", argc, argv, i, value, error))
-        return ParseOutcome::kError;
-      if (!ParseInt(value, 0, static_cast<long>(kMaxLineLimit), number)) {
-        error =
-            "--line-limit '" + std::string(value) + "': a number from 0 to " + std::to_string(kMaxLineLimit);
-        return ParseOutcome::kError;
-      }
-      options.line_limit = static_cast<std::size_t>(number);
-    } else if (Matches(arg, "--turnaround")) {
-      if (!TakeValue(arg, "--turnaround", argc, argv, i, value, error))
-        return ParseOutcome::kError;
-      if (!ParseInt(value, 0, kMaxTurnaroundMs, number)) {
-        error = "--turnaround '" + std::string(value) + "': milliseconds from 0 to " +
-                std::to_string(kMaxTurnaroundMs);
-        return ParseOutcome::kError;
-      }
-      options.turnaround_ms = static_cast<int>(number);
-    } else if (Matches(arg, "--fault")) {
-      if (!TakeValue(arg, "--fault", argc, argv, i, value, error))
-        return ParseOutcome::kError;
-      Fault fault;
-      if (!ParseFault(value, fault, error))
-        return ParseOutcome::kError;
-      options.faults.push_back(fault);
-    } else {
+      return ParseOutcome::Help;
+    const OptionSpec* spec = FindOption(arg);
+    if (spec == nullptr) {
       error = "unknown argument '" + std::string(arg) + "' (see --help)";
-      return ParseOutcome::kError;
+      return ParseOutcome::Error;
     }
-  }
-  // Checked after all options, so that --line-limit may come after --line.
-  for (const InitialLine& line : options.lines) {
-    if (line.bytes.size() > options.line_limit) {
-      error = "--line " + std::to_string(line.index) + ": " + std::to_string(line.bytes.size()) +
-              " characters, more than the line limit of " + std::to_string(options.line_limit);
-      return ParseOutcome::kError;
+    std::string_view value;
+    if (spec->takesValue) {
+      if (arg.size() > spec->name.size()) {
+        value = arg.substr(spec->name.size() + 1);
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        error = std::string(spec->name) + " needs a value";
+        return ParseOutcome::Error;
+      }
     }
+    if (!spec->apply(value, options, error))
+      return ParseOutcome::Error;
   }
-  return ParseOutcome::kRun;
+  return CheckLines(options, error) ? ParseOutcome::Run : ParseOutcome::Error;
 }
 
 std::string HelpText() {
@@ -147,6 +202,12 @@ std::string HelpText() {
       std::to_string(kDefaultLineLimit) + ",\n                    at most " + std::to_string(kMaxLineLimit) +
       "); a longer line is answered with the syntax-error\n"
       "                    bit and not stored\n"
+      "  --store-limit N   keep at most N bytes of each header line the tool writes,\n"
+      "                    silently: the write is answered as done, and a read-back\n"
+      "                    answers the line cut short\n"
+      "  --baud N          answer only while the tool has set the line to N baud;\n"
+      "                    at any other rate stay silent, as a printer does that\n"
+      "                    hears only noise (frames are dropped, not carried out)\n"
       "  --pace            keep the pace of the baud rate the tool set on the port\n"
       "                    (10 bits per byte): a frame counts as received once its\n"
       "                    bytes would have crossed the line, and each reply byte is\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/faults.h"
+#include "sim/line_speed.h"
 #include "sim/printer_model.h"
 
 namespace sim {
@@ -20,24 +21,26 @@ struct InitialLine {
 };
 
 struct Options {
-  std::string link_path;
-  std::string record_path;
+  std::string linkPath;
+  std::string recordPath;
   std::vector<InitialLine> lines;
-  std::size_t line_limit = kDefaultLineLimit;
+  std::size_t lineLimit = kDefaultLineLimit;
+  std::size_t storeLimit = kMaxLineLimit;  // bytes kept of each line the tool writes
+  long baud = 0;                           // 0: answer at any rate
   bool pace = false;
-  int turnaround_ms = -1;  // -1: not given
+  int turnaroundMs = -1;  // -1: not given
   std::vector<Fault> faults;
 
   int TurnaroundMs() const {
-    if (turnaround_ms >= 0)
-      return turnaround_ms;
+    if (turnaroundMs >= 0)
+      return turnaroundMs;
     return pace ? kPacedTurnaroundMs : 0;
   }
 };
 
-enum class ParseOutcome { kRun, kHelp, kError };
+enum class ParseOutcome { Run, Help, Error };
 
-// Parses argv; on kError, error holds a message for the operator.
+// Parses argv; on Error, error holds a message for the operator.
 ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& error);
 
 std::string HelpText();

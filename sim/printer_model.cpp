@@ -11,10 +11,11 @@ bool IsLineDigit(std::uint8_t b) {
 
 }  // namespace
 
-PrinterModel::PrinterModel(std::size_t line_limit) : line_limit_(std::min(line_limit, kMaxLineLimit)) {}
+PrinterModel::PrinterModel(std::size_t lineLimit, std::size_t storeLimit)
+    : lineLimit_(std::min(lineLimit, kMaxLineLimit)), storeLimit_(std::min(storeLimit, kMaxLineLimit)) {}
 
 bool PrinterModel::SetLine(int index, std::string_view bytes) {
-  if (index < 0 || index >= kHeaderLineCount || bytes.size() > line_limit_)
+  if (index < 0 || index >= kHeaderLineCount || bytes.size() > lineLimit_)
     return false;
   StoredLine& line = lines_[static_cast<std::size_t>(index)];
   std::copy(bytes.begin(), bytes.end(), line.bytes.begin());
@@ -60,8 +61,11 @@ void PrinterModel::HandleSetHeader(std::span<const std::uint8_t> data, Answer& a
   const auto text = data.subspan(1);
   if (IsLineDigit(selector)) {
     const std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size());
-    if (!SetLine(selector - '0', bytes))
+    if (bytes.size() > lineLimit_) {
       SetStatusBit(answer.status, kSyntaxError);
+      return;
+    }
+    SetLine(selector - '0', bytes.substr(0, storeLimit_));
     return;
   }
   switch (selector) {

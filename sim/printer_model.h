@@ -52,10 +52,14 @@ struct Answer {
 
 class PrinterModel {
  public:
-  explicit PrinterModel(std::size_t line_limit = kDefaultLineLimit);
+  // lineLimit: the longest line taken (a longer one is refused with the
+  // syntax bit); storeLimit: the bytes kept of each line the tool writes
+  // (the rest is dropped without a word, as a printer with a faulty memory would).
+  explicit PrinterModel(std::size_t lineLimit = kDefaultLineLimit, std::size_t storeLimit = kMaxLineLimit);
 
-  std::size_t LineLimit() const { return line_limit_; }
+  std::size_t LineLimit() const { return lineLimit_; }
   // False when index is not 0..7 or the text is longer than the line limit.
+  // The whole text is stored: the store limit applies to lines the tool writes.
   bool SetLine(int index, std::string_view bytes);
   std::string_view Line(int index) const;
 
@@ -70,7 +74,8 @@ class PrinterModel {
   void HandleSetHeader(std::span<const std::uint8_t> data, Answer& answer);
   void HandleReadStatus(std::span<const std::uint8_t> data, Answer& answer);
 
-  std::size_t line_limit_;
+  std::size_t lineLimit_;
+  std::size_t storeLimit_;
   std::array<StoredLine, kHeaderLineCount> lines_{};
 };
 

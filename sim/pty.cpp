@@ -10,20 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sim/line_speed.h"
+
 namespace sim {
 namespace {
-
-struct SpeedEntry {
-  speed_t code;
-  long baud;
-};
-
-constexpr std::array<SpeedEntry, 19> kSpeeds{{
-    {B300, 300},         {B600, 600},         {B1200, 1200},       {B2400, 2400},       {B4800, 4800},
-    {B9600, 9600},       {B19200, 19200},     {B38400, 38400},     {B57600, 57600},     {B115200, 115200},
-    {B230400, 230400},   {B460800, 460800},   {B500000, 500000},   {B576000, 576000},   {B921600, 921600},
-    {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000}, {B2000000, 2000000},
-}};
 
 std::string Failed(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
@@ -94,12 +84,7 @@ long Pty::BaudRate() const {
   termios tio{};
   if (master_ < 0 || tcgetattr(master_, &tio) != 0)
     return 0;
-  const speed_t code = cfgetospeed(&tio);
-  for (const SpeedEntry& entry : kSpeeds) {
-    if (entry.code == code)
-      return entry.baud;
-  }
-  return 0;
+  return BaudOf(cfgetospeed(&tio));
 }
 
 int Pty::Unread() const {

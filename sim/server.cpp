@@ -45,6 +45,8 @@ StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& w
       std::fprintf(stderr, "tivlan-printer-sim: read: %s\n", n < 0 ? std::strerror(errno) : "end");
       return StopReason::kLineLost;
     }
+    if (!HearsTheLine())
+      continue;
     for (ssize_t i = 0; i < n; ++i) {
       switch (reader_.Feed(chunk[static_cast<std::size_t>(i)])) {
         case FeedResult::kNothing:
@@ -60,6 +62,25 @@ StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& w
     }
   }
   return StopReason::kSignal;
+}
+
+bool Server::HearsTheLine() {
+  if (options_.baud == 0)
+    return true;
+  const long lineBaud = pty_.BaudRate();
+  if (lineBaud == options_.baud) {
+    silentAt_ = 0;
+    return true;
+  }
+  // At another rate a printer hears only noise: no frame, no refusal. A frame
+  // begun at the right rate is lost with it.
+  reader_.Reset();
+  if (lineBaud != silentAt_) {
+    std::fprintf(stderr, "tivlan-printer-sim: the line runs at %ld baud, not %ld: silent\n", lineBaud,
+                 options_.baud);
+    silentAt_ = lineBaud;
+  }
+  return false;
 }
 
 void Server::OnRefused(RefuseReason reason) {

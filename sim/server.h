@@ -32,6 +32,8 @@ class Server {
   bool OnFrame(const HostFrame& frame);
   void OnRefused(RefuseReason reason);
   void LetToolRead();
+  // False while the tool runs the line at another rate than --baud asks for.
+  bool HearsTheLine();
 
   Pty& pty_;
   PrinterModel& model_;
@@ -40,6 +42,7 @@ class Server {
   LineWriter writer_;
   HostFrameReader reader_;
   unsigned accepted_ = 0;
+  long silentAt_ = 0;  // the wrong rate last reported, so that it is said once
 };
 
 }  // namespace sim

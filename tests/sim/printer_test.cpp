@@ -81,6 +81,17 @@ TEST_F(SimPrinter, DefaultLimitTakesAWholeEditLine) {
   ExpectAnswer(kSetHeader, "I2", edit_line);
 }
 
+TEST_F(SimPrinter, StoreLimitCutsWrittenLinesShortWithoutAWord) {
+  Start({"--store-limit", "4", "--line-limit", "6", "--line", "1=preset"});
+  ExpectAnswer(kSetHeader, "0abcdef", "");  // answered as done
+  ExpectAnswer(kSetHeader, "I0", "abcd");
+  ExpectAnswer(kSetHeader, "2ab", "");  // a line within the limit is kept whole
+  ExpectAnswer(kSetHeader, "I2", "ab");
+  ExpectAnswer(kSetHeader, "3abcdefg", "", 0x81);  // the line limit still refuses first
+  ExpectAnswer(kSetHeader, "I3", "");
+  ExpectAnswer(kSetHeader, "I1", "preset");  // lines given at start are not cut
+}
+
 TEST_F(SimPrinter, AnswersEachCommandWithItsStatus) {
   Start({});
   struct Case {

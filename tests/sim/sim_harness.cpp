@@ -137,11 +137,35 @@ std::optional<Reply> ParseReply(const Bytes& bytes) {
 SimProcess::~SimProcess() {
   if (pid_ > 0)
     Stop(SIGKILL);
+  if (stderr_ >= 0)
+    close(stderr_);
 }
 
-bool SimProcess::Start(const std::vector<std::string>& args) {
+bool SimProcess::AwaitStderr(std::string_view text, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (stderrText_.find(text) == std::string::npos) {
+    pollfd pfd{stderr_, POLLIN, 0};
+    char chunk[256];
+    if (stderr_ < 0 || poll(&pfd, 1, RemainingMs(deadline)) <= 0)
+      return false;
+    const ssize_t n = read(stderr_, chunk, sizeof chunk);
+    if (n <= 0)
+      return false;
+    stderrText_.append(chunk, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool SimProcess::Start(const std::vector<std::string>& args, bool keepStderr) {
   int out = -1;
-  pid_ = Spawn(args, &out, -1, -1);
+  int err[2] = {-1, -1};
+  if (keepStderr && pipe2(err, O_CLOEXEC) != 0)
+    return false;
+  pid_ = Spawn(args, &out, -1, err[1]);
+  if (keepStderr) {
+    close(err[1]);
+    stderr_ = err[0];
+  }
   if (pid_ <= 0)
     return false;
   pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
@@ -239,6 +263,15 @@ bool Port::Open(const std::string& path, unsigned speed_code) {
     return false;
   tcflush(fd_, TCIOFLUSH);
   return true;
+}
+
+bool Port::SetSpeed(unsigned speedCode) {
+  termios tio{};
+  if (tcgetattr(fd_, &tio) != 0)
+    return false;
+  cfsetispeed(&tio, static_cast<speed_t>(speedCode));
+  cfsetospeed(&tio, static_cast<speed_t>(speedCode));
+  return tcsetattr(fd_, TCSANOW, &tio) == 0;
 }
 
 bool Port::LockLikeTheTool() {

@@ -44,8 +44,12 @@ class SimProcess {
   SimProcess(const SimProcess&) = delete;
   SimProcess& operator=(const SimProcess&) = delete;
 
-  // Starts the stand-in; true once it has printed its device path.
-  bool Start(const std::vector<std::string>& args);
+  // Starts the stand-in; true once it has printed its device path. With
+  // keepStderr its standard error is kept for AwaitStderr, else it goes nowhere.
+  bool Start(const std::vector<std::string>& args, bool keepStderr = false);
+  // Reads the stand-in's standard error until text appears; false when the
+  // deadline passes first.
+  bool AwaitStderr(std::string_view text, int timeoutMs = kWaitMs);
   const std::string& DevicePath() const { return device_; }
   pid_t Pid() const { return pid_; }
   // Sends sig and waits for the exit; returns the exit code, -1 if it did not exit normally.
@@ -56,6 +60,8 @@ class SimProcess {
  private:
   pid_t pid_ = -1;
   int pidfd_ = -1;
+  int stderr_ = -1;
+  std::string stderrText_;
   std::string device_;
 };
 
@@ -73,6 +79,8 @@ class Port {
 
   // Opens the device raw 8N1 at speed (a termios Bxxx constant).
   bool Open(const std::string& path, unsigned speed_code = 0);
+  // Sets the line's speed (a termios Bxxx constant), as the tool does when it changes the rate.
+  bool SetSpeed(unsigned speedCode);
   // Takes the port as the tool does: flock(LOCK_EX|LOCK_NB), then TIOCEXCL;
   // Close() then gives up the exclusivity with TIOCNXCL first.
   bool LockLikeTheTool();
