@@ -86,12 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
   const auto framing = [](uint8_t b) { return b == 0x01 || b == 0x03; };
   if (!framing(frame[3]) && std::none_of(frame + 4, frame + 4 + n, framing)) {
     sim::HostFrameReader reader;
-    sim::FeedResult result = sim::FeedResult::kNothing;
+    sim::FeedResult result = sim::FeedResult::Nothing;
     for (std::size_t i = 0; i < length; ++i) {
       result = reader.Feed(frame[i]);
-      Require(i + 1 == length || result == sim::FeedResult::kNothing, "the reader waits for the 0x03");
+      Require(i + 1 == length || result == sim::FeedResult::Nothing, "the reader waits for the 0x03");
     }
-    Require(result == sim::FeedResult::kFrame, "the printer stand-in accepts the frame");
+    Require(result == sim::FeedResult::Frame, "the printer stand-in accepts the frame");
     Require(reader.Frame().command == frame[3] && reader.Frame().sequence == frame[2] &&
                 reader.Frame().size == n && (n == 0 || std::memcmp(reader.Frame().data.data(), data, n) == 0),
             "the printer stand-in reads back the same command and data");

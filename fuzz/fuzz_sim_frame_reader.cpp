@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
     } else if (inFrame && b == 0x03) {
       inFrame = false;
       if (WellFormed(body)) {
-        if (result != sim::FeedResult::kFrame) {
+        if (result != sim::FeedResult::Frame) {
           Broken("a well-formed frame is accepted", body);
         }
         const sim::HostFrame& frame = reader.Frame();
@@ -74,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
             (n > 0 && std::memcmp(frame.data.data(), &body[3], n) != 0)) {
           Broken("an accepted frame gives back its sequence, command and data", body);
         }
-      } else if (result != sim::FeedResult::kRefused || reader.Reason() == sim::RefuseReason::kNone) {
+      } else if (result != sim::FeedResult::Refused || reader.Reason() == sim::RefuseReason::None) {
         Broken("a frame out of shape is refused, with a reason", body);
       }
       continue;
     } else if (inFrame) {
       body.push_back(b);
     }
-    if (result != sim::FeedResult::kNothing) {
+    if (result != sim::FeedResult::Nothing) {
       Broken("only a frame's closing 0x03 yields a result", body);
     }
   }

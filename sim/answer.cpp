@@ -13,9 +13,9 @@ void Append(WireAnswer& out, std::span<const std::uint8_t> bytes) {
 }
 
 WireStatus StatusFor(const sim::Answer& answer, const FaultPlan& plan) {
-  WireStatus status = plan.raw_status ? plan.raw : MarkStatus(answer.status);
+  WireStatus status = plan.rawStatus ? plan.raw : MarkStatus(answer.status);
   for (std::size_t i = 0; i < kStatusCount; ++i) {
-    status[i] = static_cast<std::uint8_t>(status[i] | plan.set_bits[i]);
+    status[i] = static_cast<std::uint8_t>(status[i] | plan.setBits[i]);
   }
   return status;
 }
@@ -33,7 +33,7 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
 
   const sim::Answer answer = model.Handle(frame.command, frame.Data());
   std::span<const std::uint8_t> data = answer.Data();
-  if (plan.commas && answer.is_line_read)
+  if (plan.commas && answer.isLineRead)
     data = CommasData();
   if (plan.longest)
     data = LongestData();
@@ -52,7 +52,7 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
 
   if (plan.hangup) {
     Append(out, reply.Bytes().first(reply.size / 2));
-    out.hang_up_after = true;
+    out.hangUpAfter = true;
     return out;
   }
   const std::span<const std::uint8_t> sent = plan.cut ? reply.Bytes().first(reply.size - 1) : reply.Bytes();

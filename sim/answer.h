@@ -21,8 +21,8 @@ struct WireAnswer {
   // Noise, a stray 03 and the reply twice at most.
   std::array<std::uint8_t, 16 + 2 * kMaxReplyFrame> bytes{};
   std::size_t size = 0;
-  bool pieces = false;         // send in kPieceCount pieces, kPieceGapMs apart
-  bool hang_up_after = false;  // close the line once the bytes are out
+  bool pieces = false;       // send in kPieceCount pieces, kPieceGapMs apart
+  bool hangUpAfter = false;  // close the line once the bytes are out
 
   std::span<const std::uint8_t> Bytes() const { return {bytes.data(), size}; }
 };

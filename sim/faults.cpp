@@ -57,10 +57,10 @@ bool ParseStatusBits(std::string_view list, StatusBits& out) {
 
 bool ParseStatus(std::string_view value, Fault& out) {
   if (value.find(':') == std::string_view::npos) {
-    out.raw_status = true;
+    out.rawStatus = true;
     return ParseRawStatus(value, out.raw);
   }
-  return ParseStatusBits(value, out.set_bits);
+  return ParseStatusBits(value, out.setBits);
 }
 
 template <std::size_t N>
@@ -91,7 +91,7 @@ bool ParseFault(std::string_view text, Fault& out, std::string& error) {
   const auto equals = kind.find('=');
   const std::string_view name = kind.substr(0, equals);
   if (name == "status") {
-    out.kind = FaultKind::kStatus;
+    out.kind = FaultKind::Status;
     if (equals == std::string_view::npos || !ParseStatus(kind.substr(equals + 1), out)) {
       error = "fault '" + std::string(text) +
               "': write status=B:b (byte 0..5, bit 0..7, several separated by commas) "
@@ -101,7 +101,7 @@ bool ParseFault(std::string_view text, Fault& out, std::string& error) {
     return true;
   }
   for (const FaultInfo& info : kFaultTable) {
-    if (info.kind != FaultKind::kStatus && info.name == kind) {
+    if (info.kind != FaultKind::Status && info.name == kind) {
       out.kind = info.kind;
       return true;
     }
@@ -110,52 +110,52 @@ bool ParseFault(std::string_view text, Fault& out, std::string& error) {
   return false;
 }
 
-FaultPlan PlanFor(std::span<const Fault> faults, unsigned frame_number) {
+FaultPlan PlanFor(std::span<const Fault> faults, unsigned frameNumber) {
   FaultPlan plan;
   for (const Fault& fault : faults) {
-    if (fault.frame != 0 && fault.frame != frame_number)
+    if (fault.frame != 0 && fault.frame != frameNumber)
       continue;
     switch (fault.kind) {
-      case FaultKind::kSilence:
+      case FaultKind::Silence:
         plan.silence = true;
         break;
-      case FaultKind::kRefuse:
+      case FaultKind::Refuse:
         plan.refuse = true;
         break;
-      case FaultKind::kChecksum:
+      case FaultKind::Checksum:
         plan.checksum = true;
         break;
-      case FaultKind::kNoise:
+      case FaultKind::Noise:
         plan.noise = true;
         break;
-      case FaultKind::kPieces:
+      case FaultKind::Pieces:
         plan.pieces = true;
         break;
-      case FaultKind::kDouble:
+      case FaultKind::Double:
         plan.twice = true;
         break;
-      case FaultKind::kCut:
+      case FaultKind::Cut:
         plan.cut = true;
         break;
-      case FaultKind::kStray03:
+      case FaultKind::Stray03:
         plan.stray03 = true;
         break;
-      case FaultKind::kCommas:
+      case FaultKind::Commas:
         plan.commas = true;
         break;
-      case FaultKind::kLongest:
+      case FaultKind::Longest:
         plan.longest = true;
         break;
-      case FaultKind::kHangup:
+      case FaultKind::Hangup:
         plan.hangup = true;
         break;
-      case FaultKind::kStatus:
-        if (fault.raw_status) {
-          plan.raw_status = true;
+      case FaultKind::Status:
+        if (fault.rawStatus) {
+          plan.rawStatus = true;
           plan.raw = fault.raw;
         }
         for (std::size_t i = 0; i < kStatusCount; ++i) {
-          plan.set_bits[i] = static_cast<std::uint8_t>(plan.set_bits[i] | fault.set_bits[i]);
+          plan.setBits[i] = static_cast<std::uint8_t>(plan.setBits[i] | fault.setBits[i]);
         }
         break;
     }

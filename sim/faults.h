@@ -14,18 +14,18 @@
 namespace sim {
 
 enum class FaultKind {
-  kSilence,
-  kRefuse,
-  kChecksum,
-  kStatus,
-  kNoise,
-  kPieces,
-  kDouble,
-  kCut,
-  kStray03,
-  kCommas,
-  kLongest,
-  kHangup,
+  Silence,
+  Refuse,
+  Checksum,
+  Status,
+  Noise,
+  Pieces,
+  Double,
+  Cut,
+  Stray03,
+  Commas,
+  Longest,
+  Hangup,
 };
 
 struct FaultInfo {
@@ -35,28 +35,28 @@ struct FaultInfo {
 };
 
 inline constexpr std::array<FaultInfo, 12> kFaultTable{{
-    {FaultKind::kSilence, "silence", "no answer at all; the command is not carried out"},
-    {FaultKind::kRefuse, "refuse", "answer the single byte 0x15; the command is not carried out"},
-    {FaultKind::kChecksum, "checksum", "the reply's last checksum digit is wrong"},
-    {FaultKind::kStatus, "status=B:b[,B:b...] | status=HEX",
+    {FaultKind::Silence, "silence", "no answer at all; the command is not carried out"},
+    {FaultKind::Refuse, "refuse", "answer the single byte 0x15; the command is not carried out"},
+    {FaultKind::Checksum, "checksum", "the reply's last checksum digit is wrong"},
+    {FaultKind::Status, "status=B:b[,B:b...] | status=HEX",
      "set bit b (0..7) of status byte B (0..5); or send the six status\n"
      "      bytes given as 12 hex digits exactly as written (bit 7 too)"},
-    {FaultKind::kNoise, "noise", "a few bytes below and above 0x20 (never 01, 03, 15) before the reply"},
-    {FaultKind::kPieces, "pieces", "the reply in 3 pieces with 20 ms between them"},
-    {FaultKind::kDouble, "double", "the reply sent twice"},
-    {FaultKind::kCut, "cut", "the reply without its closing 0x03, and nothing more"},
-    {FaultKind::kStray03, "stray03", "a lone 0x03 before the reply"},
-    {FaultKind::kCommas, "commas", "a header line read answers 25 comma-separated fields (24 commas)"},
-    {FaultKind::kLongest, "longest", "reply data of 212 bytes, the most the length byte allows"},
-    {FaultKind::kHangup, "hangup",
+    {FaultKind::Noise, "noise", "a few bytes below and above 0x20 (never 01, 03, 15) before the reply"},
+    {FaultKind::Pieces, "pieces", "the reply in 3 pieces with 20 ms between them"},
+    {FaultKind::Double, "double", "the reply sent twice"},
+    {FaultKind::Cut, "cut", "the reply without its closing 0x03, and nothing more"},
+    {FaultKind::Stray03, "stray03", "a lone 0x03 before the reply"},
+    {FaultKind::Commas, "commas", "a header line read answers 25 comma-separated fields (24 commas)"},
+    {FaultKind::Longest, "longest", "reply data of 212 bytes, the most the length byte allows"},
+    {FaultKind::Hangup, "hangup",
      "half a reply; once the tool has read it (2 s at most) hang up the line and exit"},
 }};
 
 struct Fault {
-  FaultKind kind = FaultKind::kSilence;
+  FaultKind kind = FaultKind::Silence;
   unsigned frame = 0;  // 0: every frame
-  StatusBits set_bits{};
-  bool raw_status = false;
+  StatusBits setBits{};
+  bool rawStatus = false;
   WireStatus raw{};
 };
 
@@ -76,12 +76,12 @@ struct FaultPlan {
   bool commas = false;
   bool longest = false;
   bool hangup = false;
-  StatusBits set_bits{};
-  bool raw_status = false;
+  StatusBits setBits{};
+  bool rawStatus = false;
   WireStatus raw{};
 };
 
-FaultPlan PlanFor(std::span<const Fault> faults, unsigned frame_number);
+FaultPlan PlanFor(std::span<const Fault> faults, unsigned frameNumber);
 
 // The bytes of the noise fault.
 std::span<const std::uint8_t> NoiseBytes();

@@ -31,28 +31,28 @@ struct HostFrame {
   std::string_view Text() const { return {reinterpret_cast<const char*>(data.data()), size}; }
 };
 
-enum class FeedResult { kNothing, kFrame, kRefused };
+enum class FeedResult { Nothing, Frame, Refused };
 
 enum class RefuseReason {
-  kNone,
-  kTooShort,        // fewer bytes than length, seq, cmd, 05 and four digits
-  kTooLong,         // more bytes than the length byte can describe
-  kNoPostamble,     // no 0x05 in front of the four digits
-  kLengthMismatch,  // the length byte does not match where the 0x05 landed
-  kBadSequence,     // sequence byte outside 0x20..0x7E
-  kBadDigit,        // a checksum digit outside 0x30..0x3F
-  kChecksum,        // the digits do not carry the sum of the bytes
+  None,
+  TooShort,        // fewer bytes than length, seq, cmd, 05 and four digits
+  TooLong,         // more bytes than the length byte can describe
+  NoPostamble,     // no 0x05 in front of the four digits
+  LengthMismatch,  // the length byte does not match where the 0x05 landed
+  BadSequence,     // sequence byte outside 0x20..0x7E
+  BadDigit,        // a checksum digit outside 0x30..0x3F
+  Checksum,        // the digits do not carry the sum of the bytes
 };
 
 std::string_view RefuseReasonText(RefuseReason reason);
 
 class HostFrameReader {
  public:
-  // Handles one byte. kFrame: Frame() holds the frame just completed.
-  // kRefused: Reason() says why the frame just ended was refused.
+  // Handles one byte. Frame: Frame() holds the frame just completed.
+  // Refused: Reason() says why the frame just ended was refused.
   FeedResult Feed(std::uint8_t byte);
   // Drops a frame in progress; the next frame starts at its 0x01.
-  void Reset() { in_frame_ = false; }
+  void Reset() { inFrame_ = false; }
 
   const HostFrame& Frame() const { return frame_; }
   RefuseReason Reason() const { return reason_; }
@@ -66,10 +66,10 @@ class HostFrameReader {
 
   std::array<std::uint8_t, kMaxBody> body_{};
   std::size_t size_ = 0;
-  bool in_frame_ = false;
+  bool inFrame_ = false;
   bool overflow_ = false;
   HostFrame frame_;
-  RefuseReason reason_ = RefuseReason::kNone;
+  RefuseReason reason_ = RefuseReason::None;
 };
 
 }  // namespace sim

@@ -51,8 +51,8 @@ void SleepUntil(const timespec& deadline) {
 
 }  // namespace
 
-LineWriter::LineWriter(const Pty& pty, bool pace, int turnaround_ms)
-    : pty_(pty), pace_(pace), turnaround_ms_(turnaround_ms) {}
+LineWriter::LineWriter(const Pty& pty, bool pace, int turnaroundMs)
+    : pty_(pty), pace_(pace), turnaroundMs_(turnaroundMs) {}
 
 void LineWriter::Pause(int ms) {
   if (ms <= 0)
@@ -64,7 +64,7 @@ void LineWriter::Pause(int ms) {
 }
 
 void LineWriter::Turnaround() const {
-  Pause(turnaround_ms_);
+  Pause(turnaroundMs_);
 }
 
 void LineWriter::AwaitReceived(std::size_t frameBytes) {
@@ -81,10 +81,10 @@ long LineWriter::PacingBaud() {
   const long baud = pty_.BaudRate();
   if (baud > 0)
     return baud;
-  if (!warned_baud_) {
+  if (!warnedBaud_) {
     std::fprintf(stderr, "tivlan-printer-sim: the port's baud rate is unknown; pacing at %ld\n",
                  kFallbackBaud);
-    warned_baud_ = true;
+    warnedBaud_ = true;
   }
   return kFallbackBaud;
 }
@@ -97,12 +97,12 @@ bool LineWriter::Send(std::span<const std::uint8_t> bytes) {
 
 bool LineWriter::SendPaced(std::span<const std::uint8_t> bytes) {
   const long baud = PacingBaud();
-  const long byte_nanos = kBitsPerByte * kNanosPerSecond / baud;
+  const long byteNanos = kBitsPerByte * kNanosPerSecond / baud;
   // Absolute deadlines, so that the pace does not drift with the write calls.
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
   for (std::uint8_t b : bytes) {
-    AddNanos(deadline, byte_nanos);
+    AddNanos(deadline, byteNanos);
     SleepUntil(deadline);
     if (!WriteAll(pty_.Master(), std::span<const std::uint8_t>(&b, 1)))
       return false;

@@ -11,7 +11,7 @@ namespace sim {
 
 class LineWriter {
  public:
-  LineWriter(const Pty& pty, bool pace, int turnaround_ms);
+  LineWriter(const Pty& pty, bool pace, int turnaroundMs);
 
   // The printer's pause between a frame and its answer.
   void Turnaround() const;
@@ -30,8 +30,8 @@ class LineWriter {
 
   const Pty& pty_;
   bool pace_;
-  int turnaround_ms_;
-  bool warned_baud_ = false;
+  int turnaroundMs_;
+  bool warnedBaud_ = false;
 };
 
 }  // namespace sim

@@ -34,18 +34,18 @@ sigset_t InstallStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  sigset_t stop_set;
-  sigemptyset(&stop_set);
+  sigset_t stopSet;
+  sigemptyset(&stopSet);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     sigaction(sig, &action, nullptr);
-    sigaddset(&stop_set, sig);
+    sigaddset(&stopSet, sig);
   }
   signal(SIGPIPE, SIG_IGN);
-  sigset_t wait_mask;
-  sigprocmask(SIG_BLOCK, &stop_set, &wait_mask);
+  sigset_t waitMask;
+  sigprocmask(SIG_BLOCK, &stopSet, &waitMask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP})
-    sigdelset(&wait_mask, sig);
-  return wait_mask;
+    sigdelset(&waitMask, sig);
+  return waitMask;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     return Fail(kExitBadUsage, "cannot open the record file " + options.recordPath);
   }
 
-  const sigset_t wait_mask = InstallStopSignals();
+  const sigset_t waitMask = InstallStopSignals();
   sim::Pty pty;
   if (!pty.Open(error))
     return Fail(kExitLineFailed, error);
@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
                options.linkPath.empty() ? "" : " as ", options.linkPath.c_str());
 
   sim::Server server(pty, model, recorder, options);
-  const sim::StopReason reason = server.Run(g_stop, wait_mask);
+  const sim::StopReason reason = server.Run(g_stop, waitMask);
   pty.Close();
   if (!options.linkPath.empty())
     sim::RemoveDeviceLink(options.linkPath, pty.SlavePath());
-  return reason == sim::StopReason::kLineLost ? kExitLineFailed : 0;
+  return reason == sim::StopReason::LineLost ? kExitLineFailed : 0;
 }

@@ -47,8 +47,8 @@ Answer PrinterModel::Handle(std::uint8_t command, std::span<const std::uint8_t> 
 }
 
 void PrinterModel::HandleReadStatus(std::span<const std::uint8_t> data, Answer& answer) {
-  const bool known_option = data.size() == 1 && (data[0] == 'W' || data[0] == 'X');
-  if (!known_option)
+  const bool knownOption = data.size() == 1 && (data[0] == 'W' || data[0] == 'X');
+  if (!knownOption)
     SetStatusBit(answer.status, kSyntaxError);
 }
 
@@ -77,7 +77,7 @@ void PrinterModel::HandleSetHeader(std::span<const std::uint8_t> data, Answer& a
       const StoredLine& line = lines_[text[0] - '0'];
       std::copy_n(line.bytes.begin(), line.size, answer.data.begin());
       answer.size = line.size;
-      answer.is_line_read = true;
+      answer.isLineRead = true;
       return;
     }
     case 'C':

@@ -45,7 +45,7 @@ struct Answer {
   std::array<std::uint8_t, kMaxReplyData> data{};
   std::size_t size = 0;
   StatusBits status{};  // without bit 7
-  bool is_line_read = false;
+  bool isLineRead = false;
 
   std::span<const std::uint8_t> Data() const { return {data.data(), size}; }
 };

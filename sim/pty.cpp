@@ -42,21 +42,21 @@ bool Pty::Open(std::string& error) {
     Close();
     return false;
   }
-  slave_path_ = name.data();
-  held_slave_ = open(slave_path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (held_slave_ < 0) {
-    error = Failed(("open " + slave_path_).c_str());
+  slavePath_ = name.data();
+  heldSlave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (heldSlave_ < 0) {
+    error = Failed(("open " + slavePath_).c_str());
     Close();
     return false;
   }
   termios tio{};
-  if (tcgetattr(held_slave_, &tio) != 0) {
+  if (tcgetattr(heldSlave_, &tio) != 0) {
     error = Failed("tcgetattr");
     Close();
     return false;
   }
   cfmakeraw(&tio);
-  if (tcsetattr(held_slave_, TCSANOW, &tio) != 0) {
+  if (tcsetattr(heldSlave_, TCSANOW, &tio) != 0) {
     error = Failed("tcsetattr");
     Close();
     return false;
@@ -72,11 +72,11 @@ bool Pty::Open(std::string& error) {
 }
 
 void Pty::Close() {
-  if (held_slave_ >= 0)
-    close(held_slave_);
+  if (heldSlave_ >= 0)
+    close(heldSlave_);
   if (master_ >= 0)
     close(master_);
-  held_slave_ = -1;
+  heldSlave_ = -1;
   master_ = -1;
 }
 
@@ -89,7 +89,7 @@ long Pty::BaudRate() const {
 
 int Pty::Unread() const {
   int count = 0;
-  if (held_slave_ < 0 || ioctl(held_slave_, FIONREAD, &count) != 0)
+  if (heldSlave_ < 0 || ioctl(heldSlave_, FIONREAD, &count) != 0)
     return 0;
   return count;
 }

@@ -23,7 +23,7 @@ class Pty {
   void Close();
 
   int Master() const { return master_; }
-  const std::string& SlavePath() const { return slave_path_; }
+  const std::string& SlavePath() const { return slavePath_; }
 
   // The baud rate the tool set on the port (on Linux the master reports the
   // slave's settings); 0 when it cannot be read or is not a known rate.
@@ -33,8 +33,8 @@ class Pty {
 
  private:
   int master_ = -1;
-  int held_slave_ = -1;
-  std::string slave_path_;
+  int heldSlave_ = -1;
+  std::string slavePath_;
 };
 
 }  // namespace sim

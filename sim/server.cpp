@@ -21,47 +21,47 @@ Server::Server(Pty& pty, PrinterModel& model, Recorder& recorder, const Options&
       options_(options),
       writer_(pty, options.pace, options.TurnaroundMs()) {}
 
-StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& wait_mask) {
+StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask) {
   std::array<std::uint8_t, 256> chunk{};
   while (stop == 0) {
     pollfd pfd{pty_.Master(), POLLIN, 0};
-    const int ready = ppoll(&pfd, 1, nullptr, &wait_mask);
+    const int ready = ppoll(&pfd, 1, nullptr, &waitMask);
     if (ready < 0) {
       if (errno == EINTR)
         continue;
       std::fprintf(stderr, "tivlan-printer-sim: poll: %s\n", std::strerror(errno));
-      return StopReason::kLineLost;
+      return StopReason::LineLost;
     }
     if ((pfd.revents & POLLIN) == 0) {
       // Our own slave fd keeps the line up, so this is not the tool closing the port.
       std::fprintf(stderr, "tivlan-printer-sim: the line failed (poll events 0x%x)\n",
                    static_cast<unsigned>(pfd.revents));
-      return StopReason::kLineLost;
+      return StopReason::LineLost;
     }
     const ssize_t n = read(pty_.Master(), chunk.data(), chunk.size());
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
       continue;
     if (n <= 0) {
       std::fprintf(stderr, "tivlan-printer-sim: read: %s\n", n < 0 ? std::strerror(errno) : "end");
-      return StopReason::kLineLost;
+      return StopReason::LineLost;
     }
     if (!HearsTheLine())
       continue;
     for (ssize_t i = 0; i < n; ++i) {
       switch (reader_.Feed(chunk[static_cast<std::size_t>(i)])) {
-        case FeedResult::kNothing:
+        case FeedResult::Nothing:
           break;
-        case FeedResult::kRefused:
+        case FeedResult::Refused:
           OnRefused(reader_.Reason());
           break;
-        case FeedResult::kFrame:
+        case FeedResult::Frame:
           if (!OnFrame(reader_.Frame()))
-            return StopReason::kHungUp;
+            return StopReason::HungUp;
           break;
       }
     }
   }
-  return StopReason::kSignal;
+  return StopReason::Signal;
 }
 
 bool Server::HearsTheLine() {
@@ -131,7 +131,7 @@ bool Server::OnFrame(const HostFrame& frame) {
   if (!sent)
     std::fprintf(stderr, "tivlan-printer-sim: nobody took the answer\n");
 
-  if (answer.hang_up_after) {
+  if (answer.hangUpAfter) {
     std::fprintf(stderr, "tivlan-printer-sim: hanging up (fault)\n");
     LetToolRead();
     pty_.Close();

@@ -14,9 +14,9 @@
 namespace sim {
 
 enum class StopReason {
-  kSignal,    // SIGINT, SIGTERM or SIGHUP
-  kHungUp,    // the hangup fault closed the line
-  kLineLost,  // the pty failed under us
+  Signal,    // SIGINT, SIGTERM or SIGHUP
+  HungUp,    // the hangup fault closed the line
+  LineLost,  // the pty failed under us
 };
 
 class Server {
@@ -24,8 +24,8 @@ class Server {
   Server(Pty& pty, PrinterModel& model, Recorder& recorder, const Options& options);
 
   // Serves until stop becomes nonzero (signals are let through only while
-  // waiting, with wait_mask) or the line is gone.
-  StopReason Run(const volatile std::sig_atomic_t& stop, const sigset_t& wait_mask);
+  // waiting, with waitMask) or the line is gone.
+  StopReason Run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask);
 
  private:
   // False when the line was hung up by a fault.

@@ -177,9 +177,9 @@ TEST(SimFaults, HangupSendsHalfAReplyThenHangsUpAndExits) {
   ASSERT_TRUE(port.Open(link));
   EXPECT_EQ(Hex(port.Exchange(kStatusW)), Hex(ReplyFrame(0x21, 74, "")));
   ASSERT_TRUE(port.Write(kFence));
-  bool hung_up = false;
-  const Bytes got = port.ReadUntilHangup(hung_up);
-  EXPECT_TRUE(hung_up);
+  bool hungUp = false;
+  const Bytes got = port.ReadUntilHangup(hungUp);
+  EXPECT_TRUE(hungUp);
   const Bytes plain = ReplyFrame(0x22, 74, "");
   EXPECT_EQ(Hex(got), Hex(Bytes(plain.begin(), plain.begin() + plain.size() / 2)));
   EXPECT_EQ(sim.WaitExit(), 0);

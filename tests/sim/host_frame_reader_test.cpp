@@ -19,15 +19,15 @@ std::vector<std::string> FeedAll(const Bytes& bytes) {
   std::vector<std::string> events;
   for (std::uint8_t b : bytes) {
     switch (reader.Feed(b)) {
-      case sim::FeedResult::kNothing:
+      case sim::FeedResult::Nothing:
         break;
-      case sim::FeedResult::kFrame: {
+      case sim::FeedResult::Frame: {
         const sim::HostFrame& f = reader.Frame();
         events.push_back("frame " + std::to_string(f.sequence) + " " + std::to_string(f.command) + " " +
                          std::string(f.Text()));
         break;
       }
-      case sim::FeedResult::kRefused:
+      case sim::FeedResult::Refused:
         events.push_back("refused: " + std::string(sim::RefuseReasonText(reader.Reason())));
         break;
     }
@@ -64,8 +64,8 @@ TEST(HostFrameReader, RefusesBadFramesAndReadsTheNextGoodOne) {
   Bytes overlong{0x01};
   overlong.insert(overlong.end(), 400, 'A');
   overlong.push_back(0x03);
-  Bytes longest_data(sim::kMaxHostData, 'A');
-  const Bytes longest = simtest::HostFrame(0x30, 43, std::string(longest_data.begin(), longest_data.end()));
+  Bytes longestData(sim::kMaxHostData, 'A');
+  const Bytes longest = simtest::HostFrame(0x30, 43, std::string(longestData.begin(), longestData.end()));
 
   struct Case {
     const char* name;

@@ -32,11 +32,11 @@ class SimPrinter : public ::testing::Test {
     EXPECT_EQ(sim_.Stop(SIGTERM), 0);
     unlink(record_.c_str());
   }
-  // Sends cmd with data and checks that the reply carries reply_data and status byte 0.
-  void ExpectAnswer(std::uint8_t cmd, std::string_view data, std::string_view reply_data,
+  // Sends cmd with data and checks that the reply carries replyData and status byte 0.
+  void ExpectAnswer(std::uint8_t cmd, std::string_view data, std::string_view replyData,
                     std::uint8_t status0 = 0x80) {
     const Bytes got = port_.Exchange(simtest::HostFrame(NextSeq(), cmd, data));
-    EXPECT_EQ(Hex(got), Hex(ReplyFrame(seq_, cmd, reply_data, Status0(status0))));
+    EXPECT_EQ(Hex(got), Hex(ReplyFrame(seq_, cmd, replyData, Status0(status0))));
   }
   std::uint8_t NextSeq() { return seq_ = static_cast<std::uint8_t>(seq_ == 0x7E ? 0x20 : seq_ + 1); }
 
@@ -75,10 +75,10 @@ TEST_F(SimPrinter, LineLongerThanTheLimitGetsTheSyntaxBitAndIsNotStored) {
 
 TEST_F(SimPrinter, DefaultLimitTakesAWholeEditLine) {
   Start({});
-  const std::string edit_line(36, 'x');
-  ExpectAnswer(kSetHeader, "2" + edit_line, "");
-  ExpectAnswer(kSetHeader, "2" + edit_line + "y", "", 0x81);
-  ExpectAnswer(kSetHeader, "I2", edit_line);
+  const std::string editLine(36, 'x');
+  ExpectAnswer(kSetHeader, "2" + editLine, "");
+  ExpectAnswer(kSetHeader, "2" + editLine + "y", "", 0x81);
+  ExpectAnswer(kSetHeader, "I2", editLine);
 }
 
 TEST_F(SimPrinter, StoreLimitCutsWrittenLinesShortWithoutAWord) {

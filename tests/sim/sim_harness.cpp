@@ -41,9 +41,9 @@ unsigned SumFrom1(const Bytes& frame) {
   return sum & 0xFFFF;
 }
 
-// Spawns the stand-in with stdout to out_fd (or a new pipe whose read end is
-// stored in pipe_fd) and stderr to err_fd (or /dev/null).
-pid_t Spawn(const std::vector<std::string>& args, int* pipe_fd, int out_fd, int err_fd) {
+// Spawns the stand-in with stdout to outFd (or a new pipe whose read end is
+// stored in pipeFd) and stderr to errFd (or /dev/null).
+pid_t Spawn(const std::vector<std::string>& args, int* pipeFd, int outFd, int errFd) {
   std::vector<char*> argv;
   std::string binary = TIVLAN_SIM_BINARY;
   argv.push_back(binary.data());
@@ -55,24 +55,24 @@ pid_t Spawn(const std::vector<std::string>& args, int* pipe_fd, int out_fd, int 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   int out[2] = {-1, -1};
-  if (pipe_fd != nullptr) {
+  if (pipeFd != nullptr) {
     if (pipe2(out, O_CLOEXEC) != 0)
       return -1;
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   } else {
-    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
   }
-  if (err_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+  if (errFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
   } else {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
   pid_t pid = -1;
   const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (pipe_fd != nullptr) {
+  if (pipeFd != nullptr) {
     close(out[1]);
-    *pipe_fd = out[0];
+    *pipeFd = out[0];
   }
   return rc == 0 ? pid : -1;
 }
@@ -186,11 +186,11 @@ bool SimProcess::Start(const std::vector<std::string>& args, bool keepStderr) {
   return c == '\n' && !device_.empty();
 }
 
-int SimProcess::WaitExit(int timeout_ms) {
+int SimProcess::WaitExit(int timeoutMs) {
   if (pid_ <= 0)
     return -1;
   pollfd pfd{pidfd_, POLLIN, 0};
-  if (pidfd_ >= 0 && poll(&pfd, 1, timeout_ms) <= 0)
+  if (pidfd_ >= 0 && poll(&pfd, 1, timeoutMs) <= 0)
     return -1;
   int status = 0;
   if (waitpid(pid_, &status, 0) != pid_)
@@ -220,14 +220,14 @@ std::string Slurp(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int RunToExit(const std::vector<std::string>& args, std::string* stdout_text, std::string* stderr_text) {
-  const std::string out_path = TempPath("stdout");
-  const std::string err_path = TempPath("stderr");
-  const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const pid_t pid = Spawn(args, nullptr, out_fd, err_fd);
-  close(out_fd);
-  close(err_fd);
+int RunToExit(const std::vector<std::string>& args, std::string* stdoutText, std::string* stderrText) {
+  const std::string outPath = TempPath("stdout");
+  const std::string errPath = TempPath("stderr");
+  const int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t pid = Spawn(args, nullptr, outFd, errFd);
+  close(outFd);
+  close(errFd);
   int status = 0;
   if (pid > 0) {
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
@@ -238,16 +238,16 @@ int RunToExit(const std::vector<std::string>& args, std::string* stdout_text, st
       close(pidfd);
     waitpid(pid, &status, 0);
   }
-  if (stdout_text != nullptr)
-    *stdout_text = Slurp(out_path);
-  if (stderr_text != nullptr)
-    *stderr_text = Slurp(err_path);
-  unlink(out_path.c_str());
-  unlink(err_path.c_str());
+  if (stdoutText != nullptr)
+    *stdoutText = Slurp(outPath);
+  if (stderrText != nullptr)
+    *stderrText = Slurp(errPath);
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
   return pid > 0 ? ExitCode(status) : -1;
 }
 
-bool Port::Open(const std::string& path, unsigned speed_code) {
+bool Port::Open(const std::string& path, unsigned speedCode) {
   fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0)
     return false;
@@ -255,9 +255,9 @@ bool Port::Open(const std::string& path, unsigned speed_code) {
   if (tcgetattr(fd_, &tio) != 0)
     return false;
   cfmakeraw(&tio);
-  if (speed_code != 0) {
-    cfsetispeed(&tio, static_cast<speed_t>(speed_code));
-    cfsetospeed(&tio, static_cast<speed_t>(speed_code));
+  if (speedCode != 0) {
+    cfsetispeed(&tio, static_cast<speed_t>(speedCode));
+    cfsetospeed(&tio, static_cast<speed_t>(speedCode));
   }
   if (tcsetattr(fd_, TCSANOW, &tio) != 0)
     return false;
@@ -308,9 +308,9 @@ bool Port::Write(const Bytes& bytes) {
   return true;
 }
 
-bool Port::ReadSome(Bytes& into, int timeout_ms, bool* hung_up) {
+bool Port::ReadSome(Bytes& into, int timeoutMs, bool* hungUp) {
   pollfd pfd{fd_, POLLIN, 0};
-  if (poll(&pfd, 1, timeout_ms) <= 0)
+  if (poll(&pfd, 1, timeoutMs) <= 0)
     return false;
   std::uint8_t chunk[512];
   const ssize_t n = read(fd_, chunk, sizeof chunk);
@@ -320,13 +320,13 @@ bool Port::ReadSome(Bytes& into, int timeout_ms, bool* hung_up) {
   }
   if (n < 0 && errno == EAGAIN)
     return true;
-  if (hung_up != nullptr)
-    *hung_up = true;  // 0 or EIO: the other end is gone
+  if (hungUp != nullptr)
+    *hungUp = true;  // 0 or EIO: the other end is gone
   return false;
 }
 
-Bytes Port::ReadUntilSuffix(const Bytes& suffix, int timeout_ms) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+Bytes Port::ReadUntilSuffix(const Bytes& suffix, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   Bytes got;
   while (!(got.size() >= suffix.size() &&
            std::equal(suffix.begin(), suffix.end(), got.end() - static_cast<long>(suffix.size())))) {
@@ -336,8 +336,8 @@ Bytes Port::ReadUntilSuffix(const Bytes& suffix, int timeout_ms) {
   return got;
 }
 
-Bytes Port::ReadAnswer(int timeout_ms) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+Bytes Port::ReadAnswer(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   Bytes got;
   while (true) {
     if (got.size() == 1 && got[0] == 0x15)
@@ -349,11 +349,11 @@ Bytes Port::ReadAnswer(int timeout_ms) {
   }
 }
 
-Bytes Port::ReadUntilHangup(bool& hung_up, int timeout_ms) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  hung_up = false;
+Bytes Port::ReadUntilHangup(bool& hungUp, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  hungUp = false;
   Bytes got;
-  while (ReadSome(got, RemainingMs(deadline), &hung_up)) {
+  while (ReadSome(got, RemainingMs(deadline), &hungUp)) {
   }
   return got;
 }

@@ -55,7 +55,7 @@ class SimProcess {
   // Sends sig and waits for the exit; returns the exit code, -1 if it did not exit normally.
   int Stop(int sig);
   // Waits for the stand-in to exit on its own; exit code, or -1.
-  int WaitExit(int timeout_ms = kWaitMs);
+  int WaitExit(int timeoutMs = kWaitMs);
 
  private:
   pid_t pid_ = -1;
@@ -66,8 +66,8 @@ class SimProcess {
 };
 
 // Runs the stand-in with args to completion; returns its exit code (or -1), and what it wrote.
-int RunToExit(const std::vector<std::string>& args, std::string* stdout_text = nullptr,
-              std::string* stderr_text = nullptr);
+int RunToExit(const std::vector<std::string>& args, std::string* stdoutText = nullptr,
+              std::string* stderrText = nullptr);
 
 // The tool's end of the line.
 class Port {
@@ -78,7 +78,7 @@ class Port {
   Port& operator=(const Port&) = delete;
 
   // Opens the device raw 8N1 at speed (a termios Bxxx constant).
-  bool Open(const std::string& path, unsigned speed_code = 0);
+  bool Open(const std::string& path, unsigned speedCode = 0);
   // Sets the line's speed (a termios Bxxx constant), as the tool does when it changes the rate.
   bool SetSpeed(unsigned speedCode);
   // Takes the port as the tool does: flock(LOCK_EX|LOCK_NB), then TIOCEXCL;
@@ -88,18 +88,18 @@ class Port {
   bool Write(const Bytes& bytes);
   // Reads until what arrived ends with suffix; returns everything read
   // (shorter than suffix or not ending in it when the deadline passed).
-  Bytes ReadUntilSuffix(const Bytes& suffix, int timeout_ms = kWaitMs);
+  Bytes ReadUntilSuffix(const Bytes& suffix, int timeoutMs = kWaitMs);
   // Reads one reply frame, or a lone 0x15.
-  Bytes ReadAnswer(int timeout_ms = kWaitMs);
+  Bytes ReadAnswer(int timeoutMs = kWaitMs);
   // Reads until the line hangs up; returns what arrived before.
-  Bytes ReadUntilHangup(bool& hung_up, int timeout_ms = kWaitMs);
+  Bytes ReadUntilHangup(bool& hungUp, int timeoutMs = kWaitMs);
 
   // Sends frame and returns the answer.
   Bytes Exchange(const Bytes& frame) { return Write(frame) ? ReadAnswer() : Bytes{}; }
 
  private:
   // One read of whatever is there; false on deadline or hang-up.
-  bool ReadSome(Bytes& into, int timeout_ms, bool* hung_up = nullptr);
+  bool ReadSome(Bytes& into, int timeoutMs, bool* hungUp = nullptr);
   int fd_ = -1;
   bool exclusive_ = false;
 };
