@@ -57,6 +57,30 @@ inline constexpr int32_t MaxCommandData = 219;
 // permitted) or configured. A port the link still holds is closed first.
 int32_t OpenPort(int32_t portNumber, int32_t baudRate);
 
+// Why the last OpenPort failed.
+enum class PortFailure : int32_t {
+  None = 0,          // the last open worked (or none was tried)
+  NotFound,          // no such device, or COMn leads to none
+  Busy,              // another program holds the port
+  PermissionDenied,  // this user may not open it
+  NotSerial,         // the device is no serial port (a plain file, a folder)
+  SettingsRefused,   // the port did not take the baud rate or 8N1
+  IoError,           // the device reported an input/output error
+  Other,
+};
+
+struct OpenFailure {
+  PortFailure reason;      // None after a successful open
+  const char* device;      // the device the open tried, as the user would name it
+                           // ("/dev/ttyUSB0"; "COM5" when COM5 leads to no device; "COM3" on Windows)
+  int32_t baud;            // the baud rate asked for
+  int32_t systemCode;      // errno / GetLastError of the failing call, 0 when none
+  const char* systemText;  // the system's own words for it, UTF-8; "" when none
+};
+
+// The last OpenPort's outcome. The texts stay valid until the next OpenPort.
+OpenFailure LastOpenFailure();
+
 // Drains, purges and closes the port. Returns nonzero on success, 0 when
 // there was nothing to close or closing failed.
 int32_t ClosePort();

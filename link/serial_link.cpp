@@ -36,6 +36,27 @@ constexpr uint32_t kPurgeAll =
 constexpr uint32_t kPurgeQueues = comm::Purge::TxClear | comm::Purge::RxClear;
 constexpr uint32_t kQueueBytes = 1024;
 
+// The link's reasons are the platform's, value for value, so one cast converts them.
+constexpr bool SameReasons() {
+  using P = PortFailure;
+  using R = comm::OpenReason;
+  const P link[] = {P::None,      P::NotFound,        P::Busy,    P::PermissionDenied,
+                    P::NotSerial, P::SettingsRefused, P::IoError, P::Other};
+  const R platform[] = {R::None,      R::NotFound,        R::Busy,    R::PermissionDenied,
+                        R::NotSerial, R::SettingsRefused, R::IoError, R::Other};
+  for (int i = 0; i < 8; ++i) {
+    if (static_cast<int32_t>(link[i]) != static_cast<int32_t>(platform[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(SameReasons());
+
+// The outcome of the last OpenPort, for LastOpenFailure.
+comm::OpenError g_openError;
+int32_t g_openBaud = 0;
+
 void ReleasePort() {
   if (g_link.port != comm::InvalidHandle) {
     (void)comm::CloseDevice(g_link.port);
@@ -84,20 +105,30 @@ int32_t OpenPort(int32_t portNumber, int32_t baudRate) {
 
   char name[32];
   std::snprintf(name, sizeof name, "\\\\.\\COM%d", static_cast<int>(portNumber));
-  g_link.port = comm::OpenDevice(name);
+  g_openBaud = baudRate;
+  g_link.port = comm::OpenDevice(name, &g_openError);
   if (g_link.port == comm::InvalidHandle) {
     return -1;
   }
   (void)comm::SetupQueues(g_link.port, kQueueBytes, kQueueBytes);
   // A port that does not take the line settings would talk to the printer at
   // the wrong speed: refuse it rather than pretend.
-  if (!comm::SetLine8N1(g_link.port, baudRate) ||
-      !comm::SetReadTimeout(g_link.port, link_state::kReadTimeoutMs)) {
+  if (!comm::SetLine8N1(g_link.port, baudRate, &g_openError)) {
+    ReleasePort();
+    return -1;
+  }
+  if (!comm::SetReadTimeout(g_link.port, link_state::kReadTimeoutMs)) {
+    comm::RecordFailure(g_openError, comm::OpenReason::Other, comm::LastSystemCode());
     ReleasePort();
     return -1;
   }
   (void)comm::PurgePort(g_link.port, kPurgeAll);
   return static_cast<int32_t>(g_link.port);
+}
+
+OpenFailure LastOpenFailure() {
+  return {static_cast<PortFailure>(g_openError.reason), g_openError.device, g_openBaud,
+          g_openError.systemCode, g_openError.systemText};
 }
 
 int32_t ClosePort() {

@@ -13,7 +13,8 @@ namespace comm {
 using Handle = std::intptr_t;
 inline constexpr Handle InvalidHandle = -1;
 
-// The purge actions; their values are those of the original platform.
+// The purge actions. The values are the Win32 PURGE_* flags, so that side
+// passes them through unchanged; the POSIX side maps them to tcflush queues.
 namespace Purge {
 inline constexpr uint32_t TxAbort = 0x01;
 inline constexpr uint32_t RxAbort = 0x02;
@@ -21,17 +22,52 @@ inline constexpr uint32_t TxClear = 0x04;
 inline constexpr uint32_t RxClear = 0x08;
 }  // namespace Purge
 
+// Why opening or setting up a port failed: one reason for every system,
+// each platform maps its own error codes onto it once (ReasonOf).
+enum class OpenReason : int32_t {
+  None = 0,          // it worked
+  NotFound,          // no such device, or the COM name leads to none
+  Busy,              // another program (or another open in this one) holds it
+  PermissionDenied,  // this user may not open it
+  NotSerial,         // it opens, but it is no serial port (a plain file, a folder)
+  SettingsRefused,   // the port does not take the line settings (the baud rate)
+  IoError,           // the device reports an input/output error
+  Other,             // anything else; systemCode and systemText tell more
+};
+
+inline constexpr std::size_t kOpenTextMax = 256;
+
+// The outcome of an open and the line set-up that follows it.
+struct OpenError {
+  OpenReason reason = OpenReason::None;
+  int32_t systemCode = 0;              // errno / GetLastError of the failing call; 0 when none
+  char device[kOpenTextMax] = {};      // the device tried, as a user names it ("/dev/ttyUSB0", "COM5")
+  char systemText[kOpenTextMax] = {};  // the system's words for systemCode, UTF-8; "" when none
+};
+
+// The reason a system error code of a failed open or set-up stands for
+// (errno on POSIX, GetLastError on Windows).
+OpenReason ReasonOf(int32_t systemCode);
+
+// The error code the last failed system call left (errno / GetLastError).
+int32_t LastSystemCode();
+
+// Fills error with reason, systemCode and the system's text for it.
+void RecordFailure(OpenError& error, OpenReason reason, int32_t systemCode);
+
 // Opens a device named like "\\.\COM3" for exclusive read and write.
-// InvalidHandle when it does not exist, may not be opened, or another program
-// (or another open in this one) holds it.
-Handle OpenDevice(const char* name);
+// InvalidHandle when it does not exist, may not be opened, is no serial port,
+// or another program (or another open in this one) holds it. When error is
+// given it receives the device tried and, on failure, why.
+Handle OpenDevice(const char* name, OpenError* error = nullptr);
 
 // Sizes the driver's queues. Where the system sizes them itself, this only checks the handle.
 bool SetupQueues(Handle port, uint32_t inputBytes, uint32_t outputBytes);
 
 // Raw 8 data bits, no parity, one stop bit at baud; every other setting as read.
 // The settings are read back: false when the port did not take them (or the baud is not one it has).
-bool SetLine8N1(Handle port, int32_t baud);
+// On failure error (when given) receives the reason; its device is left as it was.
+bool SetLine8N1(Handle port, int32_t baud, OpenError* error = nullptr);
 
 // A read returns after at most totalMs when no byte arrives.
 bool SetReadTimeout(Handle port, uint32_t totalMs);
@@ -58,8 +94,9 @@ void ClearPortError(Handle port);
 bool CloseDevice(Handle port);
 
 // The device a COM name stands for on this system (for messages and tests);
-// empty when the name is not a COM name.
-// On POSIX: TIVLAN_COMn when set, else /dev/ttyS(n-1).
+// false when the name is not a COM name or the COM leads to no device.
+// On POSIX the COM mapping of platform/port_map.h decides; on Windows the
+// device is the name itself.
 bool DevicePathOf(const char* name, char* out, std::size_t outSize);
 
 }  // namespace comm

@@ -4,7 +4,7 @@
 // PostWindowMessage queues a message for a window. With no window the message
 // goes to the calling thread's own queue, from which TakeThreadMessage reads it
 // back. The queue is fixed in size: posting never allocates, and a full queue
-// refuses the message (false), as the original platform's queue does.
+// refuses the message (false) rather than growing.
 
 #include <cstdint>
 

@@ -96,6 +96,12 @@ bool SpeedOf(int32_t baud, speed_t& speed) {
   return false;
 }
 
+// Whether the line reads back as raw 8N1 at speed in both directions.
+bool LineMatches(const termios& applied, speed_t speed) {
+  return ::cfgetospeed(&applied) == speed && ::cfgetispeed(&applied) == speed &&
+         (applied.c_cflag & (CSIZE | PARENB | CSTOPB)) == CS8;
+}
+
 }  // namespace
 
 bool DevicePathOf(const char* name, char* out, std::size_t outSize) {
@@ -115,46 +121,75 @@ bool DevicePathOf(const char* name, char* out, std::size_t outSize) {
   return written > 0 && static_cast<std::size_t>(written) < outSize;
 }
 
-Handle OpenDevice(const char* name) {
-  char path[4096];
+namespace {
+
+// The error record of a call; a scratch one when the caller wants none.
+OpenError& ErrorOf(OpenError* given, OpenError& scratch) {
+  return given != nullptr ? *given : scratch;
+}
+
+void NameDevice(OpenError& error, const char* device) {
+  std::snprintf(error.device, sizeof error.device, "%s", device);
+}
+
+// Closes fd and records why: the failing call's errno is kept before close() can change it.
+Handle Fail(OpenError& error, int fd, OpenReason reason, int code) {
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  RecordFailure(error, reason, code);
+  return InvalidHandle;
+}
+
+}  // namespace
+
+Handle OpenDevice(const char* name, OpenError* given) {
+  OpenError scratch;
+  OpenError& error = ErrorOf(given, scratch);
+  error = OpenError{};
+  char path[kOpenTextMax];
   if (!DevicePathOf(name, path, sizeof path)) {
+    // Not a COM name, or a COM that leads to no device: nothing is opened.
+    const char* shown = name == nullptr ? "" : name;
+    NameDevice(error, std::strncmp(shown, "\\\\.\\", 4) == 0 ? shown + 4 : shown);
+    RecordFailure(error, OpenReason::NotFound, 0);
     return InvalidHandle;
   }
+  NameDevice(error, path);
   int fd = -1;
   do {
     fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    return InvalidHandle;
+    return Fail(error, -1, ReasonOf(errno), errno);
   }
   if (fd <= 2) {
     // With a standard stream closed the port could get descriptor 0, and a
     // handle of 0 reads as "no port" to the window: move it above the three.
     const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const int code = errno;
     ::close(fd);
     if (moved < 0) {
-      return InvalidHandle;
+      return Fail(error, -1, ReasonOf(code), code);
     }
     fd = moved;
   }
   termios probe{};
   if (::tcgetattr(fd, &probe) != 0) {  // not a terminal: not a serial port
-    ::close(fd);
-    return InvalidHandle;
+    const int code = errno;
+    return Fail(error, fd, code == EIO ? OpenReason::IoError : OpenReason::NotSerial, code);
   }
   int locked = -1;
   do {
     locked = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
-    ::close(fd);
-    return InvalidHandle;
+    return Fail(error, fd, ReasonOf(errno), errno);
   }
   (void)::ioctl(fd, TIOCEXCL);
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return InvalidHandle;
+    return Fail(error, fd, ReasonOf(errno), errno);
   }
   return fd;
 }
@@ -164,14 +199,22 @@ bool SetupQueues(Handle port, uint32_t /*inputBytes*/, uint32_t /*outputBytes*/)
   return IsValid(port) && ::fcntl(Fd(port), F_GETFD) != -1;
 }
 
-bool SetLine8N1(Handle port, int32_t baud) {
+bool SetLine8N1(Handle port, int32_t baud, OpenError* given) {
+  OpenError scratch;
+  OpenError& error = ErrorOf(given, scratch);
   speed_t speed{};
-  if (!IsValid(port) || !SpeedOf(baud, speed)) {
+  if (!IsValid(port)) {
+    RecordFailure(error, OpenReason::Other, EBADF);
+    return false;
+  }
+  if (!SpeedOf(baud, speed)) {
+    RecordFailure(error, OpenReason::SettingsRefused, 0);  // no termios speed for this baud
     return false;
   }
   const int fd = Fd(port);
   termios settings{};
   if (::tcgetattr(fd, &settings) != 0) {
+    RecordFailure(error, ReasonOf(errno), errno);
     return false;
   }
   ::cfmakeraw(&settings);  // no echo, no translation, no signals: bytes pass as they are
@@ -180,18 +223,24 @@ bool SetLine8N1(Handle port, int32_t baud) {
   settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;
   if (::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0) {
+    RecordFailure(error, OpenReason::SettingsRefused, errno);
     return false;
   }
   if (::tcsetattr(fd, TCSANOW, &settings) != 0) {
+    RecordFailure(error, ReasonOf(errno), errno);
     return false;
   }
   // tcsetattr succeeds when any one change took: read the line back to be sure.
   termios applied{};
   if (::tcgetattr(fd, &applied) != 0) {
+    RecordFailure(error, ReasonOf(errno), errno);
     return false;
   }
-  return ::cfgetospeed(&applied) == speed && ::cfgetispeed(&applied) == speed &&
-         (applied.c_cflag & (CSIZE | PARENB | CSTOPB)) == CS8;
+  if (!LineMatches(applied, speed)) {
+    RecordFailure(error, OpenReason::SettingsRefused, 0);  // taken in part, or another speed read back
+    return false;
+  }
+  return true;
 }
 
 bool SetReadTimeout(Handle port, uint32_t totalMs) {

@@ -1,5 +1,4 @@
-// The serial port over the Win32 communications API, call for call as the
-// link's algorithm names them.
+// The serial port over the Win32 communications API.
 //
 // CreateFileA with read and write access and no sharing is the exclusive
 // open: a second open of a held port fails with ERROR_ACCESS_DENIED. Reads
@@ -44,14 +43,36 @@ bool DevicePathOf(const char* name, char* out, std::size_t outSize) {
   return written > 0 && static_cast<std::size_t>(written) < outSize;
 }
 
-Handle OpenDevice(const char* name) {
+namespace {
+
+OpenError& ErrorOf(OpenError* given, OpenError& scratch) {
+  return given != nullptr ? *given : scratch;
+}
+
+bool Fail(OpenError& error, OpenReason reason, DWORD code) {
+  RecordFailure(error, reason, static_cast<int32_t>(code));
+  return false;
+}
+
+}  // namespace
+
+Handle OpenDevice(const char* name, OpenError* given) {
+  OpenError scratch;
+  OpenError& error = ErrorOf(given, scratch);
+  error = OpenError{};
   if (name == nullptr) {
+    RecordFailure(error, OpenReason::NotFound, 0);
     return InvalidHandle;
   }
+  // A user names "\\.\COM3" as COM3.
+  std::snprintf(error.device, sizeof error.device, "%s",
+                com_name::NumberOf(name) > 0 && std::strncmp(name, "\\\\.\\", 4) == 0 ? name + 4 : name);
   // No sharing: while this handle is open, every other open of the port fails.
   const HANDLE port =
       ::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (port == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    RecordFailure(error, ReasonOf(static_cast<int32_t>(code)), static_cast<int32_t>(code));
     return InvalidHandle;
   }
   return reinterpret_cast<Handle>(port);
@@ -61,30 +82,44 @@ bool SetupQueues(Handle port, uint32_t inputBytes, uint32_t outputBytes) {
   return IsValid(port) && ::SetupComm(Win(port), inputBytes, outputBytes) != FALSE;
 }
 
-bool SetLine8N1(Handle port, int32_t baud) {
-  if (!IsValid(port) || baud <= 0) {
-    return false;
+bool SetLine8N1(Handle port, int32_t baud, OpenError* given) {
+  OpenError scratch;
+  OpenError& error = ErrorOf(given, scratch);
+  if (!IsValid(port)) {
+    return Fail(error, OpenReason::Other, ERROR_INVALID_HANDLE);
+  }
+  if (baud <= 0) {
+    return Fail(error, OpenReason::SettingsRefused, 0);
   }
   DCB line{};
   line.DCBlength = sizeof line;
   if (::GetCommState(Win(port), &line) == FALSE) {
-    return false;  // not a communications device
+    // Not a communications device, whatever the code says (a file, a pipe, a printer).
+    const DWORD code = ::GetLastError();
+    const OpenReason reason = ReasonOf(static_cast<int32_t>(code));
+    return Fail(error, reason == OpenReason::IoError ? reason : OpenReason::NotSerial, code);
   }
   line.BaudRate = static_cast<DWORD>(baud);
   line.ByteSize = 8;
   line.Parity = NOPARITY;
   line.StopBits = ONESTOPBIT;
   if (::SetCommState(Win(port), &line) == FALSE) {
-    return false;
+    const DWORD code = ::GetLastError();
+    const OpenReason reason = ReasonOf(static_cast<int32_t>(code));
+    return Fail(error, reason == OpenReason::IoError ? reason : OpenReason::SettingsRefused, code);
   }
   // A driver may round a baud it does not have: read the line back to be sure.
   DCB applied{};
   applied.DCBlength = sizeof applied;
   if (::GetCommState(Win(port), &applied) == FALSE) {
-    return false;
+    const DWORD code = ::GetLastError();
+    return Fail(error, ReasonOf(static_cast<int32_t>(code)), code);
   }
-  return applied.BaudRate == line.BaudRate && applied.ByteSize == 8 && applied.Parity == NOPARITY &&
-         applied.StopBits == ONESTOPBIT;
+  if (applied.BaudRate != line.BaudRate || applied.ByteSize != 8 || applied.Parity != NOPARITY ||
+      applied.StopBits != ONESTOPBIT) {
+    return Fail(error, OpenReason::SettingsRefused, 0);
+  }
+  return true;
 }
 
 bool SetReadTimeout(Handle port, uint32_t totalMs) {

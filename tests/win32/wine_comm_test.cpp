@@ -115,6 +115,9 @@ TEST(WineComm, AHeldPortOpensASecondTimeOnlyUnderWine) {
   } else {
     EXPECT_EQ(second, comm::InvalidHandle);
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    comm::OpenError error;
+    EXPECT_EQ(comm::OpenDevice(ComName(wine_lab::kPrinter).c_str(), &error), comm::InvalidHandle);
+    EXPECT_EQ(error.reason, comm::OpenReason::Busy);
   }
   if (second != comm::InvalidHandle) {
     EXPECT_TRUE(comm::CloseDevice(second));
