@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "link/host_frame.h"
+#include "link/internal/host_frame.h"
 #include "link/link.h"
 #include "sim/host_frame_reader.h"
 

@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "link/link.h"
-#include "link/link_state.h"
-#include "link/reply_parser.h"
-#include "link/status_bits.h"
+#include "link/internal/link_state.h"
+#include "link/internal/reply_parser.h"
+#include "link/internal/status_bits.h"
 
 namespace {
 

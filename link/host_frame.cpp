@@ -1,4 +1,4 @@
-#include "link/host_frame.h"
+#include "link/internal/host_frame.h"
 
 namespace host_frame {
 

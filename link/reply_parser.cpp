@@ -1,11 +1,11 @@
-#include "link/reply_parser.h"
+#include "link/internal/reply_parser.h"
 
 #include <array>
 #include <cstring>
 
 #include "link/link.h"
-#include "link/link_state.h"
-#include "link/status_bits.h"
+#include "link/internal/link_state.h"
+#include "link/internal/status_bits.h"
 #include "platform/comm.h"
 
 using link_state::g_link;

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "link/host_frame.h"
+#include "link/internal/host_frame.h"
 #include "link/link.h"
-#include "link/link_state.h"
-#include "link/reply_parser.h"
+#include "link/internal/link_state.h"
+#include "link/internal/reply_parser.h"
 #include "platform/clock.h"
 #include "platform/comm.h"
 #include "platform/memlock.h"

@@ -1,4 +1,4 @@
-#include "link/status_bits.h"
+#include "link/internal/status_bits.h"
 
 namespace status_bits {
 namespace {

@@ -15,6 +15,10 @@ quick=0
 jobs=$(nproc)
 status=0
 
+# Before anything is built: every include against the layers (also a CTest test).
+echo "== layers"
+"$root/scripts/check-layers.sh" || status=1
+
 if [[ $quick -eq 0 ]]; then
   echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
   if "$root/scripts/build.sh" "$root/build-asan" -DTIVLAN_SANITIZE=ON -DTIVLAN_BENCH=OFF; then

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "link/link.h"
-#include "link/link_state.h"
-#include "link/reply_parser.h"
+#include "link/internal/link_state.h"
+#include "link/internal/reply_parser.h"
 
 namespace link_test {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "link/host_frame.h"
+#include "link/internal/host_frame.h"
 #include "support/frame_bytes.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "link/link.h"
-#include "link/link_state.h"
+#include "link/internal/link_state.h"
 #include "platform/comm.h"
 #include "platform/messages.h"
 #include "support/pty_peer.h"

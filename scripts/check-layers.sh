@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header against the layers:
+#   scripts/check-layers.sh [ROOT]      (default: this tree)
+#
+# Arrows point down only (app/ and cli/ over vcl/ and link/, link/ over
+# platform/); sim/ talks to the rest over the wire alone; link/internal/ is for
+# the link, its tests, its fuzzers and its benchmarks. A path with ".." would
+# step around all of this, so the program's own folders never use one.
+# Both #include "..." and #include <...> are checked. Prints every include
+# that breaks a rule, as FILE:LINE, and exits 1 when there is one.
+set -uo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+
+# FOLDER  the folders whose headers it may not include
+rules=(
+  "platform link vcl app cli sim"
+  "link vcl app cli sim"
+  "vcl link app cli sim"
+  "sim link vcl app cli"
+  "cli vcl app sim"
+  "app cli sim"
+)
+# Where link/internal/ may be included.
+internal_allowed="link tests fuzz bench"
+
+found=0
+
+# report FILE:LINE:TEXT RULE
+report() {
+  echo "${1#"$root"/}  <- $2"
+  found=1
+}
+
+# includes FOLDER: every include line of the C++ files below ROOT/FOLDER, as FILE:LINE:TEXT
+includes() {
+  [[ -d $root/$1 ]] || return 0
+  grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$root/$1"
+}
+
+for rule in "${rules[@]}"; do
+  read -r folder forbidden <<<"$rule"
+  pattern=$(tr ' ' '|' <<<"$forbidden")
+  while IFS= read -r line; do
+    [[ -n $line ]] && report "$line" "$folder/ may not include $forbidden"
+  done < <(includes "$folder" | grep -E "#[[:space:]]*include[[:space:]]*[<\"](${pattern})/")
+  while IFS= read -r line; do
+    [[ -n $line ]] && report "$line" "$folder/ names headers by their folders, never through .."
+  done < <(includes "$folder" | grep -E "#[[:space:]]*include[[:space:]]*[<\"]([^>\"]*/)?\.\./")
+done
+
+while IFS= read -r dir; do
+  name=$(basename "$dir")
+  [[ " $internal_allowed " == *" $name "* ]] && continue
+  while IFS= read -r line; do
+    [[ -n $line ]] && report "$line" "only ${internal_allowed// /\/, }/ may include link/internal/"
+  done < <(includes "$name" | grep -E 'link/internal/')
+done < <(find "$root" -mindepth 1 -maxdepth 1 -type d ! -name '.*' ! -name 'build*')
+
+if [[ $found -eq 0 ]]; then
+  echo "layers: every include follows them"
+fi
+exit $found

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The layer check against small trees: each include against the layers alone
+# makes it fail, and the same include where it is allowed passes.
+#   tests/layers/check_layers_test.sh CHECK_SCRIPT
+set -uo pipefail
+check_script=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/checks.sh
+source "$here/../support/checks.sh"
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+# verdict FILE LINE: what the check says of a tree that holds only FILE with LINE
+verdict() {
+  rm -rf "${tree:?}"/*
+  mkdir -p "$tree/$(dirname "$1")"
+  printf '%s\n' "$2" >"$tree/$1"
+  if bash "$check_script" "$tree" >/dev/null; then echo pass; else echo fail; fi
+}
+
+# FILE|LINE|EXPECTED
+cases=(
+  'link/serial_link.cpp|#include "vcl/Forms.h"|fail'
+  'link/serial_link.cpp|#include "app/Unit1.h"|fail'
+  'platform/posix/comm.cpp|#include <vcl/Forms.h>|fail'
+  'platform/comm.h|  #  include "link/link.h"|fail'
+  'vcl/Forms.cpp|#include "link/link.h"|fail'
+  'sim/server.cpp|#include "link/link.h"|fail'
+  'cli/main.cpp|#include "vcl/Forms.h"|fail'
+  'app/Unit1.cpp|#include "link/internal/link_state.h"|fail'
+  'cli/main.cpp|#include "link/internal/host_frame.h"|fail'
+  'app/Unit1.cpp|#include "../link/link.h"|fail'
+  'app/Unit1.cpp|#include "link/link.h"|pass'
+  'app/Unit1.cpp|#include "vcl/Forms.h"|pass'
+  'cli/main.cpp|#include "link/link.h"|pass'
+  'link/serial_link.cpp|#include "link/internal/link_state.h"|pass'
+  'link/serial_link.cpp|#include "platform/comm.h"|pass'
+  'tests/link/feed.h|#include "link/internal/reply_parser.h"|pass'
+  'fuzz/fuzz_reply_parser.cpp|#include "link/internal/reply_parser.h"|pass'
+  'bench/link_session.cpp|#include "link/internal/link_state.h"|pass'
+  'sim/server.cpp|#include "platform/codepage.h"|pass'
+  'vcl/Forms.cpp|// #include "link/link.h" in a comment|pass'
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r file line expected <<<"$c"
+  check "$file with '$line': $expected" test "$(verdict "$file" "$line")" = "$expected"
+done
+exit $((failures > 0))
