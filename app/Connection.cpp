@@ -63,6 +63,10 @@ void TForm1::Disconnect() {
   if (ClosePort() == 0) {
     return;  // still connected; the operator may try again
   }
+  ShowDisconnected();
+}
+
+void TForm1::ShowDisconnected() {
   Shape1->Brush().SetColor(clRed);
   Button4->SetCaption(std::string(texts::kConnect));
   Button2->SetEnabled(false);

@@ -1,26 +1,24 @@
 // Writing the eight header lines into the printer and reading them back.
 //
 // Each handler checks the printer's status first, then sends one command per
-// line, and ends the application at the first result with an error: the
-// operator has seen its message, and no command goes out for the lines after it.
+// line. At the first result with an error (the operator has seen its message)
+// nothing more is sent: the port is given back, the window returns to the
+// disconnected state with every edit's text as it is, and one more message
+// says which lines went through. Connecting again and pressing the button
+// again finishes the job.
 
 #include <array>
 #include <string>
 
 #include "app/HeaderText.h"
 #include "app/Unit1.h"
+#include "app/WorkDone.h"
 #include "vcl/Dialogs.h"
 
 namespace {
 
 // The item of command 43 that asks for a line: the printer answers with its text.
 constexpr int32_t kReadLineItem = 73;
-
-void EndApplication() {
-  if (Application != nullptr) {
-    Application->Terminate();
-  }
-}
 
 }  // namespace
 
@@ -30,15 +28,17 @@ void TForm1::SetWorkingButtons(bool enabled) {
   Button3->SetEnabled(enabled);
 }
 
-bool TForm1::BeginLineCommands() {
-  SetWorkingButtons(false);
+bool TForm1::StatusCheckPasses() {
   ErrorCount = 0;
   (void)ReadStatus(nullptr, PrinterResults, 0, 0);
-  if (ErrorCount > 0) {
-    EndApplication();
-    return false;
-  }
-  return true;
+  return ErrorCount == 0;
+}
+
+void TForm1::StopAfterLineError(work_done::LineJob job, int done) {
+  (void)ClosePort();  // the link lets the port go even when closing reports a failure
+  ShowDisconnected();
+  Button1->SetEnabled(true);
+  ShowMessage(work_done::Message(job, done));
 }
 
 void TForm1::Button2Click(TObject*) {
@@ -54,14 +54,16 @@ void TForm1::Button2Click(TObject*) {
     }
   }
 
-  if (!BeginLineCommands()) {
+  SetWorkingButtons(false);
+  if (!StatusCheckPasses()) {
+    StopAfterLineError(work_done::LineJob::Write, 0);
     return;
   }
   for (int item = 0; item < header_text::kLineCount; ++item) {
     ErrorCount = 0;
     (void)SetHeaderText(nullptr, PrinterResults, 0, item, lines[item].c_str());
     if (ErrorCount > 0) {
-      EndApplication();
+      StopAfterLineError(work_done::LineJob::Write, item);
       return;
     }
   }
@@ -69,7 +71,9 @@ void TForm1::Button2Click(TObject*) {
 }
 
 void TForm1::Button3Click(TObject*) {
-  if (!BeginLineCommands()) {
+  SetWorkingButtons(false);
+  if (!StatusCheckPasses()) {
+    StopAfterLineError(work_done::LineJob::Read, 0);
     return;
   }
   for (int item = 0; item < header_text::kLineCount; ++item) {
@@ -77,7 +81,7 @@ void TForm1::Button3Click(TObject*) {
     const char digit[2] = {static_cast<char>('0' + item), '\0'};
     (void)SetHeaderText(nullptr, PrinterResults, 0, kReadLineItem, digit);
     if (ErrorCount > 0) {
-      EndApplication();
+      StopAfterLineError(work_done::LineJob::Read, item);
       return;
     }
     Line(item)->SetText(header_text::FromReply(LastResult));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/WorkDone.h"
 #include "link/link.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -57,10 +58,15 @@ class TForm1 : public TForm {
   void Disconnect();
   // The eight edits in header item order.
   TEdit* Line(int item) const;
+  // The controls as the disconnected state shows them; PortHandle 0.
+  void ShowDisconnected();
   void SetWorkingButtons(bool enabled);
-  // Disables the working buttons and checks the printer's status; false (the
-  // application told to end) when the check reported an error.
-  bool BeginLineCommands();
+  // Checks the printer's status; false when the check reported an error.
+  bool StatusCheckPasses();
+  // After an error while writing or reading lines, done lines in: gives the
+  // port back, shows the disconnected state (every edit keeps its text) and
+  // tells the operator which lines went through.
+  void StopAfterLineError(work_done::LineJob job, int done);
 };
 
 extern TForm1* Form1;

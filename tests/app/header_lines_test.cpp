@@ -45,6 +45,29 @@ class HeaderLines : public WindowTest {
                             form->Edit5, form->Edit6, form->Edit7, form->Edit8};
     return lines[item];
   }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (int item = 0; item < 8; ++item) {
+      texts.push_back(Line(item)->Text());
+    }
+    return texts;
+  }
+  // After an error while writing or reading: the program runs on, the port is
+  // given back, the window is disconnected, and every edit shows texts.
+  void ExpectStoppedAndKept(const std::vector<std::string>& texts) {
+    EXPECT_FALSE(application->Terminated());
+    EXPECT_FALSE(printer.PortHeld());
+    EXPECT_EQ(form->PortHandle, 0);
+    EXPECT_EQ(form->Shape1->Brush().Color(), clRed);
+    EXPECT_EQ(form->Button4->Caption(), "Подключить");
+    EXPECT_TRUE(form->Button4->Enabled());
+    EXPECT_TRUE(form->ComboBox1->Enabled());
+    EXPECT_TRUE(form->ComboBox2->Enabled());
+    EXPECT_TRUE(form->Button1->Enabled());
+    EXPECT_FALSE(form->Button2->Enabled());
+    EXPECT_FALSE(form->Button3->Enabled());
+    EXPECT_EQ(Texts(), texts);
+  }
   void ExpectWorkingButtons(bool enabled) {
     EXPECT_EQ(form->Button1->Enabled(), enabled);
     EXPECT_EQ(form->Button2->Enabled(), enabled);
@@ -115,7 +138,7 @@ TEST_F(HeaderLines, ReadingReplacesEveryLineWithWhatThePrinterHolds) {
                                                    "Button2 on", "Button3 on"}));
 }
 
-TEST_F(HeaderLines, AnErrorInTheReplyToLineFourEndsTheWriteThere) {
+TEST_F(HeaderLines, AnErrorInLineFiveStopsTheWriteThereAndKeepsTheWindow) {
   printer.SetRule([](const HostFrame& frame) -> std::optional<Answer> {
     if (frame.command == 43 && frame.data.starts_with("4")) {
       return WithStatus(0, 1);  // invalid command
@@ -124,19 +147,30 @@ TEST_F(HeaderLines, AnErrorInTheReplyToLineFourEndsTheWriteThere) {
   });
   Line(4)->SetText("пятая");
   Line(5)->SetText("шестая");
+  const std::vector<std::string> typed = Texts();
 
   Press(*form->Button2);
 
-  EXPECT_EQ(messages, (std::vector<std::string>{"Неверная команда"}));
-  EXPECT_TRUE(application->Terminated());
+  EXPECT_EQ(messages, (std::vector<std::string>{"Неверная команда",
+                                                "Записаны строки 1–4 из 8. Строки 5–8 не записаны."}));
   const auto sent = Sent(printer.Frames());
-  ASSERT_EQ(sent.size(), 6U);  // the status check, lines 0 to 4; nothing for 5 to 7
+  ASSERT_EQ(sent.size(), 6U);  // the status check, lines 1 to 5; nothing for 6 to 8
   EXPECT_EQ(sent[5], "43:4\xEF\xFF\xF2\xE0\xFF");
-  ExpectWorkingButtons(false);
   EXPECT_TRUE(printer.Line(5).empty());
+  ExpectStoppedAndKept(typed);
+
+  // Connecting again and pressing the button again finishes the job.
+  printer.SetRule({});
+  messages.clear();
+  Press(*form->Button4);
+  ASSERT_TRUE(Connected());
+  Press(*form->Button2);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(printer.Line(5), "\xF8\xE5\xF1\xF2\xE0\xFF");
+  ExpectWorkingButtons(true);
 }
 
-TEST_F(HeaderLines, AnErrorWhileReadingKeepsThatLineAndTheLinesAfterIt) {
+TEST_F(HeaderLines, AnErrorWhileReadingKeepsTheLinesReadAndTheLinesNotReached) {
   printer.SetLine(0, "new 0");
   printer.SetLine(1, "new 1");
   printer.SetLine(2, "new 2");
@@ -149,34 +183,33 @@ TEST_F(HeaderLines, AnErrorWhileReadingKeepsThatLineAndTheLinesAfterIt) {
 
   Press(*form->Button3);
 
-  EXPECT_EQ(messages, (std::vector<std::string>{"Общая ошибка фиск. памяти"}));
-  EXPECT_TRUE(application->Terminated());
+  EXPECT_EQ(messages, (std::vector<std::string>{"Общая ошибка фиск. памяти", "Прочитаны строки 1–2 из 8."}));
   EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W", "43:I0", "43:I1", "43:I2"}));
-  EXPECT_EQ(Line(0)->Text(), "new 0");
-  EXPECT_EQ(Line(1)->Text(), "new 1");
-  EXPECT_EQ(Line(2)->Text(), "ДП \"Компанія \"SOLVA\"");
-  EXPECT_EQ(Line(3)->Text(), "тел. 123-45-67");
-  ExpectWorkingButtons(false);
+  std::vector<std::string> expected = {"new 0", "new 1"};
+  const std::vector<std::string> defaults = Texts();
+  expected.insert(expected.end(), defaults.begin() + 2, defaults.end());
+  EXPECT_EQ(defaults[2], "ДП \"Компанія \"SOLVA\"");
+  ExpectStoppedAndKept(expected);
 }
 
 // For the write (Button2) and the read (Button3) alike.
 class OpeningStatusCheck : public HeaderLines, public testing::WithParamInterface<int> {};
 
-TEST_P(OpeningStatusCheck, AnErrorThereEndsBeforeAnyLine) {
+TEST_P(OpeningStatusCheck, AnErrorThereStopsBeforeAnyLine) {
   printer.SetRule([](const HostFrame& frame) -> std::optional<Answer> {
     if (frame.command == 74) {
       return WithStatus(0, 4);  // printing error
     }
     return std::nullopt;
   });
+  const std::vector<std::string> typed = Texts();
 
   Press(GetParam() == 2 ? *form->Button2 : *form->Button3);
 
-  EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка печати"}));
-  EXPECT_TRUE(application->Terminated());
+  EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка печати", GetParam() == 2 ? "Ничего не записано."
+                                                                                 : "Ничего не прочитано."}));
   EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W"}));
-  EXPECT_EQ(Line(0)->Text(), "У К Р А Ї Н А");
-  ExpectWorkingButtons(false);
+  ExpectStoppedAndKept(typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OpeningStatusCheck, testing::Values(2, 3),

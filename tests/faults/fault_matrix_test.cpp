@@ -3,11 +3,13 @@
 // reading (frame 6: the request for line 4), through the real window, the
 // real link and the real stand-in process.
 //
-// A fault makes the operator see one message (none for the faults a sound
-// link rides out); after it the connect stays disconnected and a retry
-// works, while writing or reading ends the application with no frame sent
-// after the one in error. Cases with a silent or cut reply wait about five
-// seconds each.
+// A fault makes the operator see its message (none for the faults a sound
+// link rides out). After it the connect stays disconnected and a retry
+// works; writing or reading sends no frame after the one in error, gives the
+// port back, returns the window to the disconnected state with every edit's
+// text kept, says which lines went through, and a reconnect and a second
+// press of the button finish the job. Cases with a silent or cut reply wait
+// about five seconds each.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WorkDone.h"
 #include "fault_window.h"
 
 namespace faults {
@@ -211,7 +214,13 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     TimedPress(*form->Button4);
     ASSERT_TRUE(Connected()) << Quoted(messages);
     handlerMs = TimedPress(phase == 1 ? *form->Button2 : *form->Button3);
-    expectedState = error ? EndedAfterLineError() : ConnectedState();
+    expectedState = error ? DisconnectedState() : ConnectedState();
+    if (error) {
+      // The lines before the one in error went through.
+      expectedMessages.push_back(
+          work_done::Message(phase == 1 ? work_done::LineJob::Write : work_done::LineJob::Read,
+                             static_cast<int>(kLineFrame) - 3));
+    }
     expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
     expectedFrames.resize(error ? kLineFrame : kLineFrames);
     if (phase == 2) {
@@ -238,17 +247,35 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
 
   std::string expectedRetry;
   std::string seenRetry;
-  if (phase == 0 && error) {
-    // The port was given back; the fault hit the first frame only, so the
-    // operator's second try connects, unless the printer is gone.
+  if (error) {
+    // The port was given back. The fault hit one frame only, so the
+    // operator's second try connects (and finishes the write or the read),
+    // unless the printer is gone.
     EXPECT_TRUE(PortFree(standIn->LinkPath()));
     messages.clear();
     Press(*form->Button4);
+    if (phase != 0 && Connected()) {
+      Press(phase == 1 ? *form->Button2 : *form->Button3);
+    }
+    const std::size_t before = frames.size();
+    std::size_t retryFrames = 1;
+    std::vector<std::string> retryEdits = expectedEdits;
+    if (phase != 0) {
+      retryFrames = 1 + 1 + 8;  // the connect, the handler's status check, the eight lines
+      if (phase == 2) {
+        for (int item = 0; item < 8; ++item) {
+          retryEdits[static_cast<std::size_t>(item)] = PrinterLine(item);
+        }
+      }
+    }
+    const std::string finished = phase == 0 ? "" : phase == 1 ? " and written" : " and read";
     expectedRetry = gone ? "; retry: \"" + kBusy + "\", " + Describe(DisconnectedState(-1))
-                         : "; retry: no message, " + Describe(ConnectedState());
-    seenRetry = "; retry: " + Quoted(messages) + ", " + Describe(State());
+                         : "; retry: no message, " + Describe(ConnectedState()) + finished;
+    const bool editsAsExpected = Edits() == (gone ? expectedEdits : retryEdits);
+    seenRetry = "; retry: " + Quoted(messages) + ", " + Describe(State()) + (Connected() ? finished : "") +
+                (editsAsExpected ? "" : " (edits differ)");
     EXPECT_EQ(seenRetry, expectedRetry);
-    EXPECT_EQ(FrameTexts(standIn->Frames()).size(), gone ? 1U : 2U);
+    EXPECT_EQ(FrameTexts(standIn->Frames()).size(), before + (gone ? 0U : retryFrames));
   }
   if (gone) {
     EXPECT_EQ(standIn->WaitExit(5000), 0) << standIn->Log();

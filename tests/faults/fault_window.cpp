@@ -46,13 +46,6 @@ WindowState ConnectedState() {
   return s;
 }
 
-WindowState EndedAfterLineError() {
-  WindowState s = ConnectedState();
-  s.button1 = s.button2 = s.button3 = false;
-  s.ended = true;
-  return s;
-}
-
 std::string Describe(const WindowState& state) {
   std::string port = state.portHandle > 0 ? "port open" : "PortHandle " + std::to_string(state.portHandle);
   if (state == DisconnectedState(state.portHandle)) {
@@ -60,9 +53,6 @@ std::string Describe(const WindowState& state) {
   }
   if (state == ConnectedState()) {
     return "connected";
-  }
-  if (state == EndedAfterLineError()) {
-    return "connected, Button1-3 off, told to end";
   }
   std::string text = state.lamp == clRed ? "lamp red" : state.lamp == clLime ? "lamp green" : "lamp other";
   text += ", Button4 \"" + state.button4 + "\", on:";

@@ -38,8 +38,6 @@ struct WindowState {
 
 WindowState DisconnectedState(int32_t portHandle = 0);
 WindowState ConnectedState();
-// After an error while writing or reading lines: still connected, the three buttons off, told to end.
-WindowState EndedAfterLineError();
 
 // A short name for a known state, else every item.
 std::string Describe(const WindowState& state);

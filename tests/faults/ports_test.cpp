@@ -314,9 +314,10 @@ TEST_F(Ports, TheStandInRestartedWhileConnectedIsConnectedToAgain) {
          seen, "–", FormatMs(disconnectMs) + " (disconnect)");
 }
 
-// The printer's line hangs up under a connected window: the next write times
-// out at once and ends the application, as any error while writing does.
-TEST_F(Ports, TheStandInGoneWhileConnectedEndsTheWriteWithATimeout) {
+// The printer's line hangs up under a connected window: the next write's
+// status check times out at once; the window disconnects, as after any error
+// while writing, and nothing has been written.
+TEST_F(Ports, TheStandInGoneWhileConnectedStopsTheWriteWithATimeout) {
   StartStandIn({});
   ChoosePortAndBaud();
   Press(*form->Button4);
@@ -325,13 +326,21 @@ TEST_F(Ports, TheStandInGoneWhileConnectedEndsTheWriteWithATimeout) {
 
   const double ms = TimedPress(*form->Button2);
 
-  EXPECT_EQ(messages, std::vector<std::string>{"Таймаут"});
-  EXPECT_EQ(Describe(State()), Describe(EndedAfterLineError()));
+  const std::vector<std::string> expected = {"Таймаут", "Ничего не записано."};
+  EXPECT_EQ(messages, expected);
+  EXPECT_EQ(Describe(State()), Describe(DisconnectedState()));
+  EXPECT_EQ(Edits(), WindowLines());
   EXPECT_EQ(FrameTexts(standIn->Frames()), std::vector<std::string>{"74 W"});
+  std::string shown;
+  for (const std::string& message : messages) {
+    shown += (shown.empty() ? "\"" : " → \"") + message + "\"";
+  }
   Report("2040", "stand-in stopped while connected, then write",
-         "\"Таймаут\"; " + Describe(EndedAfterLineError()) + "; nothing received after the connect",
-         (messages.empty() ? std::string("no message") : "\"" + messages[0] + "\"") + "; " +
-             Describe(State()) + "; " + std::to_string(standIn->Frames().size()) + " frame(s) in all",
+         "\"Таймаут\" → \"Ничего не записано.\"; " + Describe(DisconnectedState()) +
+             "; edits kept; nothing received after the connect",
+         (shown.empty() ? std::string("no message") : shown) + "; " + Describe(State()) + "; edits " +
+             (Edits() == WindowLines() ? "kept" : "differ") + "; " +
+             std::to_string(standIn->Frames().size()) + " frame(s) in all",
          "–", FormatMs(ms));
 }
 

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Faults through the real program under Xvfb, driven by mouse and keyboard,
 # against the real printer stand-in:
-#  1. an error in the reply to line 4 while writing: a message box (a second
-#     visible window of the process), Return closes it, the program ends with
-#     exit code 0, and the printer never receives the lines after line 4;
+#  1. an error in the reply to line 5 while writing: the error's message box
+#     (a second visible window of the process), closed with Return, then the
+#     box that says which lines were written; the printer receives nothing
+#     after line 5; the program runs on, disconnected (lamp red, the write
+#     button does nothing), with every line's text as it was; connecting
+#     again and writing again sends lines 1 to 8; «Закрыть» ends it with
+#     exit code 0 and the port released;
 #  2. an error in the status check while connecting: two message boxes one
 #     after the other, each closed with Return; the window stays disconnected
 #     and the next connect works;
@@ -40,6 +44,7 @@ report() {  # report ORDER CASE EXPECTED SEEN EXCHANGE-TIME HANDLER-TIME
 }
 now_ms() { date +%s%3N; }
 frames() { wc -l <"$case_dir/received.txt"; }
+frames_at_least() { (($(frames) >= $1)); }
 
 # No COM port of this test may lead to a real serial device.
 for n in 2 3 4 5 6 7 8; do
@@ -84,28 +89,49 @@ end_case() {
 
 start_xvfb || fatal "no X server"
 
-# 1. Writing: the reply to line 4 (frame 6) reports an invalid command.
-start_case write-error "status=0:1@6"
+# 1. Writing: the reply to line 5 (frame 7) reports an invalid command.
+start_case write-error "status=0:1@7"
 click_control Button4
 wait_until 10 lamp_is "0 255 0" || fatal "the lamp did not turn green after connecting"
+screenshot "$case_dir/before.png"
 started=$(now_ms)
 click_control Button2
 wait_until 20 box_open || fatal "no message box came up after the error"
 shown_ms=$(($(now_ms) - started))
-import -window "$(box_id)" "$case_dir/box.png"
-check "the printer received the status checks and lines 1 to 4, then nothing (got $(frames))" test "$(frames)" -eq 6
-check "the sixth frame is line 4" grep -q $'cmd=43\thex=33' <(sed -n 6p "$case_dir/received.txt")
-check "the program waits while the box is open" alive
+first=$(box_id)
+import -window "$first" "$case_dir/box-error.png"
+check "the printer received the status checks and lines 1 to 5, then nothing (got $(frames))" test "$(frames)" -eq 7
+check "the seventh frame is line 5" grep -q $'cmd=43\thex=34' <(sed -n 7p "$case_dir/received.txt")
 press_return
-wait_until 10 dead || fatal "the program did not end after the box was closed"
+wait_until 10 box_other_than "$first" || fatal "no second box (what was written) after the first was closed"
+import -window "$(box_id)" "$case_dir/box-done.png"
+press_return
+wait_until 10 no_box || fatal "the second box did not close with Return"
+check "the program runs on after the error" alive
+check "the lamp is red: disconnected" lamp_is "255 0 0"
+check "the port was given back" flock --nonblock --exclusive "$case_dir/COM1" true
+screenshot "$case_dir/after.png"
+kept=$(edits_difference "$case_dir/before.png" "$case_dir/after.png")
+check "every line's text is kept ($kept pixels differ)" test "$kept" -le 40
+click_control Button2  # disabled while disconnected: nothing is sent
+sleep 0.5
+check "the write button does nothing while disconnected (got $(frames) frames)" test "$(frames)" -eq 7
+click_control Button4
+wait_until 10 lamp_is "0 255 0" || fatal "connecting again did not turn the lamp green"
+click_control Button2
+wait_until 20 frames_at_least 17 || fatal "writing again did not send its nine frames"
+check "writing again sends lines 1 to 8" \
+  diff <(sed -n '10,17p' "$case_dir/received.txt" | cut -f3 | cut -c5-6) <(printf '3%d\n' 0 1 2 3 4 5 6 7)
+click_control Button1
+wait_until 10 dead || fatal "the program did not end with Закрыть"
 status=0
 wait "$tivlan_pid" || status=$?
 tivlan_pid=""
-check "the program ends with exit code 0 (got $status)" test "$status" -eq 0
-check "nothing was sent after the frame in error (got $(frames))" test "$(frames)" -eq 6
-report 4000 "real program: status=0:1 @6 (Write), Return on the box" \
-  "one message box; Return closes it; the program ends with exit code 0; 6 frames, none after" \
-  "box after ${shown_ms} ms; exit code $status after Return; $(frames) frames" "–" "${shown_ms} ms to the box"
+check "Закрыть ends the program with exit code 0 (got $status)" test "$status" -eq 0
+check "the port was released" flock --nonblock --exclusive "$case_dir/COM1" true
+report 4000 "real program: status=0:1 @7 (Write, line 5), Return on each box" \
+  "the error's box, then what was written; 7 frames, none after; runs on, lamp red, port free, texts kept; reconnect and write: lines 1-8 sent; exit code 0" \
+  "box after ${shown_ms} ms, then the second; $(frames) frames in all; lamp red, texts kept ($kept pixels differ); exit code $status" "–" "${shown_ms} ms to the box"
 end_case
 
 # 2. Connecting: the status check reports no paper; two boxes, then the window is usable again.
