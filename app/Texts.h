@@ -7,7 +7,7 @@ namespace texts {
 
 inline constexpr std::string_view kConnect = "Подключить";
 inline constexpr std::string_view kDisconnect = "Отключить";
-// The port could not be opened, whatever the reason (the misspelling is the tool's own).
+// The port is held by another program (the misspelling is part of the text operators know).
 inline constexpr std::string_view kPortBusy = "Ошибка подключения. COM-порт занят другим приложнением!";
 // The printer did not pass the status check.
 inline constexpr std::string_view kConnectFailed = "Ошибка подключения!";
