@@ -1,9 +1,26 @@
 // The program: one window that programs the receipt header of a fiscal printer.
 
+#include <cstdio>
+
+#include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
 
 int main(int argc, char** argv) {
+  const command_line::Parsed parsed = command_line::Parse(argc, argv);
+  switch (parsed.action) {
+    case command_line::Action::PrintHelp:
+      std::fputs(command_line::HelpText().c_str(), stdout);
+      return command_line::kExitOk;
+    case command_line::Action::PrintVersion:
+      std::fputs(command_line::VersionText().c_str(), stdout);
+      return command_line::kExitOk;
+    case command_line::Action::Refuse:
+      std::fprintf(stderr, "tivlan: %s\n", parsed.error.c_str());
+      return command_line::kExitUsage;
+    case command_line::Action::RunWindow:
+      break;
+  }
   TApplication application(argc, argv);
   return RunApplication(application, [] { Application->CreateForm(Form1); });
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The program's command line. The window takes no arguments: --help and
+// --version print and end without a display; anything else is refused.
+// (The platform's own settings come from its environment variables, such as
+// DISPLAY and QT_QPA_PLATFORM.)
+
+#include <string>
+
+namespace command_line {
+
+// Exit codes: 0 done (or the window closed), 1 no display, 2 a command line refused.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitUsage = 2;
+
+enum class Action { RunWindow, PrintHelp, PrintVersion, Refuse };
+
+struct Parsed {
+  Action action = Action::RunWindow;
+  std::string error;  // Refuse: one line, without the program's name
+};
+
+Parsed Parse(int argc, const char* const* argv);
+
+// What --help prints: several lines, ending in a newline.
+std::string HelpText();
+// What --version prints: "tivlan 5.00" and a newline.
+std::string VersionText();
+// The one line on standard error when no display can be opened (why: the platform's reason).
+std::string NoDisplayText(const std::string& why);
+
+}  // namespace command_line
