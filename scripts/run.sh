@@ -2,10 +2,13 @@
 # Runs Tivlan against its built-in printer stand-in.
 #
 # Installs what is missing, builds, starts tivlan-printer-sim with a few header
-# lines already stored, points COM1 at it and starts the window. On a desktop
-# you connect, write and read yourself; with no display it runs under Xvfb,
-# drives one connect -> write -> read cycle itself, saves a screenshot and
-# prints what the printer received.
+# lines already stored and starts the window. COM1 leads to the stand-in;
+# COM2 to COM8 lead nowhere (a connect there says the port is not found), so
+# the demo never opens a real serial device. On a desktop you connect, read
+# and write yourself; with no display it runs under Xvfb and drives one
+# session itself: connect, read the stored lines (the screenshot shows them),
+# write the window's lines, read them back; then it prints what the printer
+# received.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=lib/window-driver.sh
@@ -16,9 +19,10 @@ echo "Building..."
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target tivlan tivlan-printer-sim >/dev/null
 
+# A clean folder every run: nothing a former run left can satisfy a wait below.
 out="$root/build/demo"
-mkdir -p "$out"
-rm -f "$out/received.txt" "$out/sim.log"
+rm -rf "$out"
+mkdir -p "$out/no-devices"
 port="$out/COM1"
 sim_pid="" tivlan_pid="" XVFB_PID=""
 cleanup() {
@@ -28,13 +32,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Every COM the window offers leads to the stand-in or to nothing: the device
+# inventory is an empty folder, and COM2 to COM8 name paths that do not exist.
+export TIVLAN_DEVICE_ROOT="$out/no-devices"
+export TIVLAN_COM1="$port"
+for n in 2 3 4 5 6 7 8; do
+  export "TIVLAN_COM$n=$out/no-printer-on-COM$n"
+done
+
 "$root/build/sim/tivlan-printer-sim" --link "$port" --record "$out/received.txt" \
   --line '0=ТОВ "Тівлан Демо"' --line '1=м. Київ, вул. Хрещатик, 1' --line '2=тел. 044 123-45-67' \
   --line '6=Дякуємо за покупку!' >"$out/sim.out" 2>"$out/sim.log" &
 sim_pid=$!
-wait_until 10 test -s "$out/sim.out" || { echo "the printer stand-in did not start; see $out/sim.log" >&2; exit 1; }
-export TIVLAN_COM1="$port"
+sim_ready() { [[ -s $out/sim.out && -e $port ]]; }
+wait_until 10 sim_ready || { echo "the printer stand-in did not start; see $out/sim.log" >&2; exit 1; }
 echo "Printer stand-in on $(head -1 "$out/sim.out"), reachable as COM1 (TIVLAN_COM1=$port)."
+echo "COM2 to COM8 lead nowhere."
 
 if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
   echo
@@ -60,19 +73,26 @@ click_control Button4
 wait_until 10 lamp_is "0 255 0" || { echo "connecting failed: the lamp did not turn green" >&2; exit 1; }
 echo "Connected: COM1, 19200 baud, lamp green."
 
-click_control Button2  # Запрограммировать
-wait_until 30 received_at_least 10 || { echo "writing the lines did not finish" >&2; exit 1; }
-click_control Button3  # Прочитать
-wait_until 30 received_at_least 19 || { echo "reading the lines did not finish" >&2; exit 1; }
+# Frames: 1 the connect's status check; each read or write, its status check and eight lines.
+click_control Button3  # Прочитать: the lines the printer holds
+wait_until 30 received_at_least 10 || { echo "reading the stored lines did not finish" >&2; exit 1; }
 sleep 0.3  # let the last line be painted
 screenshot "$out/tivlan-demo.png"
-echo "Wrote the eight lines and read them back. Screenshot of the window: $out/tivlan-demo.png"
+echo "Read the lines stored in the printer. Screenshot of the window: $out/tivlan-demo.png"
+
+click_control Button2  # Запрограммировать
+wait_until 30 received_at_least 19 || { echo "writing the lines did not finish" >&2; exit 1; }
+click_control Button3  # Прочитать: back again
+wait_until 30 received_at_least 28 || { echo "reading the lines back did not finish" >&2; exit 1; }
+sleep 0.3
+screenshot "$out/tivlan-read-back.png"
+echo "Wrote the eight lines and read them back: $out/tivlan-read-back.png"
 
 echo
 echo "The printer now holds (as written by command 43):"
 awk -F'\t' '$2 == "cmd=43" && $4 ~ /^text=[0-7]/ {
   line = substr($4, 6, 1); text = substr($4, 7)
-  printf "  line %s %-14s %s\n", line, (line < 6 ? "(header)" : "(advertising)"), (text == "" ? "(empty)" : text)
+  printf "  line %d %-14s %s\n", line + 1, (line < 6 ? "(header)" : "(advertising)"), (text == "" ? "(empty)" : text)
 }' "$out/received.txt"
 echo "Every frame, as the stand-in recorded it: $out/received.txt"
 
