@@ -57,17 +57,17 @@ void RecordFailure(OpenError& error, OpenReason reason, int32_t systemCode);
 
 // Opens a device named like "\\.\COM3" for exclusive read and write.
 // InvalidHandle when it does not exist, may not be opened, is no serial port,
-// or another program (or another open in this one) holds it. When error is
+// or another program (or another open in this one) holds it. When failure is
 // given it receives the device tried and, on failure, why.
-Handle OpenDevice(const char* name, OpenError* error = nullptr);
+Handle OpenDevice(const char* name, OpenError* failure = nullptr);
 
 // Sizes the driver's queues. Where the system sizes them itself, this only checks the handle.
 bool SetupQueues(Handle port, uint32_t inputBytes, uint32_t outputBytes);
 
 // Raw 8 data bits, no parity, one stop bit at baud; every other setting as read.
 // The settings are read back: false when the port did not take them (or the baud is not one it has).
-// On failure error (when given) receives the reason; its device is left as it was.
-bool SetLine8N1(Handle port, int32_t baud, OpenError* error = nullptr);
+// On failure, failure (when given) receives the reason; its device is left as it was.
+bool SetLine8N1(Handle port, int32_t baud, OpenError* failure = nullptr);
 
 // A read returns after at most totalMs when no byte arrives.
 bool SetReadTimeout(Handle port, uint32_t totalMs);

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -22,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/com_name.h"
+#include "platform/port_map.h"
 
 namespace comm {
 namespace {
@@ -109,15 +109,11 @@ bool DevicePathOf(const char* name, char* out, std::size_t outSize) {
   if (number <= 0 || out == nullptr || outSize == 0) {
     return false;
   }
-  char variable[32];
-  std::snprintf(variable, sizeof variable, "TIVLAN_COM%d", number);
-  const char* mapped = std::getenv(variable);
-  int written = 0;
-  if (mapped != nullptr && *mapped != '\0') {
-    written = std::snprintf(out, outSize, "%s", mapped);
-  } else {
-    written = std::snprintf(out, outSize, "/dev/ttyS%d", number - 1);
+  const port_map::Target target = port_map::TargetOf(number);
+  if (!target.leads) {
+    return false;  // nothing behind this COM: nothing to open
   }
+  const int written = std::snprintf(out, outSize, "%s", target.device);
   return written > 0 && static_cast<std::size_t>(written) < outSize;
 }
 
@@ -143,9 +139,9 @@ Handle Fail(OpenError& error, int fd, OpenReason reason, int code) {
 
 }  // namespace
 
-Handle OpenDevice(const char* name, OpenError* given) {
+Handle OpenDevice(const char* name, OpenError* failure) {
   OpenError scratch;
-  OpenError& error = ErrorOf(given, scratch);
+  OpenError& error = ErrorOf(failure, scratch);
   error = OpenError{};
   char path[kOpenTextMax];
   if (!DevicePathOf(name, path, sizeof path)) {
@@ -199,9 +195,9 @@ bool SetupQueues(Handle port, uint32_t /*inputBytes*/, uint32_t /*outputBytes*/)
   return IsValid(port) && ::fcntl(Fd(port), F_GETFD) != -1;
 }
 
-bool SetLine8N1(Handle port, int32_t baud, OpenError* given) {
+bool SetLine8N1(Handle port, int32_t baud, OpenError* failure) {
   OpenError scratch;
-  OpenError& error = ErrorOf(given, scratch);
+  OpenError& error = ErrorOf(failure, scratch);
   speed_t speed{};
   if (!IsValid(port)) {
     RecordFailure(error, OpenReason::Other, EBADF);

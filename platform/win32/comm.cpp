@@ -56,9 +56,9 @@ bool Fail(OpenError& error, OpenReason reason, DWORD code) {
 
 }  // namespace
 
-Handle OpenDevice(const char* name, OpenError* given) {
+Handle OpenDevice(const char* name, OpenError* failure) {
   OpenError scratch;
-  OpenError& error = ErrorOf(given, scratch);
+  OpenError& error = ErrorOf(failure, scratch);
   error = OpenError{};
   if (name == nullptr) {
     RecordFailure(error, OpenReason::NotFound, 0);
@@ -82,9 +82,9 @@ bool SetupQueues(Handle port, uint32_t inputBytes, uint32_t outputBytes) {
   return IsValid(port) && ::SetupComm(Win(port), inputBytes, outputBytes) != FALSE;
 }
 
-bool SetLine8N1(Handle port, int32_t baud, OpenError* given) {
+bool SetLine8N1(Handle port, int32_t baud, OpenError* failure) {
   OpenError scratch;
-  OpenError& error = ErrorOf(given, scratch);
+  OpenError& error = ErrorOf(failure, scratch);
   if (!IsValid(port)) {
     return Fail(error, OpenReason::Other, ERROR_INVALID_HANDLE);
   }

@@ -31,6 +31,13 @@ TEST(LinkOpenFailure, TellsWhyTheLastOpenFailedAndClearsOnSuccess) {
   EXPECT_STREQ(failure.device, pty.SlavePath().c_str());
   EXPECT_EQ(failure.baud, 12345);
 
+  ::unsetenv("TIVLAN_COM5");  // and the pty keeps the device inventory empty
+  EXPECT_EQ(OpenPort(5, 9600), -1) << "a COM that leads nowhere";
+  failure = LastOpenFailure();
+  EXPECT_EQ(failure.reason, PortFailure::NotFound);
+  EXPECT_STREQ(failure.device, "COM5");
+  EXPECT_EQ(failure.systemCode, 0);
+
   EXPECT_EQ(OpenPort(0, 9600), -1) << "no COM name";
   failure = LastOpenFailure();
   EXPECT_EQ(failure.reason, PortFailure::NotFound);

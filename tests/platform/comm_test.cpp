@@ -6,24 +6,32 @@
 #include <string>
 
 #include "platform/comm.h"
+#include "support/no_real_ports.h"
 #include "support/pty_peer.h"
 
 namespace {
 
 TEST(Comm, ComNamesMapToDevices) {
+  test_support::KeepOffRealPorts();  // no inventory: only the variables lead anywhere
   ::setenv("TIVLAN_COM3", "/dev/ttyUSB0", 1);
+  ::setenv("TIVLAN_COM1", "/dev/serial/by-id/usb-FTDI-if00-port0", 1);
   ::unsetenv("TIVLAN_COM8");
-  ::unsetenv("TIVLAN_COM1");
   ::setenv("TIVLAN_COM5", "", 1);
   struct Case {
     const char* name;
-    const char* device;  // nullptr: not a COM name
+    const char* device;  // nullptr: not a COM name, or a COM that leads nowhere
   };
   // Only the path a name maps to is compared; DevicePathOf opens nothing.
   const Case cases[] = {
-      {"\\\\.\\COM3", "/dev/ttyUSB0"}, {"\\\\.\\COM8", "/dev/ttyS7"}, {"COM1", "/dev/ttyS0"},
-      {"\\\\.\\COM5", "/dev/ttyS4"},   {"\\\\.\\COM0", nullptr},      {"\\\\.\\COM-1", nullptr},
-      {"\\\\.\\COMx", nullptr},        {"\\\\.\\LPT1", nullptr},      {"", nullptr},
+      {"\\\\.\\COM3", "/dev/ttyUSB0"},
+      {"\\\\.\\COM8", nullptr},
+      {"COM1", "/dev/serial/by-id/usb-FTDI-if00-port0"},
+      {"\\\\.\\COM5", nullptr},
+      {"\\\\.\\COM0", nullptr},
+      {"\\\\.\\COM-1", nullptr},
+      {"\\\\.\\COMx", nullptr},
+      {"\\\\.\\LPT1", nullptr},
+      {"", nullptr},
   };
   for (const auto& c : cases) {
     char device[256];

@@ -1,5 +1,7 @@
 #include "support/pty_peer.h"
 
+#include "support/no_real_ports.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -12,6 +14,7 @@
 namespace test_support {
 
 PtyPeer::PtyPeer(int comNumber) {
+  KeepOffRealPorts();  // the other COMs lead nowhere, never to the machine's ports
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
     throw std::runtime_error("cannot open a pseudo-terminal");

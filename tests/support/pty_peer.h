@@ -1,7 +1,8 @@
 #pragma once
 // A pseudo-terminal that stands where the printer would: the test holds the
 // master side, and TIVLAN_COMn names the slave, so the link opens a real
-// terminal device and never a real serial port.
+// terminal device and never a real serial port. The COMs it does not name
+// lead nowhere (KeepOffRealPorts).
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,8 @@ namespace test_support {
 
 class PtyPeer {
  public:
-  // Opens the pty and points TIVLAN_COM<comNumber> at its slave.
+  // Opens the pty, points TIVLAN_COM<comNumber> at its slave and the device
+  // inventory at nothing.
   explicit PtyPeer(int comNumber = 1);
   ~PtyPeer();
   PtyPeer(const PtyPeer&) = delete;

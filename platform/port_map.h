@@ -1,0 +1,70 @@
+#pragma once
+// Which device each of the eight COM names leads to, decided without opening
+// any device.
+//
+// On Linux, in this order:
+//   1. COMn leads to TIVLAN_COMn when that variable is set and not empty.
+//   2. Otherwise to /dev/ttyS(n-1) when a UART is behind it: its sysfs
+//      "type" (/sys/class/tty/ttyS(n-1)/type) is not 0. Most laptops list
+//      ttyS0..ttyS31 with no hardware behind any of them.
+//   3. The COM numbers still free take the USB and ACM adapters present, in
+//      a stable order: the /dev/serial/by-id names sorted, then any
+//      /dev/ttyUSB* and then /dev/ttyACM* left over, by number.
+//   4. A COM left over leads nowhere; opening it reports "not found".
+// The inventory is read below a root folder: "/" unless TIVLAN_DEVICE_ROOT
+// names another (a fake tree, for tests). Paths found there keep the root in
+// front, so that what is named is also what would be opened.
+//
+// On Windows COMn is the system's own \\.\COMn; whether it is present comes
+// from QueryDosDevice.
+
+#include <cstddef>
+
+namespace port_map {
+
+inline constexpr int kComCount = 8;
+inline constexpr std::size_t kPathMax = 256;
+
+struct Target {
+  char device[kPathMax];  // what COMn leads to; "" when it leads nowhere
+  bool leads;             // device is not empty
+  bool present;           // the device node exists
+  bool accessible;        // this user may open it for reading and writing (access(2))
+};
+
+// COMn on this machine, n from 1 to 8 (beyond: only TIVLAN_COMn counts).
+Target TargetOf(int comNumber);
+
+// The serial devices found that no COM leads to, up to max; returns how many.
+int OtherDevices(char (*out)[kPathMax], int max);
+
+// ---- The rules themselves, on an inventory: a pure function, for tests. ----
+
+inline constexpr int kAdapterMax = 64;
+
+struct Inventory {
+  // TIVLAN_COMn for n = 1..8; "" when unset.
+  char overrides[kComCount][kPathMax];
+  // The UARTs found: ttyS numbers whose sysfs type is not 0, ascending.
+  int uarts[kAdapterMax];
+  int uartCount;
+  // The USB and ACM adapters, in their stable order.
+  char adapters[kAdapterMax][kPathMax];
+  int adapterCount;
+  // The root the paths were read below, without a trailing slash ("" for "/").
+  char root[kPathMax];
+};
+
+struct Mapping {
+  char coms[kComCount][kPathMax];  // "" when COMn leads nowhere
+  char others[2 * kAdapterMax][kPathMax];
+  int otherCount;
+};
+
+// Applies the rules to an inventory; nothing is read or opened.
+void Map(const Inventory& inventory, Mapping& mapping);
+
+// Reads this machine's inventory below root (nullptr: TIVLAN_DEVICE_ROOT, else "/").
+void ReadInventory(const char* root, Inventory& inventory);
+
+}  // namespace port_map

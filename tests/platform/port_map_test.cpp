@@ -1,0 +1,240 @@
+// The COM mapping over fake machines: each row builds a device tree (sysfs
+// tty types, /dev nodes, /dev/serial/by-id links) in a temporary folder and
+// names what COM1..COM8 lead to and what is left over. The nodes are plain
+// files, and an inotify watch shows that deciding never opens one.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/comm.h"
+#include "platform/port_map.h"
+#include "support/no_real_ports.h"
+
+namespace {
+
+using port_map::kComCount;
+using port_map::kPathMax;
+
+// A fake machine's devices. Paths in the expectations start with "@", which
+// stands for the tree's root.
+struct Machine {
+  const char* what;
+  std::vector<std::pair<std::string, int>> ttySTypes;     // ttyS name, sysfs type
+  std::vector<std::string> nodes;                         // files under /dev
+  std::vector<std::pair<std::string, std::string>> byId;  // by-id name, link target
+  std::vector<std::pair<int, std::string>> env;           // TIVLAN_COMn values
+  std::vector<std::string> coms;                          // COM1..COM8; "" leads nowhere
+  std::vector<std::string> others;
+};
+
+class FakeTree {
+ public:
+  FakeTree() {
+    char pattern[] = "/tmp/tivlan-devices-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+  }
+  ~FakeTree() { (void)std::system(("rm -rf '" + root_ + "'").c_str()); }
+  FakeTree(const FakeTree&) = delete;
+  FakeTree& operator=(const FakeTree&) = delete;
+
+  const std::string& Root() const { return root_; }
+  void Folder(const std::string& path) const {
+    (void)std::system(("mkdir -p '" + root_ + path + "'").c_str());
+  }
+  void File(const std::string& path, const std::string& text = "") const {
+    std::ofstream(root_ + path) << text;
+  }
+  void Build(const Machine& m) const {
+    Folder("/dev");
+    Folder("/sys/class/tty");
+    for (const auto& [name, type] : m.ttySTypes) {
+      Folder("/sys/class/tty/" + name);
+      File("/sys/class/tty/" + name + "/type", std::to_string(type) + "\n");
+    }
+    for (const auto& node : m.nodes) {
+      File("/dev/" + node);
+    }
+    if (!m.byId.empty()) {
+      Folder("/dev/serial/by-id");
+    }
+    for (const auto& [name, target] : m.byId) {
+      EXPECT_EQ(::symlink(target.c_str(), (root_ + "/dev/serial/by-id/" + name).c_str()), 0);
+    }
+  }
+  std::string Expand(const std::string& path) const {
+    return !path.empty() && path[0] == '@' ? root_ + path.substr(1) : path;
+  }
+
+ private:
+  std::string root_;
+};
+
+void SetEnvironment(const Machine& m, const FakeTree& tree) {
+  for (int n = 1; n <= kComCount; ++n) {
+    ::unsetenv(("TIVLAN_COM" + std::to_string(n)).c_str());
+  }
+  for (const auto& [n, value] : m.env) {
+    ::setenv(("TIVLAN_COM" + std::to_string(n)).c_str(), tree.Expand(value).c_str(), 1);
+  }
+  ::setenv("TIVLAN_DEVICE_ROOT", tree.Root().c_str(), 1);
+}
+
+// Watches a tree's /dev for any file being opened (folders being listed do not count).
+class OpenWatch {
+ public:
+  explicit OpenWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    watch_ = ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN);
+  }
+  ~OpenWatch() { ::close(fd_); }
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+  bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+  // The names of the files opened since the watch began.
+  std::vector<std::string> FilesOpened() const {
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((event->mask & IN_ISDIR) == 0) {
+          names.emplace_back(event->len > 0 ? event->name : "(the folder)");
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return names;
+  }
+
+ private:
+  int fd_;
+  int watch_ = -1;
+};
+
+const std::vector<std::pair<std::string, int>> kNoUarts = {
+    {"ttyS0", 0}, {"ttyS1", 0}, {"ttyS2", 0}, {"ttyS3", 0}};
+
+std::vector<Machine> Machines() {
+  std::vector<Machine> machines;
+  machines.push_back({"no UART and one adapter",
+                      kNoUarts,
+                      {"ttyS0", "ttyS1", "ttyS2", "ttyS3", "tty0", "ttyUSB0"},
+                      {{"usb-FTDI_FT232R_A1-if00-port0", "../../ttyUSB0"}},
+                      {},
+                      {"@/dev/ttyUSB0", "", "", "", "", "", "", ""},
+                      {}});
+  machines.push_back({"a UART on ttyS0 and two adapters, by-id names sorted",
+                      {{"ttyS0", 4}, {"ttyS1", 0}, {"ttyS2", 0}, {"ttyS3", 0}},
+                      {"ttyS0", "ttyS1", "ttyS2", "ttyS3", "ttyUSB0", "ttyUSB1"},
+                      {{"usb-Prolific_PL2303-if00-port0", "../../ttyUSB0"},
+                       {"usb-FTDI_FT232R_B7-if00-port0", "../../ttyUSB1"}},
+                      {},
+                      {"@/dev/ttyS0", "@/dev/ttyUSB1", "@/dev/ttyUSB0", "", "", "", "", ""},
+                      {}});
+  machines.push_back({"no by-id folder: ttyUSB before ttyACM, each by number",
+                      kNoUarts,
+                      {"ttyACM0", "ttyUSB10", "ttyUSB2", "ttyUSBx", "ttyS0"},
+                      {},
+                      {},
+                      {"@/dev/ttyUSB2", "@/dev/ttyUSB10", "@/dev/ttyACM0", "", "", "", "", ""},
+                      {}});
+  machines.push_back({"TIVLAN_COMn overrides the UART, and an adapter it names takes no second COM",
+                      {{"ttyS0", 4}, {"ttyS1", 4}},
+                      {"ttyS0", "ttyS1", "ttyUSB0", "ttyACM0"},
+                      {},
+                      {{1, "/tmp/my-pty"}, {3, "@/dev/ttyUSB0"}, {5, ""}},
+                      {"/tmp/my-pty", "@/dev/ttyS1", "@/dev/ttyUSB0", "@/dev/ttyACM0", "", "", "", ""},
+                      {"@/dev/ttyS0"}});
+  machines.push_back({"nothing at all", {}, {}, {}, {}, {"", "", "", "", "", "", "", ""}, {}});
+  machines.push_back(
+      {"more than eight devices: UARTs keep their COM, adapters fill the rest, the remainder is left over",
+       {{"ttyS0", 4}, {"ttyS5", 4}, {"ttyS9", 4}, {"ttyS1", 0}},
+       {"ttyS0", "ttyS5", "ttyS9", "ttyUSB0", "ttyUSB1", "ttyUSB2", "ttyUSB3", "ttyUSB4", "ttyUSB5",
+        "ttyUSB6", "ttyACM0"},
+       {},
+       {},
+       {"@/dev/ttyS0", "@/dev/ttyUSB0", "@/dev/ttyUSB1", "@/dev/ttyUSB2", "@/dev/ttyUSB3", "@/dev/ttyS5",
+        "@/dev/ttyUSB4", "@/dev/ttyUSB5"},
+       {"@/dev/ttyS9", "@/dev/ttyUSB6", "@/dev/ttyACM0"}});
+  return machines;
+}
+
+TEST(PortMap, EachMachineMapsItsDevicesToTheEightComsWithoutOpeningAny) {
+  for (const auto& m : Machines()) {
+    SCOPED_TRACE(m.what);
+    const FakeTree tree;
+    tree.Build(m);
+    SetEnvironment(m, tree);
+    const OpenWatch watch(tree.Root() + "/dev");
+    ASSERT_TRUE(watch.Watching());
+
+    for (int n = 1; n <= kComCount; ++n) {
+      const port_map::Target target = port_map::TargetOf(n);
+      const std::string expected = tree.Expand(m.coms[n - 1]);
+      EXPECT_EQ(target.device, expected) << "COM" << n;
+      EXPECT_EQ(target.leads, !expected.empty()) << "COM" << n;
+      // Every node of these trees exists, except the override that names a path outside it.
+      const bool inside = expected.rfind(tree.Root(), 0) == 0;
+      EXPECT_EQ(target.present, inside) << "COM" << n;
+      EXPECT_EQ(target.accessible, inside) << "COM" << n;
+    }
+    char others[16][kPathMax];
+    const int count = port_map::OtherDevices(others, 16);
+    std::vector<std::string> found(others, others + count);
+    std::vector<std::string> expected;
+    for (const auto& other : m.others) {
+      expected.push_back(tree.Expand(other));
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(port_map::OtherDevices(others, 1), std::min(count, 1)) << "no more than asked for";
+    EXPECT_EQ(watch.FilesOpened(), std::vector<std::string>{}) << "a device was opened";
+  }
+}
+
+TEST(PortMap, AComThatLeadsNowhereIsNotFoundAndNothingIsOpened) {
+  test_support::KeepOffRealPorts();
+  ::unsetenv("TIVLAN_COM4");
+  comm::OpenError error;
+  EXPECT_EQ(comm::OpenDevice("\\\\.\\COM4", &error), comm::InvalidHandle);
+  EXPECT_EQ(error.reason, comm::OpenReason::NotFound);
+  EXPECT_STREQ(error.device, "COM4");
+  EXPECT_EQ(error.systemCode, 0);
+  char device[kPathMax];
+  EXPECT_FALSE(comm::DevicePathOf("COM4", device, sizeof device));
+
+  // A UART whose /dev node is missing still leads there: present tells the difference.
+  const FakeTree tree;
+  tree.Build({"", {{"ttyS2", 4}}, {}, {}, {}, {}, {}});
+  ::setenv("TIVLAN_DEVICE_ROOT", (tree.Root() + "/").c_str(), 1);  // a trailing slash changes nothing
+  ::unsetenv("TIVLAN_COM3");
+  const port_map::Target target = port_map::TargetOf(3);
+  EXPECT_EQ(target.device, tree.Root() + "/dev/ttyS2");
+  EXPECT_TRUE(target.leads);
+  EXPECT_FALSE(target.present);
+  EXPECT_FALSE(target.accessible);
+  EXPECT_EQ(comm::OpenDevice("COM3", &error), comm::InvalidHandle);
+  EXPECT_EQ(error.reason, comm::OpenReason::NotFound);
+  EXPECT_STREQ(error.device, target.device) << "the open names the device it tried";
+  EXPECT_EQ(error.systemCode, ENOENT);
+}
+
+TEST(PortMap, ComsBeyondEightTakeOnlyTheirVariable) {
+  test_support::KeepOffRealPorts();
+  ::setenv("TIVLAN_COM12", "/tmp/tivlan-com12", 1);
+  EXPECT_STREQ(port_map::TargetOf(12).device, "/tmp/tivlan-com12");
+  ::unsetenv("TIVLAN_COM12");
+  EXPECT_FALSE(port_map::TargetOf(12).leads);
+  EXPECT_FALSE(port_map::TargetOf(0).leads);
+  EXPECT_FALSE(port_map::TargetOf(-3).leads);
+}
+
+}  // namespace
