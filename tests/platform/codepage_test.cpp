@@ -25,6 +25,9 @@ TEST(Codepage, UkrainianAndRussianTextsBecomeTheirBytes) {
       {"м. К и ї в", "\xEC. \xCA \xE8 \xBF \xE2"},
       {"ДП \"Компанія\"", "\xC4\xCF \"\xCA\xEE\xEC\xEF\xE0\xED\xB3\xFF\""},
       {"Ёё Ґґ Єє №€", "\xA8\xB8 \xA5\xB4 \xAA\xBA \xB9\x88"},
+      {"a\u0098b",
+       "a\x98"
+       "b"},  // the byte without a character travels as U+0098, both ways
       {"", ""},
   };
   for (const auto& c : cases) {
