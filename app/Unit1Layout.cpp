@@ -1,9 +1,11 @@
 #include "app/Unit1Layout.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/Texts.h"
 #include "app/Unit1.h"
+#include "tivlan_version.h"
 
 namespace {
 
@@ -12,6 +14,15 @@ constexpr std::array<std::string_view, 8> kPorts = {"COM1", "COM2", "COM3", "COM
 constexpr std::array<std::string_view, 4> kBaudRates = {"9600", "19200", "57600", "115200"};
 
 constexpr int kMaxTyped = 36;
+
+// The program's name and the project's one version number: "Tivlan v. 5.00".
+constexpr auto kVersionCaption = [] {
+  constexpr std::string_view name = "Tivlan v. ";
+  constexpr std::string_view version = tivlan_version::kText;
+  std::array<char, name.size() + version.size()> text{};
+  std::ranges::copy(version, std::ranges::copy(name, text.begin()).out);
+  return text;
+}();
 
 const WindowLayout kWindow = {
     .caption = "Программирование заголовка чека",
@@ -50,7 +61,7 @@ const ControlLayout kControls[] = {
      .top = 8,
      .width = 73,
      .height = 13,
-     .text = "Tivlan v. 5.00",
+     .text = std::string_view(kVersionCaption.data(), kVersionCaption.size()),
      .alignment = taCenter},
     {.name = "GroupBox1",
      .slot = &TForm1::GroupBox1,
