@@ -1,9 +1,107 @@
-# cmake --install: the tool, the printer stand-in, a desktop entry and an icon.
+# What `cmake --install` puts on the system, and the Debian package made of it (scripts/package.sh runs
+# CPack's DEB generator on this): the three programs, the desktop entry, the icon as SVG and as PNG at
+# the usual sizes, the AppStream metainfo, the manual pages, and the package's copyright and changelog.
+# Everything that shows a version takes it from cmake/version.cmake.
 include(GNUInstallDirs)
-foreach(program tivlan tivlan-printer-sim)
+
+# Where the project lives on the web; the AppStream id is its host, reversed. There is no public
+# home yet: example.org's names are reserved for exactly this (RFC 2606), and these two lines are the
+# only place to change when there is one.
+set(TIVLAN_HOME_URL "https://tivlan.example.org")
+set(TIVLAN_APP_ID "org.example.tivlan")
+set(TIVLAN_MAINTAINER "Tivlan maintainers <maintainers@users.noreply.c-seed-64c1292e.example>")
+
+set(tivlan_share ${PROJECT_SOURCE_DIR}/share)
+set(tivlan_made ${PROJECT_BINARY_DIR}/generated/share)
+
+foreach(program tivlan tivlan-cli tivlan-printer-sim)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # A stripped install (the package's) also drops the compiler's notes, as Debian's own packages do.
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
   endif()
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/share/tivlan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/share/tivlan.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+install(FILES ${tivlan_share}/tivlan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${tivlan_share}/tivlan.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+configure_file(${tivlan_share}/tivlan.metainfo.xml.in ${tivlan_made}/${TIVLAN_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${tivlan_made}/${TIVLAN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Files made at build time: the PNG icons rendered from the SVG, and the compressed manual pages and
+# changelog (gzip -n: no name or time inside, so the same source gives the same bytes).
+set(tivlan_made_files)
+
+find_program(TIVLAN_RSVG_CONVERT rsvg-convert)
+if(TIVLAN_RSVG_CONVERT)
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(png ${tivlan_made}/icons/${size}x${size}/tivlan.png)
+    add_custom_command(
+      OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${tivlan_made}/icons/${size}x${size}
+      COMMAND ${TIVLAN_RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${tivlan_share}/tivlan.svg
+      DEPENDS ${tivlan_share}/tivlan.svg
+      COMMENT "Rendering the ${size}x${size} icon"
+      VERBATIM)
+    list(APPEND tivlan_made_files ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+else()
+  message(WARNING "rsvg-convert (Debian package librsvg2-bin) is missing: the icon is installed as SVG only")
+endif()
+
+function(tivlan_gzip source destination)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(
+    OUTPUT ${source}.gz
+    COMMAND gzip -9nkf ${source}
+    DEPENDS ${source}
+    VERBATIM)
+  set(tivlan_made_files ${tivlan_made_files} ${source}.gz PARENT_SCOPE)
+  install(FILES ${source}.gz DESTINATION ${destination})
+endfunction()
+
+foreach(page tivlan tivlan-cli tivlan-printer-sim)
+  configure_file(${tivlan_share}/man/${page}.1.in ${tivlan_made}/man/${page}.1 @ONLY)
+  tivlan_gzip(${tivlan_made}/man/${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+configure_file(${tivlan_share}/changelog.in ${tivlan_made}/doc/changelog @ONLY)
+tivlan_gzip(${tivlan_made}/doc/changelog ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${tivlan_share}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+add_custom_target(tivlan_share_files ALL DEPENDS ${tivlan_made_files})
+
+# The Debian package. Its dependencies are computed from the programs by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tivlan)
+set(CPACK_PACKAGE_VERSION ${TIVLAN_VERSION_TEXT})
+set(CPACK_PACKAGE_CONTACT ${TIVLAN_MAINTAINER})
+set(CPACK_PACKAGE_HOMEPAGE_URL ${TIVLAN_HOME_URL})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "receipt header programmer for fiscal receipt printers")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tivlan writes the receipt header of a fiscal receipt printer (the printing
+unit of a cash register) over a serial line and reads it back: six header
+lines printed at the top of every receipt and two lines of advertising text.
+.
+The package holds the window (tivlan), the same from the shell for one
+register or many at once, with verification and exit codes for scripts
+(tivlan-cli), and a printer stand-in on a pseudo-terminal for trying both
+without a printer (tivlan-printer-sim).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # tivlan_VERSION_ARCH.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's fallback font; no program links it, so dpkg-shlibdeps cannot find it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_THREADS 0)
+include(CPack)

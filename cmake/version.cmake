@@ -9,3 +9,26 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${PROJECT_BINARY_DIR}/generated/version/tivlan_version.h @ONLY)
 add_library(tivlan_version INTERFACE)
 target_include_directories(tivlan_version INTERFACE ${PROJECT_BINARY_DIR}/generated/version)
+
+# The date of this version: the package's changelog, the AppStream release and the manual pages show it.
+set(TIVLAN_RELEASE_DATE "2026-12-18")
+string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" tivlan_date_parts "${TIVLAN_RELEASE_DATE}")
+set(tivlan_month_names January February March April May June July August September October November December)
+math(EXPR tivlan_month_index "${CMAKE_MATCH_2} - 1")
+list(GET tivlan_month_names ${tivlan_month_index} tivlan_month_name)
+set(TIVLAN_RELEASE_MONTH "${tivlan_month_name} ${CMAKE_MATCH_1}")  # "December 2026"
+# The day of the week (Zeller's congruence), for the changelog's "Fri, 18 Dec 2026 12:00:00 +0000".
+math(EXPR tivlan_y "${CMAKE_MATCH_1}")
+math(EXPR tivlan_m "${CMAKE_MATCH_2}")
+math(EXPR tivlan_d "${CMAKE_MATCH_3}")
+if(tivlan_m LESS 3)
+  math(EXPR tivlan_m "${tivlan_m} + 12")
+  math(EXPR tivlan_y "${tivlan_y} - 1")
+endif()
+math(EXPR tivlan_weekday
+     "(${tivlan_d} + (13 * (${tivlan_m} + 1)) / 5 + ${tivlan_y} + ${tivlan_y} / 4 - ${tivlan_y} / 100 + ${tivlan_y} / 400) % 7")
+list(GET tivlan_month_names ${tivlan_month_index} tivlan_month_name)
+string(SUBSTRING "${tivlan_month_name}" 0 3 tivlan_month_short)
+set(tivlan_day_names Sat Sun Mon Tue Wed Thu Fri)
+list(GET tivlan_day_names ${tivlan_weekday} tivlan_day_name)
+set(TIVLAN_RELEASE_TIME "${tivlan_day_name}, ${tivlan_d} ${tivlan_month_short} ${CMAKE_MATCH_1} 12:00:00 +0000")

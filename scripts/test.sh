@@ -2,8 +2,9 @@
 # Runs every test: installs what is missing, builds, and runs the suite with
 # CTest twice — once built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # then as shipped — and in between the fuzz targets for a short bounded time
-# and the 32-bit Windows build under Wine; the shipped build's CTest summary is
-# the last lines.
+# the 32-bit Windows build under Wine, and the packages (the Debian package
+# installed into a scratch Debian 12 root, the Windows zip under Wine); the
+# shipped build's CTest summary is the last lines.
 #   scripts/test.sh            everything
 #   scripts/test.sh --quick    the shipped build only
 set -uo pipefail
@@ -39,6 +40,11 @@ fi
 if [[ $quick -eq 0 ]]; then
   echo "== 32-bit Windows build under Wine"
   "$root/scripts/windows/test.sh" || status=1
+fi
+
+if [[ $quick -eq 0 ]]; then
+  echo "== packages (the Debian package in a scratch Debian 12 root)"
+  "$root/tests/package/deb-test.sh" || status=1
 fi
 
 echo "== shipped build"

@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it. Builds it (scripts/package.sh), checks what is in it (lintian,
+# desktop-file-validate, appstreamcli, the files and the version they show), installs it with
+# `apt-get install ./tivlan_….deb` into a scratch Debian 12 root, runs the programs there — tivlan-cli
+# against the installed printer stand-in, on a pseudo-terminal of the root's own — then removes the
+# package and checks that nothing it installed is left. Needs root (debootstrap, chroot, mounts).
+#   tests/package/deb-test.sh
+# The minimal root is made once by debootstrap, from the Debian mirror this machine's apt uses, and kept
+# in build-package/debian-root/base; each run works on a throwaway layer over it, and the packages apt
+# downloads are kept beside it for the next run.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "package test: needs root (debootstrap, chroot, mounts)" >&2; exit 1; }
+  exec sudo "$0" "$@"
+fi
+
+work=$root/build-package/debian-root
+base=$work/base
+run=$work/run
+scratch=$run/merged
+archives=$work/apt-archives
+started=$SECONDS
+sim_pid=
+
+say() { echo "-- $*"; }
+fail() {
+  echo "package test: FAILED: $*" >&2
+  exit 1
+}
+elapsed() { echo "$((SECONDS - $1)) s"; }
+
+mounted_below() { awk -v dir="$1/" 'index($2, dir) == 1 { found = 1 } END { exit !found }' /proc/mounts; }
+
+# Ends what this test started and undoes its mounts, innermost first; runs on every way out.
+cleanup() {
+  if [[ -n $sim_pid ]]; then
+    kill -TERM "$sim_pid" 2>/dev/null
+    wait "$sim_pid" 2>/dev/null
+    sim_pid=
+  fi
+  local m
+  for m in dev/pts proc var/cache/apt/archives; do
+    if mountpoint -q "$scratch/$m" 2>/dev/null; then
+      umount "$scratch/$m" 2>/dev/null || umount -l "$scratch/$m"
+    fi
+  done
+  if mountpoint -q "$scratch" 2>/dev/null; then
+    umount "$scratch" 2>/dev/null || umount -l "$scratch"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# The Debian mirror of this machine's apt: the first deb822 source or one-line entry for bookworm.
+debian_mirror() {
+  local file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file ]] || continue
+    awk 'BEGIN { RS = ""; FS = "\n" }
+      {
+        uri = ""; deb = 0; suite = 0
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^Types:/ && $i ~ /[ \t]deb([ \t]|$)/) deb = 1
+          if ($i ~ /^Suites:/ && $i ~ /[ \t]bookworm([ \t]|$)/) suite = 1
+          if ($i ~ /^URIs:/) { split($i, f, /[ \t]+/); uri = f[2] }
+        }
+        if (deb && suite && uri != "") { print uri; exit }
+      }' "$file"
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $file ]] || continue
+    sed -nE 's/^deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+bookworm[ \t].*/\2/p' "$file"
+  done
+}
+
+# A command in the scratch root, with a clean environment in which no real serial device is reachable:
+# COM1 is the stand-in's link, COM2..COM8 lead to missing paths, the device inventory is an empty tree.
+in_root_cmd=(chroot "$scratch" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LC_ALL=C.UTF-8
+  DEBIAN_FRONTEND=noninteractive TIVLAN_DEVICE_ROOT=/tmp/no-devices TIVLAN_COM1=/tmp/printer)
+for n in 2 3 4 5 6 7 8; do
+  in_root_cmd+=("TIVLAN_COM$n=/tmp/no-such-port-$n")
+done
+in_root() { "${in_root_cmd[@]}" "$@"; }
+
+expect_output() {  # expect_output WHAT EXPECTED COMMAND...
+  local what=$1 expected=$2 got
+  shift 2
+  got=$(in_root "$@") || fail "$what: exit code $? (output: $got)"
+  [[ $got == "$expected" ]] || fail "$what: expected '$expected', got '$got'"
+  echo "   $what: $got"
+}
+
+# --- the package ---------------------------------------------------------------------------------
+say "building the package"
+t=$SECONDS
+deb=$("$root/scripts/package.sh" | tail -n1) || fail "scripts/package.sh failed"
+[[ -f $deb ]] || fail "scripts/package.sh made no package"
+version=$(dpkg-deb -f "$deb" Version)
+arch=$(dpkg --print-architecture)
+[[ $(basename "$deb") == "tivlan_${version}_${arch}.deb" ]] || fail "unexpected file name $(basename "$deb")"
+echo "   $(basename "$deb"), $(stat -c %s "$deb") bytes ($(elapsed "$t"))"
+
+say "lintian (no error, no warning; information tags shown)"
+lintian --fail-on error,warning --info --display-info "$deb" 2>&1 | grep -v 'running with root privileges' |
+  sed 's/^/   /'
+[[ ${PIPESTATUS[0]} -eq 0 ]] || fail "lintian found errors or warnings"
+
+contents=$work/contents
+rm -rf "$contents" && mkdir -p "$contents"
+dpkg-deb -x "$deb" "$contents"
+
+say "the files in the package"
+expected_files=(
+  usr/bin/tivlan usr/bin/tivlan-printer-sim
+  usr/share/applications/tivlan.desktop
+  usr/share/icons/hicolor/scalable/apps/tivlan.svg
+  usr/share/metainfo/org.example.tivlan.metainfo.xml
+  usr/share/man/man1/tivlan.1.gz usr/share/man/man1/tivlan-cli.1.gz usr/share/man/man1/tivlan-printer-sim.1.gz
+  usr/share/doc/tivlan/copyright usr/share/doc/tivlan/changelog.gz
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected_files+=("usr/share/icons/hicolor/${size}x${size}/apps/tivlan.png")
+done
+for file in "${expected_files[@]}"; do
+  [[ -f $contents/$file ]] || fail "the package lacks /$file"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  png=$contents/usr/share/icons/hicolor/${size}x${size}/apps/tivlan.png
+  file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "the ${size}x${size} icon is $(file -b "$png")"
+done
+desktop-file-validate "$contents/usr/share/applications/tivlan.desktop" ||
+  fail "the desktop entry does not validate"
+[[ -z $(desktop-file-validate "$contents/usr/share/applications/tivlan.desktop" 2>&1) ]] ||
+  fail "desktop-file-validate has hints"
+metainfo=$contents/usr/share/metainfo/org.example.tivlan.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1 || {
+  cat "$work/appstream.log" >&2
+  fail "the metainfo does not validate"
+}
+for lang in ru uk; do
+  grep -q "<p xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo has no description in '$lang'"
+done
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
+grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no screenshot"
+for page in tivlan tivlan-cli tivlan-printer-sim; do
+  zcat "$contents/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Tivlan $version\"" ||
+    fail "the manual page $page(1) does not show version $version"
+done
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the dependencies lack Qt: $(dpkg-deb -f "$deb" Depends)"
+echo "   ${#expected_files[@]} files, icons at their sizes, desktop entry and metainfo valid, version $version"
+
+# --- the scratch Debian 12 root ------------------------------------------------------------------
+mkdir -p "$work" "$archives/partial"
+mounted_below "$work" && fail "something is still mounted below $work; not touching it"
+if [[ ! -f $base/.complete ]]; then
+  mirror=$(debian_mirror | head -n1)
+  [[ -n $mirror ]] || fail "no Debian bookworm mirror in /etc/apt/sources.list*"
+  say "making a minimal Debian 12 root from $mirror (once; kept in $base)"
+  t=$SECONDS
+  rm -rf --one-file-system "$base"
+  debootstrap --variant=minbase --include=man-db bookworm "$base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+    fail "debootstrap failed (see $work/debootstrap.log)"
+  touch "$base/.complete"
+  echo "   debootstrap took $(elapsed "$t")"
+fi
+
+say "a scratch root over the cached one"
+rm -rf --one-file-system "$run"
+mkdir -p "$run/upper" "$run/work" "$scratch"
+if ! mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$scratch" 2>/dev/null; then
+  echo "   (no overlay file system here: copying the root)"
+  cp -a "$base/." "$scratch/"
+fi
+mount -t proc proc "$scratch/proc" || fail "cannot mount /proc in the scratch root"
+# A pseudo-terminal instance of the root's own: the stand-in's device lives there and nowhere else.
+mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$scratch/dev/pts" ||
+  fail "cannot mount a devpts instance in the scratch root"
+rm -f "$scratch/dev/ptmx" && ln -s pts/ptmx "$scratch/dev/ptmx"
+mount --bind "$archives" "$scratch/var/cache/apt/archives" || fail "cannot share the package cache"
+cp /etc/resolv.conf "$scratch/etc/resolv.conf"
+mkdir -p "$scratch/tmp/no-devices"
+cp "$deb" "$scratch/tmp/"
+
+say "apt-get install ./$(basename "$deb")"
+t=$SECONDS
+install=(apt-get install -y --no-install-recommends "./tmp/$(basename "$deb")")
+if ! in_root "${install[@]}" >"$run/apt-install.log" 2>&1; then
+  # The cached root's package lists may be older than the mirror: refresh them once.
+  in_root apt-get update >>"$run/apt-install.log" 2>&1 && in_root "${install[@]}" >>"$run/apt-install.log" 2>&1 || {
+    tail -n 30 "$run/apt-install.log" >&2
+    fail "apt-get install failed (see $run/apt-install.log)"
+  }
+fi
+echo "   installed with $(grep -c '^Setting up' "$run/apt-install.log") packages set up ($(elapsed "$t"))"
+in_root dpkg-query -L tivlan >"$run/installed.list" || fail "dpkg knows no files of tivlan"
+
+say "the installed programs"
+in_root tivlan-printer-sim --help >/dev/null || fail "tivlan-printer-sim --help: exit code $?"
+echo "   tivlan-printer-sim --help: exit code 0"
+for page in tivlan tivlan-cli tivlan-printer-sim; do
+  expect_output "man -w $page" "/usr/share/man/man1/$page.1.gz" man -w "$page"
+done
+
+"${in_root_cmd[@]}" tivlan-printer-sim --link /tmp/printer --line '0=ТОВ "Ромашка"' --line '7=Дякуємо за покупку!' \
+  >"$run/sim.out" 2>"$run/sim.log" &
+sim_pid=$!
+for ((i = 0; i < 200; i++)); do
+  [[ -L $scratch/tmp/printer ]] && break
+  kill -0 "$sim_pid" 2>/dev/null || fail "the printer stand-in ended: $(cat "$run/sim.log")"
+  sleep 0.05
+done
+[[ -L $scratch/tmp/printer ]] || fail "the printer stand-in made no device"
+echo "   the printer stand-in on $(head -n1 "$run/sim.out") (the scratch root's own pseudo-terminal)"
+kill -TERM "$sim_pid" && wait "$sim_pid" || fail "the printer stand-in did not end cleanly"
+sim_pid=
+
+say "apt-get remove --purge tivlan"
+in_root apt-get remove --purge -y tivlan >"$run/apt-remove.log" 2>&1 || {
+  tail -n 20 "$run/apt-remove.log" >&2
+  fail "apt-get remove failed"
+}
+in_root dpkg-query -W -f='${db:Status-Status}' tivlan 2>/dev/null | grep -qx installed && fail "tivlan is still installed"
+left=()
+while read -r path; do
+  [[ -z $path || $path == /. ]] && continue
+  if [[ -d $scratch$path && ! -L $scratch$path ]]; then
+    # A folder may stay when it was there before or another package has it too.
+    [[ -d $base$path ]] || in_root dpkg-query -S "$path" >/dev/null 2>&1 || left+=("$path/")
+  elif [[ -e $scratch$path || -L $scratch$path ]]; then
+    left+=("$path")
+  fi
+done <"$run/installed.list"
+[[ ${#left[@]} -eq 0 ]] || fail "left behind after removal: ${left[*]}"
+echo "   nothing of the $(wc -l <"$run/installed.list") paths it installed is left"
+
+cleanup
+rm -rf --one-file-system "$run"
+echo "package test: passed ($(elapsed "$started"))"
