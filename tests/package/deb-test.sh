@@ -196,6 +196,7 @@ echo "   installed with $(grep -c '^Setting up' "$run/apt-install.log") packages
 in_root dpkg-query -L tivlan >"$run/installed.list" || fail "dpkg knows no files of tivlan"
 
 say "the installed programs"
+expect_output "tivlan --version" "tivlan $version" tivlan --version
 in_root tivlan-printer-sim --help >/dev/null || fail "tivlan-printer-sim --help: exit code $?"
 echo "   tivlan-printer-sim --help: exit code 0"
 for page in tivlan tivlan-cli tivlan-printer-sim; do
