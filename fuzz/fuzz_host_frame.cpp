@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
     }
     return 0;
   }
-  Require(length == n + host_frame::kOverhead, "frame is n + 10 bytes");
+  Require(length == n + 10, "frame is n + 10 bytes");
   Require(frame[0] == 0x01, "frame starts with 0x01");
   Require(frame[1] == n + 0x24, "length byte is n + 0x24");
   Require(frame[2] == counter % 95 + 0x20 && frame[2] >= 0x20 && frame[2] <= 0x7E,

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "link/link.h"
-#include "link/internal/link_state.h"
-#include "link/internal/reply_parser.h"
 #include "link/internal/status_bits.h"
+#include "link/internal/test_seam.h"
+#include "link/internal/wire.h"
+#include "link/link.h"
 
 namespace {
 
@@ -168,12 +168,12 @@ void Check(int32_t command, ByteSpan b, const RetData& r) {
       Broken(rule, command, b);
     }
   };
-  const reply_parser::TextBuffers buffers = reply_parser::Buffers();
+  const link_seam::Buffers buffers = link_seam::TextBuffers();
 
   // Every text lies in the link's buffers and ends inside them.
   require(r.ReplyText == buffers.replyText, "ReplyText is the link's reply-text buffer");
   require(Terminated(r.ReplyText, buffers.replyText, buffers.size), "ReplyText ends inside its buffer");
-  require(r.Name != nullptr && r.SentData == link_state::g_link.sentData, "name and sent data are set");
+  require(r.Name != nullptr && r.SentData == buffers.sentData, "name and sent data are set");
   require(r.FieldCount >= 0 && r.FieldCount <= 20, "field count within 0..20");
   for (int32_t i = 0; i < r.FieldCount; ++i) {
     require(Terminated(r.Fields[i], buffers.fields, buffers.size),
@@ -237,14 +237,7 @@ void Check(int32_t command, ByteSpan b, const RetData& r) {
 }
 
 void Exchange(int32_t command, ByteSpan bytes) {
-  link_state::g_link.command = command;
-  reply_parser::BeginReply();
-  for (uint8_t b : bytes) {
-    reply_parser::HandleReplyByte(b);
-  }
-  FinishReply();
-  link_state::g_link.idle = 1;
-  Check(command, bytes, link_state::g_result);
+  Check(command, bytes, link_seam::FeedExchange(command, bytes.data(), bytes.size()));
 }
 
 // Fills every buffer and leaves sum, checksum and state as one long good reply does.

@@ -1,14 +1,16 @@
-// The names of the command codes, as the printer's documentation gives them.
+// The names of the command codes.
 //
 // The table is written in UTF-8 for the reader and turned into Windows-1251
-// when the program is compiled, so the link hands out the printer's own
-// encoding without converting anything at run time.
+// when the program is compiled, through the code page's own byte table, so
+// the link hands out the printer's encoding without converting anything at
+// run time.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "link/link.h"
+#include "platform/cp1251_table.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ constexpr NamedCode kNamedCodes[] = {
     {110, "Дополнительная информация за день"},
 };
 
-constexpr int32_t kFirstCode = 32;
+constexpr int32_t kInvalidCode = 32;  // its name stands for every code without one
 constexpr int32_t kLastCode = 110;
 constexpr std::size_t kLongestName = 96;  // bytes, terminator included
 
@@ -83,39 +85,52 @@ struct Cp1251Name {
   char text[kLongestName];
 };
 
-// UTF-8 of the names' alphabet (ASCII, А to я, Ё, ё) to Windows-1251. Any
-// other character stops the compilation: the table must stay in the code page.
+// The next character of a UTF-8 text (one to three bytes: the code page has
+// no character beyond them); advances i.
+consteval char32_t NextCharacter(const char* utf8, std::size_t& i) {
+  const auto byte = [&](std::size_t k) {
+    return static_cast<char32_t>(static_cast<unsigned char>(utf8[i + k]));
+  };
+  const char32_t lead = byte(0);
+  if (lead < 0x80) {
+    i += 1;
+    return lead;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    const char32_t c = ((lead & 0x1F) << 6) | (byte(1) & 0x3F);
+    i += 2;
+    return c;
+  }
+  if ((lead & 0xF0) == 0xE0) {
+    const char32_t c = ((lead & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    i += 3;
+    return c;
+  }
+  throw "command name outside Windows-1251";
+}
+
+// The Windows-1251 byte of a character, from the code page's own table. Any
+// character the code page lacks stops the compilation.
+consteval char Cp1251ByteOf(char32_t c) {
+  if (c < 0x80) {
+    return static_cast<char>(c);
+  }
+  for (std::size_t k = 0; k < cp1251::kUpperHalf.size(); ++k) {
+    if (cp1251::kUpperHalf[k] == c) {
+      return static_cast<char>(0x80 + k);
+    }
+  }
+  throw "command name outside Windows-1251";
+}
+
 consteval Cp1251Name ToCp1251(const char* utf8) {
   Cp1251Name name{};
   std::size_t out = 0;
   for (std::size_t i = 0; utf8[i] != '\0';) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    unsigned code = lead;
-    if (lead >= 0x80) {
-      if ((lead & 0xE0) != 0xC0) {
-        throw "command name outside Windows-1251";
-      }
-      code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-      i += 2;
-    } else {
-      ++i;
-    }
-    unsigned byte = 0;
-    if (code < 0x80) {
-      byte = code;
-    } else if (code >= 0x410 && code <= 0x44F) {
-      byte = code - 0x410 + 0xC0;
-    } else if (code == 0x401) {
-      byte = 0xA8;
-    } else if (code == 0x451) {
-      byte = 0xB8;
-    } else {
-      throw "command name outside Windows-1251";
-    }
     if (out + 1 >= kLongestName) {
       throw "command name too long";
     }
-    name.text[out++] = static_cast<char>(byte);
+    name.text[out++] = Cp1251ByteOf(NextCharacter(utf8, i));
   }
   return name;
 }
@@ -133,8 +148,8 @@ constexpr auto kNames = BuildNameTable();
 }  // namespace
 
 const char* CommandName(int32_t code) {
-  if (code > kFirstCode && code <= kLastCode && kNames[static_cast<std::size_t>(code)].text[0] != '\0') {
+  if (code > kInvalidCode && code <= kLastCode && kNames[static_cast<std::size_t>(code)].text[0] != '\0') {
     return kNames[static_cast<std::size_t>(code)].text;
   }
-  return kNames[kFirstCode].text;
+  return kNames[kInvalidCode].text;
 }

@@ -3,8 +3,9 @@
 namespace host_frame {
 
 void ChecksumDigits(uint32_t sum, uint8_t* digits) {
-  for (int k = 0; k < 4; ++k) {
-    digits[k] = static_cast<uint8_t>(((sum >> (12 - 4 * k)) & 0x0F) + 0x30);
+  for (std::size_t k = 0; k < wire::kChecksumDigits; ++k) {
+    const uint32_t shift = wire::kNibbleBits * static_cast<uint32_t>(wire::kChecksumDigits - 1 - k);
+    digits[k] = static_cast<uint8_t>(((sum >> shift) & wire::kNibbleMask) + wire::kDigitBase);
   }
 }
 
@@ -14,21 +15,21 @@ std::size_t Build(uint8_t sequenceCounter, int32_t command, const char* data, st
     return 0;
   }
   std::size_t at = 0;
-  frame[at++] = 0x01;
-  frame[at++] = static_cast<uint8_t>(size + 4 + 0x20);
-  frame[at++] = static_cast<uint8_t>(sequenceCounter % 95 + 0x20);
+  frame[at++] = wire::kPreamble;
+  frame[at++] = static_cast<uint8_t>(size + wire::kHostLengthOffset);
+  frame[at++] = static_cast<uint8_t>(sequenceCounter % wire::kSequenceSpan + wire::kSequenceBase);
   frame[at++] = static_cast<uint8_t>(command);  // the code travels as one byte
   for (std::size_t i = 0; i < size; ++i) {
     frame[at++] = static_cast<uint8_t>(data[i]);
   }
-  frame[at++] = 0x05;
+  frame[at++] = wire::kPostamble;
   uint32_t sum = 0;
-  for (std::size_t i = 1; i < at; ++i) {
+  for (std::size_t i = 1; i < at; ++i) {  // from the length byte through the 05
     sum += frame[i];
   }
   ChecksumDigits(sum, &frame[at]);
-  at += 4;
-  frame[at++] = 0x03;
+  at += wire::kChecksumDigits;
+  frame[at++] = wire::kTerminator;
   return at;
 }
 

@@ -21,6 +21,10 @@
 
 #include <cstdint>
 
+// A reply carries six status bytes; its data text splits into at most twenty fields.
+inline constexpr int32_t StatusByteCount = 6;
+inline constexpr int32_t ReplyFieldCount = 20;
+
 struct RetData {
   int32_t FieldCount;      // valid entries of Fields; 0 when the reply had no data
   int32_t Command;         // the command code sent
@@ -29,8 +33,8 @@ struct RetData {
   const char* Name;        // the command's name (CommandName)
   const char* SentData;    // the data text as the caller passed it
   const char* ReplyText;   // the reply data as received, before splitting
-  const char* Fields[20];  // the reply data split at commas
-  uint8_t Status[6];       // the six status bytes, top bit cleared
+  const char* Fields[ReplyFieldCount];  // the reply data split at commas
+  uint8_t Status[StatusByteCount];      // the six status bytes, top bit cleared
 };
 
 using ResultCallback = void (*)(RetData&);

@@ -3,25 +3,24 @@
 
 #include <cstring>
 
+#include "link/internal/wire.h"
 #include "link/link.h"
 
 namespace {
-
-constexpr int32_t kStatusCommand = 74;
-constexpr int32_t kHeaderCommand = 43;
 
 struct LetterSelector {
   int32_t item;
   char selector;
 };
-// Items 0 to 7 are sent as their digit; these four as their letter.
+// Items 0 to 7 (the eight header lines) are sent as their digit; these four as their letter.
+constexpr int32_t kLastLineItem = 7;
 constexpr LetterSelector kLetterSelectors[] = {{67, 'C'}, {73, 'I'}, {74, 'J'}, {76, 'L'}};
 
 // The selector and text, assembled for one frame.
 char g_headerData[MaxCommandData + 1];
 
 bool SelectorOf(int32_t item, char& selector) {
-  if (item >= 0 && item <= 7) {
+  if (item >= 0 && item <= kLastLineItem) {
     selector = static_cast<char>('0' + item);
     return true;
   }
@@ -53,9 +52,9 @@ int32_t SetHeaderText(WindowHandle window, ResultCallback callback, int32_t user
   g_headerData[0] = selector;
   std::memcpy(g_headerData + 1, text, size);
   g_headerData[size + 1] = '\0';
-  return SendCommand(window, callback, userValue, kHeaderCommand, g_headerData);
+  return SendCommand(window, callback, userValue, wire::command::kHeader, g_headerData);
 }
 
 int32_t ReadStatus(WindowHandle window, ResultCallback callback, int32_t userValue, int32_t option) {
-  return SendCommand(window, callback, userValue, kStatusCommand, option != 0 ? "X" : "W");
+  return SendCommand(window, callback, userValue, wire::command::kStatus, option != 0 ? "X" : "W");
 }

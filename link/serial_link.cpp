@@ -1,19 +1,20 @@
 // The serial link: owns the COM port and runs one command exchange at a time.
 //
 // An exchange: refuse when not idle; copy the data, take the next sequence
-// number, clear the parser's accumulators; drain and purge the port; write the
-// frame; read reply bytes until the line has been quiet for one read after a
-// complete reply, or for about five seconds without one; fill RetData; become
-// idle again; deliver. Delivery happens before SendCommand returns, so a
-// callback may itself start the next exchange.
+// number, start the reply machine afresh; drain and purge the port; write the
+// frame; read reply bytes one per call until the line has been quiet for one
+// read after the machine says the reply is complete, or for the silence wait
+// (about five seconds) without one; fill RetData; become idle again; deliver.
+// Delivery happens before SendCommand returns, so a callback may itself start
+// the next exchange.
 
 #include <cstdio>
 #include <cstring>
 
 #include "link/internal/host_frame.h"
-#include "link/link.h"
 #include "link/internal/link_state.h"
-#include "link/internal/reply_parser.h"
+#include "link/internal/reply_machine.h"
+#include "link/link.h"
 #include "platform/clock.h"
 #include "platform/comm.h"
 #include "platform/memlock.h"
@@ -29,7 +30,7 @@ using link_state::g_result;
 
 namespace {
 
-// How much code beginning at the byte step is kept resident.
+// How much code beginning at the byte step, and at the reply machine's, is kept resident.
 constexpr std::size_t kLockedCodeBytes = 8192;
 constexpr uint32_t kPurgeAll =
     comm::Purge::TxAbort | comm::Purge::RxAbort | comm::Purge::TxClear | comm::Purge::RxClear;
@@ -64,9 +65,17 @@ void ReleasePort() {
   }
 }
 
-// Small values are not callbacks: the original treated anything up to 0xFFFF as none.
+// Values up to 0xFFFF are not callbacks: no code lives at such addresses, and
+// a caller that passes a small number means none.
+constexpr uintptr_t kLargestNonCallback = 0xFFFF;
 bool IsCallback(ResultCallback callback) {
-  return reinterpret_cast<uintptr_t>(callback) > 0xFFFF;
+  return reinterpret_cast<uintptr_t>(callback) > kLargestNonCallback;
+}
+
+// Keeps the receive path resident, so that handling a byte never waits on paging.
+void LockByteStep() {
+  memlock::LockCodeRange(reinterpret_cast<const void*>(&ReadReplyByte), kLockedCodeBytes);
+  memlock::LockCodeRange(reinterpret_cast<const void*>(&reply_machine::Feed), kLockedCodeBytes);
 }
 
 void WaitForReply() {
@@ -80,7 +89,7 @@ void WaitForReply() {
         return;
       }
     }
-    if (g_link.idle == 1) {
+    if (reply_machine::ReplyComplete()) {
       return;
     }
     ++g_link.waitCounter;
@@ -99,7 +108,7 @@ void Deliver() {
 }  // namespace
 
 int32_t OpenPort(int32_t portNumber, int32_t baudRate) {
-  memlock::LockCodeRange(reinterpret_cast<const void*>(&ReadReplyByte), kLockedCodeBytes);
+  LockByteStep();
   g_link.idle = 1;
   ReleasePort();  // a port still held would otherwise stay open for good
 
@@ -162,7 +171,8 @@ int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command,
   g_result.Command = command;
   g_result.UserValue = userValue;
   g_link.window = window;
-  reply_parser::BeginReply();
+  g_link.idle = 0;
+  reply_machine::Begin();
 
   uint8_t frame[host_frame::kMaxFrame];
   const std::size_t frameSize = host_frame::Build(g_link.sequence, command, g_link.sentData, size, frame);
@@ -188,6 +198,26 @@ void SetSilenceWait(int32_t milliseconds) {
 
 void SetTraceHook(TraceHook hook) {
   g_link.trace = hook;
+}
+
+int32_t ReadReplyByte() {
+  uint8_t b = 0;
+  switch (comm::ReadPortByte(g_link.port, b)) {
+    case comm::ReadResult::Byte:
+      g_link.waitCounter = 0;
+      if (g_link.trace != nullptr) {
+        g_link.trace(TraceReceived, &b, 1);
+      }
+      reply_machine::Feed(b);
+      return 1;
+    case comm::ReadResult::Error:
+      comm::ClearPortError(g_link.port);
+      reply_machine::LineError();
+      return 0;
+    case comm::ReadResult::Timeout:
+      break;
+  }
+  return 0;
 }
 
 int32_t SendToCallback(ResultCallback callback, int32_t userValue, int32_t command, const char* data) {

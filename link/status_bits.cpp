@@ -14,7 +14,7 @@ constexpr StatusBit kStatusBits[] = {
 
 }  // namespace
 
-uint32_t ErrorFlagsOf(const uint8_t (&status)[6]) {
+uint32_t ErrorFlagsOf(const uint8_t (&status)[wire::kStatusBytes]) {
   uint32_t flags = 0;
   for (const auto& entry : kStatusBits) {
     if ((status[entry.byte] >> entry.bit) & 1u) {

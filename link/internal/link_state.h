@@ -1,7 +1,7 @@
 #pragma once
 // The link's module-wide state: one printer per process, one exchange at a time.
-// Shared by the serial link (which runs the exchange) and the reply parser
-// (which marks the reply complete through the idle flag).
+// Written by the serial link, which runs the exchange; FinishReply reads the
+// command and the sent data, and fills the one RetData.
 
 #include <cstdint>
 
@@ -23,9 +23,8 @@ constexpr int32_t SilentReadsOf(int32_t milliseconds) {
 
 struct SerialLink {
   comm::Handle port = comm::InvalidHandle;
-  // 1 when a new exchange may start. 0 at start, 1 after OpenPort, 0 while an
-  // exchange waits; the parser sets it to 1 when the reply is complete, so it
-  // doubles as the reply-complete mark.
+  // 1 when a new exchange may start: 0 at start, 1 after OpenPort, 0 from the
+  // start of an exchange until just before its delivery.
   uint8_t idle = 0;
   uint8_t sequence = 0;  // incremented at the start of every exchange, wrapping at 255
   int32_t command = 0;   // the running exchange's command code

@@ -2,6 +2,8 @@
 // Which bit of the six status bytes raises which error flag.
 #include <cstdint>
 
+#include "link/internal/wire.h"
+
 namespace status_bits {
 
 struct StatusBit {
@@ -11,6 +13,6 @@ struct StatusBit {
 };
 
 // The error flags that the status bytes raise, tested as received (bit 7 maps to nothing).
-uint32_t ErrorFlagsOf(const uint8_t (&status)[6]);
+uint32_t ErrorFlagsOf(const uint8_t (&status)[wire::kStatusBytes]);
 
 }  // namespace status_bits

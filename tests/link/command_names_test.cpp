@@ -50,7 +50,7 @@ TEST(CommandName, UnknownAndEmptyCodesNameTheInvalidCommand) {
   }
 }
 
-TEST(CommandName, KnownCodesGiveTheirWindows1251Names) {
+TEST(CommandName, NamedCodesGiveTheirWindows1251Names) {
   struct Case {
     int32_t code;
     const char* utf8;

@@ -1,24 +1,16 @@
 #pragma once
-// Feeds reply bytes straight into the parser, as one exchange would, without a port.
+// Reply bytes fed to the link through its test seam, as one exchange would take them.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "link/internal/test_seam.h"
 #include "link/link.h"
-#include "link/internal/link_state.h"
-#include "link/internal/reply_parser.h"
 
 namespace link_test {
 
 inline RetData FeedExchange(int32_t command, const std::vector<uint8_t>& bytes) {
-  link_state::g_link.command = command;
-  reply_parser::BeginReply();
-  for (uint8_t b : bytes) {
-    reply_parser::HandleReplyByte(b);
-  }
-  FinishReply();
-  link_state::g_link.idle = 1;
-  return link_state::g_result;
+  return link_seam::FeedExchange(command, bytes.data(), bytes.size());
 }
 
 inline std::vector<std::string> FieldsOf(const RetData& r) {

@@ -18,7 +18,7 @@ Bytes Frame(uint8_t counter, int32_t command, const std::string& data) {
   return Bytes(frame, frame + size);
 }
 
-TEST(HostFrame, BytesOfTheKnownExchanges) {
+TEST(HostFrame, FirstStatusAndSecondHeaderExchangeAsBytes) {
   EXPECT_EQ(Hex(Frame(1, 74, "W")), "01 25 21 4A 57 05 30 30 3E 3C 03");
   EXPECT_EQ(Hex(Frame(2, 43, "I0")), "01 26 22 2B 49 30 05 30 30 3F 31 03");
 }

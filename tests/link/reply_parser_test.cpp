@@ -37,7 +37,7 @@ void ExpectNoStatus(const RetData& r) {
   }
 }
 
-TEST(ReplyParser, ReplyWithoutDataFromTheByteExample) {
+TEST(ReplyParser, AReplyWithoutDataAndClearStatus) {
   const RetData r = FeedExchange(74, FromHex("01 2B 21 4A 04 80 80 80 80 80 80 05 30 33 39 3F 03"));
   EXPECT_EQ(r.ErrorFlags, 0u);
   EXPECT_EQ(r.FieldCount, 0);

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "link/internal/test_seam.h"
 #include "link/link.h"
-#include "link/internal/link_state.h"
 #include "platform/comm.h"
 #include "platform/messages.h"
 #include "support/pty_peer.h"
@@ -316,7 +316,7 @@ TEST_F(SerialLink, AfterAFailedOpenExchangesRunAndReportNoReply) {
 
 TEST_F(SerialLink, SequenceByteFollowsTheCounterThroughItsWrap) {
   ASSERT_GE(OpenPort(1, 115200), 0);
-  link_state::g_link.sequence = 253;
+  link_seam::SetSequenceCounter(253);
   Printer printer(pty, 4, EchoStatus);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
