@@ -69,8 +69,11 @@ class TForm1 : public TForm {
   void StopAfterLineError(work_done::LineJob job, int done);
 };
 
-extern TForm1* Form1;
+// The window and its result callback are exported under these plain names
+// (C linkage: no compiler's name decoration), so that another program finds
+// them with dlsym or GetProcAddress.
+extern "C" TForm1* Form1;
 
 // The result callback of every exchange the window starts: keeps the record,
 // shows the first error's message and counts it.
-void PrinterResults(RetData& result);
+extern "C" void PrinterResults(RetData& result);

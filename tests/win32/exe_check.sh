@@ -19,6 +19,6 @@ size=$(stat -c %s "$exe")
 ((size < 1048576)) || fail "$size bytes, not under 1 MB"
 exports=$(sed -n '/Ordinal\/Name Pointer/,/^$/p' <<<"$headers")
 grep -qw 'Form1' <<<"$exports" || fail "Form1 is not exported"
-grep -qw '_Z14PrinterResultsR7RetData' <<<"$exports" || fail "PrinterResults is not exported"
+grep -qw 'PrinterResults' <<<"$exports" || fail "PrinterResults is not exported"
 [[ $status -eq 0 ]] && echo "ok: $size bytes, imports $(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '\n' ' ')"
 exit $status
