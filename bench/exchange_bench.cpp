@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_paths.h"
 #include "bench/link_session.h"
 #include "bench/registry.h"
-#include "bench/stand_in.h"
+#include "bench/silent_line.h"
 #include "link/link.h"
+#include "support/stand_in.h"
 
 namespace bench {
 namespace {
@@ -44,8 +44,9 @@ constexpr std::array<const char*, 8> kEightLines = {
     "Advert line 6, thirty-six characters", "Advert line 7, thirty-six characters",
 };
 
-StandIn& TheStandIn() {
-  static StandIn standIn;
+// The stand-in pacing its answers at the line's baud rate.
+test_support::StandIn& TheStandIn() {
+  static test_support::StandIn standIn;
   return standIn;
 }
 
@@ -70,9 +71,9 @@ double Median(std::vector<double> values) {
 // the likeliest to allocate something lazily: its outcome goes to warmUp.
 bool ConnectStandIn(benchmark::State& state, int baud, StepOutcome& warmUp) {
   std::string error;
-  StandIn& standIn = TheStandIn();
-  if (!standIn.Running() && !standIn.Start(paths::kStandIn, kTurnaroundMs, error)) {
-    state.SkipWithError(error.c_str());
+  test_support::StandIn& standIn = TheStandIn();
+  if (!standIn.Running() && !standIn.Start({"--pace", "--turnaround", std::to_string(kTurnaroundMs)})) {
+    state.SkipWithError(standIn.Error().c_str());
     return false;
   }
   if (!UseLink(kStandInPort, standIn.DevicePath(), baud, error)) {

@@ -7,31 +7,7 @@
 
 #include <stdexcept>
 
-namespace {
-
-// 01, length n + 0x24, sequence, command, data, 05, four checksum digits, 03.
-HostFrame Parse(const test_support::Bytes& bytes) {
-  HostFrame frame;
-  if (bytes.size() < 10 || bytes.front() != 0x01 || bytes.back() != 0x03) {
-    return frame;
-  }
-  const std::size_t dataSize = bytes.size() - 10;
-  frame.sequence = bytes[2];
-  frame.command = bytes[3];
-  frame.data.assign(bytes.begin() + 4, bytes.begin() + 4 + static_cast<std::ptrdiff_t>(dataSize));
-  uint32_t sum = 0;
-  for (std::size_t i = 1; i <= 4 + dataSize; ++i) {
-    sum += bytes[i];
-  }
-  uint32_t digits = 0;
-  for (std::size_t i = 5 + dataSize; i < 9 + dataSize; ++i) {
-    digits = digits * 16 + static_cast<uint32_t>(bytes[i] - 0x30);
-  }
-  frame.wellFormed = bytes[1] == dataSize + 0x24 && bytes[4 + dataSize] == 0x05 && digits == (sum & 0xFFFF);
-  return frame;
-}
-
-}  // namespace
+#include "support/port_lock.h"
 
 ScriptedPrinter::ScriptedPrinter(int comNumber) : peer_(comNumber) {
   keepOpen_ = ::open(peer_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -73,13 +49,7 @@ void ScriptedPrinter::ClearFrames() {
 }
 
 bool ScriptedPrinter::PortHeld() const {
-  const int fd = ::open(peer_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    return true;  // opened exclusively by someone
-  }
-  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-  ::close(fd);
-  return locked;
+  return test_support::ProbePortLock(peer_.SlavePath()) == test_support::PortLock::Held;
 }
 
 unsigned ScriptedPrinter::LineSpeed() const {
@@ -96,7 +66,7 @@ void ScriptedPrinter::Serve() {
     if (bytes.empty()) {
       continue;
     }
-    const HostFrame frame = Parse(bytes);
+    const HostFrame frame = test_support::ParseHostFrame(bytes);
     const Answer answer = Handle(frame);
     if (!answer.silent) {
       uint8_t status[6];

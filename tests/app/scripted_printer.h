@@ -20,12 +20,7 @@
 
 #include "support/pty_peer.h"
 
-struct HostFrame {
-  uint8_t sequence = 0;
-  uint8_t command = 0;
-  std::string data;         // Windows-1251 bytes
-  bool wellFormed = false;  // length byte and checksum as the frame tables say
-};
+using HostFrame = test_support::ParsedHostFrame;
 
 struct Answer {
   bool silent = false;

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 
 #include "app/WorkDone.h"
 #include "fault_window.h"
+#include "support/port_lock.h"
 
 namespace faults {
 namespace {
@@ -171,16 +171,6 @@ std::string EditsSummary(const std::vector<std::string>& edits, const std::vecto
   return text;
 }
 
-bool PortFree(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    return true;  // gone with the stand-in: nobody holds it
-  }
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return free;
-}
-
 class FaultMatrix : public FaultWindow, public testing::WithParamInterface<MatrixCase> {};
 
 TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
@@ -251,7 +241,8 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     // The port was given back. The fault hit one frame only, so the
     // operator's second try connects (and finishes the write or the read),
     // unless the printer is gone.
-    EXPECT_TRUE(PortFree(standIn->LinkPath()));
+    // A port gone with the stand-in counts as given back too.
+    EXPECT_NE(test_support::ProbePortLock(standIn->LinkPath()), test_support::PortLock::Held);
     messages.clear();
     Press(*form->Button4);
     if (phase != 0 && Connected()) {

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "fault_window.h"
+#include "support/port_lock.h"
 
 extern char** environ;
 
@@ -29,16 +29,6 @@ namespace faults {
 namespace {
 
 const std::string kBusy = "Ошибка подключения. COM-порт занят другим приложнением!";
-
-bool Locked(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-  ::close(fd);
-  return locked;
-}
 
 // Another program holding the port: flock(1) with its exclusive lock, kept
 // for as long as its command (cat) reads from our pipe.
@@ -174,7 +164,9 @@ TEST_F(Ports, APortHeldByAnotherProgramIsBusyAndNothingChanges) {
     // The other program locks the device itself; the window opens it by its link.
     FlockHolder other(standIn->DevicePath());
     ASSERT_TRUE(other.Started());
-    ASSERT_TRUE(WaitFor([&] { return Locked(standIn->LinkPath()); }, 5000));
+    ASSERT_TRUE(WaitFor(
+        [&] { return test_support::ProbePortLock(standIn->LinkPath()) == test_support::PortLock::Held; },
+        5000));
     ExpectBusy("held by flock(1)");
     EXPECT_TRUE(standIn->Frames().empty());
   }

@@ -2,27 +2,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-extern char** environ;
-
 namespace faults {
 namespace {
-
-constexpr int kStartMs = 5000;
-constexpr int kStopMs = 5000;
 
 int RemainingMs(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -78,89 +69,10 @@ StandIn::StandIn(std::string dir)
   }
 }
 
-StandIn::~StandIn() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-}
-
 bool StandIn::Start(const std::vector<std::string>& args) {
-  if (pid_ > 0) {
-    return false;
-  }
-  std::vector<std::string> all = {TIVLAN_SIM_BINARY, "--link", link_, "--record", record_};
+  std::vector<std::string> all = {"--link", link_, "--record", record_};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : all) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-
-  int out[2] = {-1, -1};
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  const int rc = ::posix_spawn(&pid_, all[0].c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  if (rc != 0) {
-    pid_ = -1;
-    ::close(out[0]);
-    return false;
-  }
-  // The first line of its output is the device's path.
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kStartMs);
-  std::string line;
-  char c = 0;
-  while (true) {
-    pollfd pfd{out[0], POLLIN, 0};
-    if (::poll(&pfd, 1, RemainingMs(deadline)) <= 0 || ::read(out[0], &c, 1) != 1 || c == '\n') {
-      break;
-    }
-    line.push_back(c);
-  }
-  ::close(out[0]);
-  device_ = line;
-  return c == '\n' && !device_.empty();
-}
-
-int StandIn::WaitExit(int timeoutMs) {
-  if (pid_ <= 0) {
-    return -1;
-  }
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (true) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      pid_ = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    if (done < 0 || RemainingMs(deadline) == 0) {
-      return -1;
-    }
-    ::usleep(5000);
-  }
-}
-
-int StandIn::Stop() {
-  if (pid_ <= 0) {
-    return -1;
-  }
-  ::kill(pid_, SIGTERM);
-  const int code = WaitExit(kStopMs);
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-    return -1;
-  }
-  return code;
+  return process_.Start(all, test_support::Diagnostics::Append, log_);
 }
 
 std::string StandIn::Log() const {

@@ -1,5 +1,6 @@
 #pragma once
-// The real printer stand-in as a separate process, and the frames it recorded.
+// The real printer stand-in as a separate process (test_support::StandIn) with
+// its files in one folder, and the frames it recorded.
 //
 // The stand-in is started with --link DIR/COM1 (so TIVLAN_COM1 can name a path
 // that stays the same across restarts) and --record DIR/received.txt; its
@@ -7,13 +8,13 @@
 // appears: the stand-in writes it as soon as it has accepted a frame, before it
 // answers, so the moments are those at which the printer got each frame.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/stand_in.h"
 
 namespace faults {
 
@@ -32,21 +33,20 @@ class StandIn {
  public:
   // dir must exist; the stand-in's files go there.
   explicit StandIn(std::string dir);
-  ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
 
   // Starts the stand-in with --link, --record and args; true once it has
   // printed its device path. Fails when one is already running.
   bool Start(const std::vector<std::string>& args);
-  bool Running() const { return pid_ > 0; }
+  bool Running() const { return process_.Running(); }
   // SIGTERM and wait; the exit code, -1 when it did not exit normally (or was not running).
-  int Stop();
+  int Stop() { return process_.Stop(SIGTERM); }
   // Waits for the stand-in to end by itself; exit code, or -1 on time-out.
-  int WaitExit(int timeoutMs);
+  int WaitExit(int timeoutMs) { return process_.WaitExit(timeoutMs); }
 
   const std::string& LinkPath() const { return link_; }
-  const std::string& DevicePath() const { return device_; }
+  const std::string& DevicePath() const { return process_.DevicePath(); }
   const std::string& RecordPath() const { return record_; }
   std::string Log() const;
   std::vector<RecordedFrame> Frames() const { return ReadRecord(record_); }
@@ -56,8 +56,7 @@ class StandIn {
   std::string link_;
   std::string record_;
   std::string log_;
-  std::string device_;
-  pid_t pid_ = -1;
+  test_support::StandIn process_;
 };
 
 // Notes the moment each new line of a record file appears.

@@ -17,6 +17,7 @@
 #include "link/link.h"
 #include "platform/comm.h"
 #include "platform/messages.h"
+#include "support/port_lock.h"
 #include "support/pty_peer.h"
 
 namespace {
@@ -67,13 +68,7 @@ Bytes EchoStatus(const Bytes& frame) {
 
 // Whether another program could take the device now.
 bool DeviceIsFree(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    return false;
-  }
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return free;
+  return test_support::ProbePortLock(path) == test_support::PortLock::Free;
 }
 
 // What the trace hook saw, in order: one entry per call.

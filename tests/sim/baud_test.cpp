@@ -6,13 +6,13 @@
 
 #include <termios.h>
 
-#include "sim_harness.h"
+#include "tool_port.h"
 
 namespace {
 
-using simtest::Bytes;
-using simtest::Hex;
-using simtest::ReplyFrame;
+using test_support::Bytes;
+using test_support::Hex;
+using test_support::ReplyFrame;
 
 struct Rate {
   long baud;
@@ -23,8 +23,9 @@ constexpr Rate kRates[] = {{9600, B9600}, {19200, B19200}, {57600, B57600}, {115
 TEST(SimBaud, AnswersAtItsRateAndStaysSilentAtEveryOther) {
   for (const Rate& printer : kRates) {
     SCOPED_TRACE(printer.baud);
-    simtest::SimProcess sim;
-    ASSERT_TRUE(sim.Start({"--baud", std::to_string(printer.baud), "--line", "0=old"}, true));
+    test_support::StandIn sim;
+    ASSERT_TRUE(sim.Start({"--baud", std::to_string(printer.baud), "--line", "0=old"},
+                          test_support::Diagnostics::Keep));
     simtest::Port port;
     ASSERT_TRUE(port.Open(sim.DevicePath(), printer.code));
     std::uint8_t seq = 0x20;
@@ -33,20 +34,21 @@ TEST(SimBaud, AnswersAtItsRateAndStaysSilentAtEveryOther) {
         continue;
       SCOPED_TRACE(tool.baud);
       ASSERT_TRUE(port.SetSpeed(tool.code));
-      ASSERT_TRUE(port.Write(simtest::HostFrame(++seq, 43, "0new")));
+      ASSERT_TRUE(port.Write(test_support::HostFrame(++seq, 43, "0new")));
       // The stand-in says when it has dropped the bytes; only then may the rate change back.
-      ASSERT_TRUE(sim.AwaitStderr(std::to_string(tool.baud) + " baud, not " + std::to_string(printer.baud)));
+      ASSERT_TRUE(
+          sim.AwaitDiagnostics(std::to_string(tool.baud) + " baud, not " + std::to_string(printer.baud)));
       ASSERT_TRUE(port.SetSpeed(printer.code));
       // The first bytes that come back are the answer to this frame: the
       // dropped one got none, and line 0 still holds what it held.
       ++seq;
-      EXPECT_EQ(Hex(port.Exchange(simtest::HostFrame(seq, 43, "I0"))), Hex(ReplyFrame(seq, 43, "old")));
+      EXPECT_EQ(Hex(port.Exchange(test_support::HostFrame(seq, 43, "I0"))), Hex(ReplyFrame(seq, 43, "old")));
     }
   }
 }
 
 TEST(SimBaud, WithoutTheOptionAnswersAtAnyRate) {
-  simtest::SimProcess sim;
+  test_support::StandIn sim;
   ASSERT_TRUE(sim.Start({}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(sim.DevicePath()));
@@ -55,7 +57,7 @@ TEST(SimBaud, WithoutTheOptionAnswersAtAnyRate) {
     SCOPED_TRACE(tool.baud);
     ASSERT_TRUE(port.SetSpeed(tool.code));
     ++seq;
-    EXPECT_EQ(Hex(port.Exchange(simtest::HostFrame(seq, 74, "W"))), Hex(ReplyFrame(seq, 74, "")));
+    EXPECT_EQ(Hex(port.Exchange(test_support::HostFrame(seq, 74, "W"))), Hex(ReplyFrame(seq, 74, "")));
   }
 }
 

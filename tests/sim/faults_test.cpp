@@ -8,17 +8,17 @@
 #include <algorithm>
 #include <functional>
 
-#include "sim_harness.h"
+#include "tool_port.h"
 
 namespace {
 
-using simtest::Bytes;
-using simtest::Hex;
-using simtest::ReplyFrame;
+using test_support::Bytes;
+using test_support::Hex;
+using test_support::ReplyFrame;
 
-const Bytes kReadLine0 = simtest::HostFrame(0x21, 43, "I0");
-const Bytes kStatusW = simtest::HostFrame(0x21, 74, "W");
-const Bytes kFence = simtest::HostFrame(0x22, 74, "W");
+const Bytes kReadLine0 = test_support::HostFrame(0x21, 43, "I0");
+const Bytes kStatusW = test_support::HostFrame(0x21, 74, "W");
+const Bytes kFence = test_support::HostFrame(0x22, 74, "W");
 const Bytes kFenceReply = ReplyFrame(0x22, 74, "");
 
 struct FaultCase {
@@ -30,7 +30,7 @@ struct FaultCase {
 // What the faulted exchange produced, and what it would have been without the fault.
 void RunFaultCase(const FaultCase& c) {
   SCOPED_TRACE(c.fault);
-  simtest::SimProcess sim;
+  test_support::StandIn sim;
   ASSERT_TRUE(sim.Start({"--line", "0=abc", "--fault", std::string(c.fault) + "@1"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(sim.DevicePath()));
@@ -74,13 +74,14 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
          return ReplyFrame(0x21, 43, "abc", {0x81, 0x80, 0x80, 0x80, 0xA0, 0x80});
        })},
       {"status=00017f80c3ff", kReadLine0, Is([](const Bytes&) {
-         return ReplyFrame(0x21, 43, "abc", {0x00, 0x01, 0x7F, 0x80, 0xC3, 0xFF});
+         return test_support::ReplyFrameWithStatusBytes(0x21, 43, "abc",
+                                                        {0x00, 0x01, 0x7F, 0x80, 0xC3, 0xFF});
        })},
       {"commas", kStatusW, Is([](const Bytes& p) { return p; })},  // only a line read gets them
       {"checksum", kReadLine0,
        [](const Bytes& got, const Bytes& plain) {
          ASSERT_EQ(got.size(), plain.size());
-         EXPECT_FALSE(simtest::ParseReply(got).has_value());
+         EXPECT_FALSE(test_support::ParseReply(got).has_value());
          const std::size_t digit = plain.size() - 2;
          EXPECT_NE(got[digit], plain[digit]);
          EXPECT_GE(got[digit], 0x30);
@@ -102,13 +103,13 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
        }},
       {"commas", kReadLine0,
        [](const Bytes& got, const Bytes&) {
-         const auto reply = simtest::ParseReply(got);
+         const auto reply = test_support::ParseReply(got);
          ASSERT_TRUE(reply.has_value()) << Hex(got);
          EXPECT_GT(std::count(reply->data.begin(), reply->data.end(), ','), 19);
        }},
       {"longest", kReadLine0,
        [](const Bytes& got, const Bytes&) {
-         const auto reply = simtest::ParseReply(got);
+         const auto reply = test_support::ParseReply(got);
          ASSERT_TRUE(reply.has_value()) << Hex(got);
          EXPECT_EQ(got[1], 0xFF);
          EXPECT_EQ(reply->data.size(), 212u);
@@ -120,22 +121,22 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
 }
 
 TEST(SimFaults, NumberedFaultHitsOnlyThatAcceptedFrame) {
-  simtest::SimProcess sim;
+  test_support::StandIn sim;
   ASSERT_TRUE(sim.Start({"--fault", "refuse@2"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(sim.DevicePath()));
-  EXPECT_EQ(Hex(port.Exchange(simtest::HostFrame(0x21, 74, "W"))), Hex(ReplyFrame(0x21, 74, "")));
-  Bytes bad = simtest::HostFrame(0x22, 74, "W");
+  EXPECT_EQ(Hex(port.Exchange(test_support::HostFrame(0x21, 74, "W"))), Hex(ReplyFrame(0x21, 74, "")));
+  Bytes bad = test_support::HostFrame(0x22, 74, "W");
   bad[bad.size() - 2] ^= 0x01;  // refused by the reader, so not counted
   EXPECT_EQ(Hex(port.Exchange(bad)), Hex(Bytes{0x15}));
-  EXPECT_EQ(Hex(port.Exchange(simtest::HostFrame(0x23, 74, "W"))), Hex(Bytes{0x15}));
-  EXPECT_EQ(Hex(port.Exchange(simtest::HostFrame(0x24, 74, "W"))), Hex(ReplyFrame(0x24, 74, "")));
+  EXPECT_EQ(Hex(port.Exchange(test_support::HostFrame(0x23, 74, "W"))), Hex(Bytes{0x15}));
+  EXPECT_EQ(Hex(port.Exchange(test_support::HostFrame(0x24, 74, "W"))), Hex(ReplyFrame(0x24, 74, "")));
   port.Close();
   EXPECT_EQ(sim.Stop(SIGTERM), 0);
 }
 
 TEST(SimFaults, UnnumberedFaultHitsEveryExchange) {
-  simtest::SimProcess sim;
+  test_support::StandIn sim;
   ASSERT_TRUE(sim.Start({"--fault", "stray03"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(sim.DevicePath()));
@@ -143,7 +144,7 @@ TEST(SimFaults, UnnumberedFaultHitsEveryExchange) {
     Bytes expected{0x03};
     const Bytes reply = ReplyFrame(seq, 74, "");
     expected.insert(expected.end(), reply.begin(), reply.end());
-    ASSERT_TRUE(port.Write(simtest::HostFrame(seq, 74, "W")));
+    ASSERT_TRUE(port.Write(test_support::HostFrame(seq, 74, "W")));
     EXPECT_EQ(Hex(port.ReadUntilSuffix(reply)), Hex(expected));
   }
   port.Close();
@@ -153,13 +154,13 @@ TEST(SimFaults, UnnumberedFaultHitsEveryExchange) {
 TEST(SimFaults, RefusedOrLostCommandIsNotCarriedOut) {
   for (const char* fault : {"refuse@1", "silence@1"}) {
     SCOPED_TRACE(fault);
-    simtest::SimProcess sim;
+    test_support::StandIn sim;
     ASSERT_TRUE(sim.Start({"--line", "0=old", "--fault", fault}));
     simtest::Port port;
     ASSERT_TRUE(port.Open(sim.DevicePath()));
-    ASSERT_TRUE(port.Write(simtest::HostFrame(0x21, 43, "0new")));
+    ASSERT_TRUE(port.Write(test_support::HostFrame(0x21, 43, "0new")));
     const Bytes reply = ReplyFrame(0x22, 43, "old");
-    ASSERT_TRUE(port.Write(simtest::HostFrame(0x22, 43, "I0")));
+    ASSERT_TRUE(port.Write(test_support::HostFrame(0x22, 43, "I0")));
     const Bytes got = port.ReadUntilSuffix(reply);
     EXPECT_TRUE(got.size() >= reply.size() &&
                 std::equal(reply.begin(), reply.end(), got.end() - reply.size()))
@@ -171,7 +172,7 @@ TEST(SimFaults, RefusedOrLostCommandIsNotCarriedOut) {
 
 TEST(SimFaults, HangupSendsHalfAReplyThenHangsUpAndExits) {
   const std::string link = simtest::TempPath("hangup-link");
-  simtest::SimProcess sim;
+  test_support::StandIn sim;
   ASSERT_TRUE(sim.Start({"--link", link, "--fault", "hangup@2"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(link));

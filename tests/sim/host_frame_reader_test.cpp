@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "sim_harness.h"
+#include "tool_port.h"
 
 namespace {
 
-using simtest::Bytes;
+using test_support::Bytes;
 
 // One event per completed frame: "frame seq cmd data" or "refused: reason".
 std::vector<std::string> FeedAll(const Bytes& bytes) {
@@ -42,10 +42,10 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-const Bytes kStatusW{0x01, 0x25, 0x21, 0x4A, 0x57, 0x05, 0x30, 0x30, 0x3E, 0x3C, 0x03};
-const Bytes kReadI0{0x01, 0x26, 0x22, 0x2B, 0x49, 0x30, 0x05, 0x30, 0x30, 0x3F, 0x31, 0x03};
+const Bytes& kStatusW = test_support::kStatusRequest;
+const Bytes& kReadI0 = test_support::kReadLine0Request;
 
-TEST(HostFrameReader, DecodesTheKnownFramesAmidNoise) {
+TEST(HostFrameReader, DecodesFramesWrittenOutByteByByteAmidNoise) {
   const Bytes noise{0x00, 0x03, 0x20, 0x7F, 0x05, 0xFF, 0x15};
   EXPECT_EQ(FeedAll(Cat({noise, kStatusW, noise, kReadI0, noise})),
             (std::vector<std::string>{"frame 33 74 W", "frame 34 43 I0"}));
@@ -65,7 +65,8 @@ TEST(HostFrameReader, RefusesBadFramesAndReadsTheNextGoodOne) {
   overlong.insert(overlong.end(), 400, 'A');
   overlong.push_back(0x03);
   Bytes longestData(sim::kMaxHostData, 'A');
-  const Bytes longest = simtest::HostFrame(0x30, 43, std::string(longestData.begin(), longestData.end()));
+  const Bytes longest =
+      test_support::HostFrame(0x30, 43, std::string(longestData.begin(), longestData.end()));
 
   struct Case {
     const char* name;
@@ -77,8 +78,8 @@ TEST(HostFrameReader, RefusesBadFramesAndReadsTheNextGoodOne) {
       {"digit out of range", with(kStatusW, 9, 0x40), "checksum digit outside 0x30..0x3F"},
       {"length one short", with(kStatusW, 1, 0x24), "length byte does not match the data"},
       {"length one long", with(kStatusW, 1, 0x26), "length byte does not match the data"},
-      {"sequence below 0x20", simtest::HostFrame(0x1F, 74, "W"), "sequence byte outside 0x20..0x7E"},
-      {"sequence above 0x7E", simtest::HostFrame(0x7F, 74, "W"), "sequence byte outside 0x20..0x7E"},
+      {"sequence below 0x20", test_support::HostFrame(0x1F, 74, "W"), "sequence byte outside 0x20..0x7E"},
+      {"sequence above 0x7E", test_support::HostFrame(0x7F, 74, "W"), "sequence byte outside 0x20..0x7E"},
       {"no 0x05", with(kStatusW, 5, 0x06), "no 0x05 before the checksum digits"},
       {"too short", {0x01, 0x25, 0x21, 0x03}, "frame too short"},
       {"overlong", overlong, "frame longer than any length byte allows"},

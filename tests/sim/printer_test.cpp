@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "sim_harness.h"
+#include "tool_port.h"
 
 namespace {
 
-using simtest::Bytes;
-using simtest::Hex;
-using simtest::ReplyFrame;
+using test_support::Bytes;
+using test_support::Hex;
+using test_support::ReplyFrame;
 
 constexpr std::uint8_t kSetHeader = 43;
 constexpr std::uint8_t kReadStatus = 74;
@@ -33,15 +33,15 @@ class SimPrinter : public ::testing::Test {
     unlink(record_.c_str());
   }
   // Sends cmd with data and checks that the reply carries replyData and status byte 0.
-  void ExpectAnswer(std::uint8_t cmd, std::string_view data, std::string_view replyData,
+  void ExpectAnswer(std::uint8_t cmd, const std::string& data, const std::string& replyData,
                     std::uint8_t status0 = 0x80) {
-    const Bytes got = port_.Exchange(simtest::HostFrame(NextSeq(), cmd, data));
-    EXPECT_EQ(Hex(got), Hex(ReplyFrame(seq_, cmd, replyData, Status0(status0))));
+    const Bytes got = port_.Exchange(test_support::HostFrame(NextSeq(), cmd, data));
+    EXPECT_EQ(Hex(got), Hex(test_support::ReplyFrameWithStatusBytes(seq_, cmd, replyData, Status0(status0))));
   }
   std::uint8_t NextSeq() { return seq_ = static_cast<std::uint8_t>(seq_ == 0x7E ? 0x20 : seq_ + 1); }
 
   std::string record_;
-  simtest::SimProcess sim_;
+  test_support::StandIn sim_;
   simtest::Port port_;
   std::uint8_t seq_ = 0x20;
 };

@@ -8,12 +8,12 @@
 #include <array>
 #include <fstream>
 
-#include "sim_harness.h"
+#include "tool_port.h"
 
 namespace {
 
-using simtest::Bytes;
-using simtest::Hex;
+using test_support::Bytes;
+using test_support::Hex;
 
 std::string ReadLink(const std::string& path) {
   std::array<char, 4096> buf{};
@@ -27,7 +27,7 @@ bool Exists(const std::string& path) {
 }
 
 TEST(SimProcess, SurvivesTheToolOpeningAndClosingThePortAgainAndAgain) {
-  simtest::SimProcess sim;
+  test_support::StandIn sim;
   ASSERT_TRUE(sim.Start({}));
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
@@ -36,9 +36,9 @@ TEST(SimProcess, SurvivesTheToolOpeningAndClosingThePortAgainAndAgain) {
     // The stand-in's own fd on the device holds no lock that would stop the tool.
     ASSERT_TRUE(port.LockLikeTheTool());
     const auto seq = static_cast<std::uint8_t>(0x21 + round);
-    const auto reply = simtest::ParseReply(port.Exchange(simtest::HostFrame(seq, 74, "W")));
+    const auto reply = test_support::ParseReply(port.Exchange(test_support::HostFrame(seq, 74, "W")));
     ASSERT_TRUE(reply.has_value());
-    EXPECT_EQ(reply->seq, seq);
+    EXPECT_EQ(reply->sequence, seq);
   }
   EXPECT_EQ(sim.Stop(SIGTERM), 0);
 }
@@ -50,13 +50,14 @@ TEST(SimProcess, StopSignalRemovesTheLink) {
     // An old link left behind is replaced.
     unlink(link.c_str());
     ASSERT_EQ(symlink("/nonexistent", link.c_str()), 0);
-    simtest::SimProcess sim;
+    test_support::StandIn sim;
     ASSERT_TRUE(sim.Start({"--link", link}));
     EXPECT_EQ(ReadLink(link), sim.DevicePath());
     {
       simtest::Port port;
       ASSERT_TRUE(port.Open(link));
-      EXPECT_TRUE(simtest::ParseReply(port.Exchange(simtest::HostFrame(0x21, 74, "W"))).has_value());
+      EXPECT_TRUE(
+          test_support::ParseReply(port.Exchange(test_support::HostFrame(0x21, 74, "W"))).has_value());
     }
     EXPECT_EQ(sim.Stop(sig), 0);
     EXPECT_FALSE(Exists(link));
@@ -67,7 +68,7 @@ TEST(SimProcess, DoesNotOverwriteARegularFileWithItsLink) {
   const std::string path = simtest::TempPath("regular");
   { std::ofstream(path) << "keep me"; }
   std::string err;
-  EXPECT_EQ(simtest::RunToExit({"--link", path}, nullptr, &err), 2);
+  EXPECT_EQ(test_support::RunStandIn({"--link", path}, nullptr, &err), 2);
   EXPECT_NE(err.find("not a symlink"), std::string::npos) << err;
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
@@ -110,7 +111,7 @@ TEST(SimProcess, BadCommandLinesExitWith2AndSayWhy) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
     std::string out;
     std::string err;
-    EXPECT_EQ(simtest::RunToExit(c.args, &out, &err), 2);
+    EXPECT_EQ(test_support::RunStandIn(c.args, &out, &err), 2);
     EXPECT_EQ(out, "");  // no device path: nothing was started
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
   }
@@ -118,7 +119,7 @@ TEST(SimProcess, BadCommandLinesExitWith2AndSayWhy) {
 
 TEST(SimProcess, HelpNamesEveryFaultKind) {
   std::string out;
-  EXPECT_EQ(simtest::RunToExit({"--help"}, &out), 0);
+  EXPECT_EQ(test_support::RunStandIn({"--help"}, &out), 0);
   for (const char* kind : {"silence", "refuse", "checksum", "status=", "noise", "pieces", "double", "cut",
                            "stray03", "commas", "longest", "hangup"}) {
     EXPECT_NE(out.find(std::string("\n  ") + kind), std::string::npos) << kind;
