@@ -2,8 +2,10 @@
 // connection state: clRed disconnected, anything else connected.
 
 #include <charconv>
+#include <cstdio>
 #include <string>
 
+#include "app/OpenFailureText.h"
 #include "app/Texts.h"
 #include "app/Unit1.h"
 #include "vcl/Dialogs.h"
@@ -34,9 +36,13 @@ void TForm1::Connect() {
     return;
   }
 
-  PortHandle = OpenPort(ComboBox1->ItemIndex() + 1, baudRate);
+  const int32_t comNumber = ComboBox1->ItemIndex() + 1;
+  PortHandle = OpenPort(comNumber, baudRate);
   if (PortHandle == -1) {
-    ShowMessage(std::string(texts::kPortBusy));
+    // The message names the cause; standard error keeps the system's own words for it.
+    const OpenFailure failure = LastOpenFailure();
+    std::fprintf(stderr, "%s\n", open_failure_text::LogLine(comNumber, failure).c_str());
+    ShowMessage(open_failure_text::Message(comNumber, failure));
     return;
   }
 

@@ -7,8 +7,6 @@ namespace texts {
 
 inline constexpr std::string_view kConnect = "Подключить";
 inline constexpr std::string_view kDisconnect = "Отключить";
-// The port is held by another program (the misspelling is part of the text operators know).
-inline constexpr std::string_view kPortBusy = "Ошибка подключения. COM-порт занят другим приложнением!";
 // The printer did not pass the status check.
 inline constexpr std::string_view kConnectFailed = "Ошибка подключения!";
 

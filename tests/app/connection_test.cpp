@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "scripted_printer.h"
 #include "window_fixture.h"
@@ -108,6 +115,50 @@ TEST_F(Connection, APortHeldByAnotherProgramIsReportedBusy) {
   EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка подключения. COM-порт занят другим приложнением!"}));
   ExpectDisconnected();
   EXPECT_EQ(form->PortHandle, -1);
+  EXPECT_TRUE(printer.Frames().empty());
+}
+
+// A port that does not open: the message names the cause and the device,
+// standard error has the system's words for it, and the window stays as it was.
+TEST_F(Connection, APortThatDoesNotOpenIsReportedByItsCause) {
+  const std::string dir = testing::TempDir() + "tivlan-connection-" + std::to_string(::getpid());
+  ASSERT_TRUE(::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST);
+  const std::string file = dir + "/plain-file";
+  std::FILE* created = std::fopen(file.c_str(), "w");
+  ASSERT_NE(created, nullptr);
+  std::fclose(created);
+  struct Case {
+    std::string device;
+    std::string message;
+    std::string logged;  // the standard error line, up to the system's words
+  };
+  const Case cases[] = {
+      {dir + "/missing", "Ошибка подключения. COM-порт не найден: " + dir + "/missing",
+       "tivlan: COM3 (" + dir + "/missing) not opened at 19200 baud: not found: "},
+      {file, "Ошибка подключения. " + file + " не является COM-портом",
+       "tivlan: COM3 (" + file + ") not opened at 19200 baud: not a serial port: "},
+      {dir, "Ошибка подключения. " + dir + " не является COM-портом",
+       "tivlan: COM3 (" + dir + ") not opened at 19200 baud: not a serial port: "},
+  };
+  for (const Case& c : cases) {
+    ::setenv("TIVLAN_COM3", c.device.c_str(), 1);
+    messages.clear();
+    testing::internal::CaptureStderr();
+    if (form->ComboBox1->ItemIndex() < 0) {
+      Connect(3, 1);
+    } else {
+      Press(*form->Button4);
+    }
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    EXPECT_TRUE(logged.starts_with(c.logged)) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    ExpectDisconnected();
+    EXPECT_EQ(form->PortHandle, -1);
+  }
+  ::setenv("TIVLAN_COM3", printer.SlavePath().c_str(), 1);
+  std::remove(file.c_str());
+  ::rmdir(dir.c_str());
   EXPECT_TRUE(printer.Frames().empty());
 }
 

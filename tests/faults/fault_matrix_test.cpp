@@ -106,7 +106,6 @@ std::vector<MatrixCase> AllCases() {
   return cases;
 }
 
-const std::string kBusy = "Ошибка подключения. COM-порт занят другим приложнением!";
 const std::string kConnectFailed = "Ошибка подключения!";
 
 std::vector<std::string> WriteFrames() {
@@ -260,7 +259,8 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
       }
     }
     const std::string finished = phase == 0 ? "" : phase == 1 ? " and written" : " and read";
-    expectedRetry = gone ? "; retry: \"" + kBusy + "\", " + Describe(DisconnectedState(-1))
+    const std::string notFound = "Ошибка подключения. COM-порт не найден: " + standIn->LinkPath();
+    expectedRetry = gone ? "; retry: \"" + notFound + "\", " + Describe(DisconnectedState(-1))
                          : "; retry: no message, " + Describe(ConnectedState()) + finished;
     const bool editsAsExpected = Edits() == (gone ? expectedEdits : retryEdits);
     seenRetry = "; retry: " + Quoted(messages) + ", " + Describe(State()) + (Connected() ? finished : "") +

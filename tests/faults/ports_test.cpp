@@ -1,7 +1,7 @@
 // Ports the window cannot have: held by another program, not permitted to the
 // user, not there, not a terminal; and the printer going away and coming back.
-// Each shows the one busy message and changes nothing; a printer that comes
-// back is connected to again.
+// Each shows the message of its cause and changes nothing; a printer that
+// comes back is connected to again.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,15 @@ namespace faults {
 namespace {
 
 const std::string kBusy = "Ошибка подключения. COM-порт занят другим приложнением!";
+std::string NotFound(const std::string& device) {
+  return "Ошибка подключения. COM-порт не найден: " + device;
+}
+std::string NotSerial(const std::string& device) {
+  return "Ошибка подключения. " + device + " не является COM-портом";
+}
+std::string NoAccess(const std::string& device) {
+  return "Ошибка подключения. Нет доступа к " + device + ". Пользователь должен входить в группу dialout.";
+}
 
 // Another program holding the port: flock(1) with its exclusive lock, kept
 // for as long as its command (cat) reads from our pipe.
@@ -142,11 +151,11 @@ bool OnPath(const std::string& program) {
 
 class Ports : public FaultWindow {
  protected:
-  // Presses Button4 and checks the one busy message and the unchanged window.
-  void ExpectBusy(const std::string& what) {
+  // Presses Button4 and checks the one message and the unchanged window.
+  void ExpectRefused(const std::string& what, const std::string& message) {
     messages.clear();
     const double ms = TimedPress(*form->Button4);
-    EXPECT_EQ(messages, std::vector<std::string>{kBusy}) << what;
+    EXPECT_EQ(messages, std::vector<std::string>{message}) << what;
     EXPECT_EQ(Describe(State()), Describe(DisconnectedState(-1))) << what;
     EXPECT_EQ(Edits(), WindowLines()) << what;
     seen += (seen.empty() ? "" : "; ") + what + ": " +
@@ -167,7 +176,7 @@ TEST_F(Ports, APortHeldByAnotherProgramIsBusyAndNothingChanges) {
     ASSERT_TRUE(WaitFor(
         [&] { return test_support::ProbePortLock(standIn->LinkPath()) == test_support::PortLock::Held; },
         5000));
-    ExpectBusy("held by flock(1)");
+    ExpectRefused("held by flock(1)", kBusy);
     EXPECT_TRUE(standIn->Frames().empty());
   }
   // Once the other program lets go, the same choice connects.
@@ -185,7 +194,7 @@ TEST_F(Ports, APortHeldByAnotherProgramIsBusyAndNothingChanges) {
 // The probe runs the window's connect as the user nobody; the device is a pty
 // that only root may open, and then, to show that the refusal was the
 // permission's, one that everybody may open.
-TEST_F(Ports, APortTheUserMayNotOpenIsBusyAndNothingChanges) {
+TEST_F(Ports, APortTheUserMayNotOpenSaysSoAndNothingChanges) {
   if (!OnPath("setpriv")) {
     GTEST_SKIP() << "setpriv (util-linux) is not installed: cannot run the window as another user";
   }
@@ -211,7 +220,8 @@ TEST_F(Ports, APortTheUserMayNotOpenIsBusyAndNothingChanges) {
   const std::string denied = RunProgram(asNobody, env, code);
   const double deniedMs = Ms(Clock::now() - start);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(denied, "uid: 65534\nmessage: " + kBusy + "\nlamp: red\nbutton4: Подключить\nporthandle: -1\n");
+  EXPECT_EQ(denied, "uid: 65534\nmessage: " + NoAccess(device) +
+                        "\nlamp: red\nbutton4: Подключить\nporthandle: -1\n");
   EXPECT_TRUE(standIn->Frames().empty());
 
   ASSERT_EQ(::chmod(device.c_str(), 0666), 0);
@@ -227,11 +237,11 @@ TEST_F(Ports, APortTheUserMayNotOpenIsBusyAndNothingChanges) {
     return text;
   };
   Report("2010", "port the user may not open (nobody, pty 0600 root), then 0666",
-         "\"" + kBusy + "\", lamp red, PortHandle -1, nothing sent; 0666: lamp green, 1 frame",
+         "\"" + NoAccess(device) + "\", lamp red, PortHandle -1, nothing sent; 0666: lamp green, 1 frame",
          oneLine(denied) + "; 0666: " + oneLine(allowed), "–", FormatMs(deniedMs) + " (whole probe)");
 }
 
-TEST_F(Ports, APortThatIsNoTerminalDeviceIsBusy) {
+TEST_F(Ports, AMissingDeviceAndOneThatIsNoTerminalAreSaidSo) {
   ChoosePortAndBaud();
   const std::string file = dir + "/plain-file";
   std::ofstream(file) << "not a serial port\n";
@@ -240,18 +250,22 @@ TEST_F(Ports, APortThatIsNoTerminalDeviceIsBusy) {
   struct Case {
     const char* what;
     std::string path;
+    std::string message;
   };
   const Case cases[] = {
-      {"device that does not exist", dir + "/COM1"},
-      {"plain file", file},
-      {"directory", folder},
+      {"device that does not exist", dir + "/COM1", NotFound(dir + "/COM1")},
+      {"plain file", file, NotSerial(file)},
+      {"directory", folder, NotSerial(folder)},
   };
+  std::string expected;
   for (const Case& c : cases) {
     ::setenv("TIVLAN_COM1", c.path.c_str(), 1);
-    ExpectBusy(c.what);
+    ExpectRefused(c.what, c.message);
+    expected += (expected.empty() ? "" : "; ") + std::string(c.what) + ": \"" + c.message + "\", " +
+                Describe(DisconnectedState(-1));
   }
-  Report("2020", "device that does not exist; a plain file; a directory",
-         "each: \"" + kBusy + "\", " + Describe(DisconnectedState(-1)), seen, "–", FormatMs(handlerMs));
+  Report("2020", "device that does not exist; a plain file; a directory", expected, seen, "–",
+         FormatMs(handlerMs));
 }
 
 TEST_F(Ports, TheStandInStoppedAndStartedAgainBetweenTwoConnects) {
@@ -263,7 +277,7 @@ TEST_F(Ports, TheStandInStoppedAndStartedAgainBetweenTwoConnects) {
   ASSERT_EQ(Describe(State()), Describe(DisconnectedState()));
   ASSERT_EQ(standIn->Stop(), 0) << standIn->Log();
 
-  ExpectBusy("stand-in stopped");  // its device and the link to it are gone
+  ExpectRefused("stand-in stopped", NotFound(standIn->LinkPath()));  // its device and the link to it are gone
 
   StartStandIn({});  // a new pty behind the same link path
   messages.clear();
@@ -273,7 +287,8 @@ TEST_F(Ports, TheStandInStoppedAndStartedAgainBetweenTwoConnects) {
   EXPECT_EQ(FrameTexts(standIn->Frames()), (std::vector<std::string>{"74 W", "74 W"}));
   seen += "; started again: " + Describe(State());
   Report("2030", "stand-in stopped and started again between two connects",
-         "stopped: \"" + kBusy + "\"; started again: " + Describe(ConnectedState()) + ", 2 frames in all",
+         "stopped: \"" + NotFound(standIn->LinkPath()) + "\"; started again: " + Describe(ConnectedState()) +
+             ", 2 frames in all",
          seen + ", " + std::to_string(standIn->Frames().size()) + " frames in all", FormatMs(ExchangeMs(1)),
          FormatMs(ms));
 }

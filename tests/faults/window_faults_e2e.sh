@@ -12,7 +12,11 @@
 #     after the other, each closed with Return; the window stays disconnected
 #     and the next connect works;
 #  3. a silent printer while connecting: the first box comes after about five
-#     seconds (measured and reported, not asserted).
+#     seconds (measured and reported, not asserted);
+#  4. a COM that leads to a device that does not exist: one box, and one line
+#     on standard error that names the port, the device and "not found";
+#  5. as the user nobody, a pty that only root may open: one box, and the
+#     standard error line says "permission denied" (needs root and setpriv).
 # With TIVLAN_FAULTS_REPORT set, each case appends its line of the fault matrix there.
 #   window_faults_e2e.sh TIVLAN SIM WORKDIR
 set -uo pipefail
@@ -61,18 +65,21 @@ dead() { ! alive; }
 # The box takes the keyboard focus when it opens: Return presses its one button.
 press_return() { xdotool key Return; }
 
-# Starts the stand-in with a fault and the program, and connects on COM1 at 19200 baud.
-start_case() {  # start_case NAME FAULT
+# Starts the stand-in with a fault and the program, and chooses COM1 (or COM n) at 19200 baud.
+# The program runs as "${run_as[@]}" "$tivlan" (run_as empty: as this user).
+run_as=()
+start_case() {  # start_case NAME FAULT [COM-INDEX]
   case_dir=$work/$1
   mkdir -p "$case_dir"
   export TIVLAN_COM1="$case_dir/COM1"
   "$sim" --link "$case_dir/COM1" --record "$case_dir/received.txt" --fault "$2" >"$case_dir/sim.out" 2>"$case_dir/sim.log" &
   sim_pid=$!
   wait_until 10 test -s "$case_dir/sim.out" || fatal "the stand-in did not start"
-  "$tivlan" >"$case_dir/tivlan.log" 2>&1 &
+  [[ -n ${before_start:-} ]] && "$before_start"
+  "${run_as[@]}" "$tivlan" >"$case_dir/tivlan.log" 2>&1 &
   tivlan_pid=$!
   find_window "$tivlan_pid" || fatal "the window did not appear"
-  choose_item "$tivlan_pid" ComboBox1 0  # COM1
+  choose_item "$tivlan_pid" ComboBox1 "${3:-0}"
   choose_item "$tivlan_pid" ComboBox2 1  # 19200
 }
 
@@ -184,5 +191,45 @@ report 4020 "real program: silence @1 (Connect)" \
   "box after ${shown_ms} ms, then a second; lamp $(lamp_is '255 0 0' && echo red || echo other); $(alive && echo running || echo ended)" \
   "${shown_ms} ms (click to box)" "–"
 end_case
+
+# 4. A COM that leads to nothing: COM2 names a path that does not exist.
+start_case not-found "status=1:3" 1  # COM2
+click_control Button4
+wait_until 10 box_open || fatal "no message box for a device that does not exist"
+press_return
+wait_until 10 no_box || fatal "the box did not close with Return"
+logged=$(grep -c '^tivlan: ' "$case_dir/tivlan.log")
+check "one line on standard error (got $logged)" test "$logged" -eq 1
+check "it names COM2, its device and the cause" \
+  grep -q "^tivlan: COM2 ($work/no-such-port-2) not opened at 19200 baud: not found: " "$case_dir/tivlan.log"
+check "the lamp stays red" lamp_is "255 0 0"
+check "nothing reached the printer" test "$(frames)" -eq 0
+report 4030 "real program: COM2 leads to a path that does not exist" \
+  "one box; one stderr line: COM2 (path) not opened at 19200 baud: not found: <system text>; lamp red" \
+  "$(grep '^tivlan: ' "$case_dir/tivlan.log" | sed "s|$work/||")" "–" "–"
+end_case
+
+# 5. Permission: the stand-in's pty belongs to root with mode 0600, the program runs as nobody.
+if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
+  only_root_may_open() { chmod 0600 "$(head -1 "$case_dir/sim.out")"; }
+  before_start=only_root_may_open
+  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_RUNTIME_DIR=/tmp/runtime-nobody-e2e)
+  start_case permission "status=1:3"
+  before_start="" run_as=()
+  click_control Button4
+  wait_until 10 box_open || fatal "no message box for a port the user may not open"
+  press_return
+  wait_until 10 no_box || fatal "the box did not close with Return"
+  check "the permission is named on standard error" \
+    grep -q "^tivlan: COM1 ($case_dir/COM1) not opened at 19200 baud: permission denied: " "$case_dir/tivlan.log"
+  check "the lamp stays red" lamp_is "255 0 0"
+  check "nothing reached the printer" test "$(frames)" -eq 0
+  report 4040 "real program as nobody: COM1 leads to a pty only root may open" \
+    "one box; one stderr line: COM1 (path) not opened at 19200 baud: permission denied: <system text>; lamp red" \
+    "$(grep '^tivlan: ' "$case_dir/tivlan.log" | sed "s|$work/||")" "–" "–"
+  end_case
+else
+  echo "skipped: the permission case needs root and setpriv"
+fi
 
 exit $((failures > 0))
