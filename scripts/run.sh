@@ -17,7 +17,8 @@ source "$root/scripts/lib/window-driver.sh"
 "$root/scripts/install-deps.sh"
 echo "Building..."
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target tivlan tivlan-printer-sim >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target tivlan tivlan-printer-sim tivlan-window-layout >/dev/null
+load_layout "$root/build/tests/tivlan-window-layout"
 
 # A clean folder every run: nothing a former run left can satisfy a wait below.
 out="$root/build/demo"

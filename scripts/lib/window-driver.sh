@@ -1,28 +1,49 @@
+# shellcheck shell=bash
 # Drives the Tivlan window in an X server as a person would: mouse clicks and
 # key presses through xdotool, screenshots through ImageMagick. Sourced by the
-# demo (scripts/run.sh) and the end-to-end test.
+# demo (scripts/run.sh) and the end-to-end tests.
 #
-# The positions are the window's own layout (client coordinates, control
-# centres); under a bare X server without a window manager the client area
-# starts at the window's position.
+# The controls' places come from the window's own layout table, printed by
+# tivlan-window-layout (client coordinates); load_layout reads them. Under a
+# bare X server without a window manager the client area starts at the
+# window's position.
 
-WINDOW_TITLE="Программирование заголовка чека"
+WINDOW_TITLE=""
+declare -A CONTROL_CENTRE=()  # control -> "x y" of its centre in the window
+declare -A CONTROL_RECT=()    # control -> "left top width height" in the window
+EDITS_AREA=""                 # geometry of the edits of lines 2 to 8, for ImageMagick
 
-# control -> "x y" of its centre in the window
-declare -A CONTROL_CENTRE=(
-  [ComboBox1]="56 372"
-  [ComboBox2]="160 372"
-  [Shape1]="224 372"
-  [Button4]="282 372"
-  [Button3]="57 404"
-  [Button2]="173 404"
-  [Button1]="277 404"
-  [Edit1]="172 50"
-  [Edit8]="172 294"
-)
-
-# The edits of lines 2 to 8 (Edit1 holds the keyboard focus at start, and its caret blinks).
-EDITS_AREA="250x234+48+72"
+# Reads the window's layout from the layout tool: load_layout [TOOL]
+# (default $TIVLAN_WINDOW_LAYOUT). Fails when the tool is missing or prints no
+# control that the driver needs.
+load_layout() {
+  local tool=${1:-${TIVLAN_WINDOW_LAYOUT:-}} layout name left top width height caption
+  if [[ -z $tool || ! -x $tool ]]; then
+    echo "load_layout: no layout tool (tivlan-window-layout) at '${tool}'" >&2
+    return 1
+  fi
+  layout=$("$tool") || return 1
+  CONTROL_CENTRE=()
+  CONTROL_RECT=()
+  while read -r name left top width height; do
+    CONTROL_RECT[$name]="$left $top $width $height"
+    CONTROL_CENTRE[$name]="$((left + width / 2)) $((top + height / 2))"
+  done < <(sed 1d <<<"$layout")
+  read -r _ _ _ caption <<<"$(head -1 <<<"$layout")"
+  WINDOW_TITLE=$caption
+  local control
+  for control in ComboBox1 ComboBox2 Shape1 Button1 Button2 Button3 Button4 Edit1 Edit2 Edit8; do
+    if [[ -z ${CONTROL_RECT[$control]:-} ]]; then
+      echo "load_layout: the layout has no $control" >&2
+      return 1
+    fi
+  done
+  # The edits of lines 2 to 8 (Edit1 holds the keyboard focus at start, and its caret blinks).
+  local first last
+  read -r -a first <<<"${CONTROL_RECT[Edit2]}"
+  read -r -a last <<<"${CONTROL_RECT[Edit8]}"
+  EDITS_AREA="$((last[0] + last[2] - first[0] + 1))x$((last[1] + last[3] - first[1] + 1))+${first[0]}+${first[1]}"
+}
 
 # Waits until a command succeeds: wait_until SECONDS COMMAND...
 wait_until() {
@@ -73,10 +94,23 @@ find_window() {
   WINDOW_Y=$Y
 }
 
+# True when the pointer rests at screen position X Y: pointer_at X Y
+pointer_at() {
+  local location
+  location=$(xdotool getmouselocation) || return 1
+  [[ $location == "x:$1 y:$2 "* ]]
+}
+
+# Clicks the centre of a control. The pointer is moved and then checked where
+# it is: xdotool's --sync waits for a motion event, which never comes when the
+# pointer already rests on the spot.
 click_control() {
-  local xy
+  local xy x y
   read -r -a xy <<<"${CONTROL_CENTRE[$1]}"
-  xdotool mousemove --sync $((WINDOW_X + xy[0])) $((WINDOW_Y + xy[1])) click 1
+  x=$((WINDOW_X + xy[0])) y=$((WINDOW_Y + xy[1]))
+  xdotool mousemove "$x" "$y"
+  wait_until 5 pointer_at "$x" "$y" || return 1
+  xdotool click 1
 }
 
 # Counts the visible windows of the process (the main window, plus a popup or a message box).

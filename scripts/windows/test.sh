@@ -22,8 +22,10 @@ fail() {
 
 # The printer stand-in is a Linux program: built natively, beside the Windows build.
 cmake -S "$root" -B "$dir/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVLAN_BENCH=OFF >/dev/null &&
-  cmake --build "$dir/host" --target tivlan-printer-sim -j"$(nproc)" >/dev/null ||
+  cmake --build "$dir/host" --target tivlan-printer-sim tivlan-window-layout -j"$(nproc)" >/dev/null ||
   fail "the printer stand-in did not build"
+# The window's layout table for the window driver: the exe is built from the same table.
+export TIVLAN_WINDOW_LAYOUT=$dir/host/tests/tivlan-window-layout
 
 # shellcheck source=wine-lab.sh
 source "$root/scripts/windows/wine-lab.sh"

@@ -31,6 +31,11 @@ fatal() {
   exit 1
 }
 
+load_layout || fatal "no window layout"
+read -r -a lamp_rect <<<"${CONTROL_RECT[Shape1]}"
+read -r -a lamp_centre <<<"${CONTROL_CENTRE[Shape1]}"
+IFS='x+' read -r edits_width edits_height edits_left edits_top <<<"$EDITS_AREA"
+
 # The record holds the frames of the tests before this one: look only past them.
 skip=$(wc -l <"$record")
 received() { tail -n +"$((skip + 1))" "$record"; }
@@ -40,8 +45,9 @@ wine "$tivlan" >"$work/tivlan.log" 2>&1 &
 tivlan_pid=$!
 
 # Without a window manager, Wine draws the frame inside the X window itself:
-# the client area's place in it is found from the lamp, whose red inside
-# starts one pixel within its outline at (215, 363) of the client area.
+# the client area's place in it is found from the lamp: its red inside first
+# shows on the row below its outline, 7 pixels right of its left side (past
+# the rounded corner).
 shot() { import -window "$WINDOW_ID" "$1"; }
 find_wine_window() {
   WINDOW_ID=$(xdotool search --onlyvisible --name "$WINDOW_TITLE" 2>/dev/null | head -1)
@@ -55,7 +61,7 @@ lamp_found() {
 }
 wait_until 10 lamp_found || fatal "no red lamp in the window"
 IFS='x+' read -r _ _ lamp_x lamp_y <<<"$LAMP"
-client_x=$((lamp_x - 215)) client_y=$((lamp_y - 363))
+client_x=$((lamp_x - lamp_rect[0] - 7)) client_y=$((lamp_y - lamp_rect[1] - 1))
 eval "$(xdotool getwindowgeometry --shell "$WINDOW_ID")"
 WINDOW_X=$((X + client_x)) WINDOW_Y=$((Y + client_y))  # click_control works in client coordinates
 echo "window at $X,$Y; client area at +$client_x+$client_y"
@@ -64,28 +70,30 @@ pixel() {  # pixel FILE X Y, in client coordinates
   pixel_rgb "$1" $(($2 + client_x)) $(($3 + client_y))
 }
 lamp_is() {
-  shot "$work/lamp.png" && [[ $(pixel "$work/lamp.png" 224 372) == "$1" ]]
+  shot "$work/lamp.png" && [[ $(pixel "$work/lamp.png" "${lamp_centre[0]}" "${lamp_centre[1]}") == "$1" ]]
 }
 edits_shot_differs() {  # edits_shot_differs A B: pixels that differ in the edits of lines 2 to 8
   local a=$work/a.png b=$work/b.png
-  convert "$1" -crop "250x234+$((48 + client_x))+$((72 + client_y))" +repage "$a"
-  convert "$2" -crop "250x234+$((48 + client_x))+$((72 + client_y))" +repage "$b"
+  local area="${edits_width}x${edits_height}+$((edits_left + client_x))+$((edits_top + client_y))"
+  convert "$1" -crop "$area" +repage "$a"
+  convert "$2" -crop "$area" +repage "$b"
   compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1
 }
 
 check "the lamp starts red" lamp_is "255 0 0"
 shot "$work/start.png"
 
-# A drop-down list opens under its box: items of 13 pixels from the box's foot at 383.
+# A drop-down list opens under its box: items of 13 pixels from the box's foot.
 # Wine shows the list as an X window of its own.
 visible_count() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 choose() {  # choose CONTROL INDEX
-  local xy before
+  local xy rect before
   read -r -a xy <<<"${CONTROL_CENTRE[$1]}"
+  read -r -a rect <<<"${CONTROL_RECT[$1]}"
   before=$(visible_count)
   click_control "$1"
   wait_until 5 test "$(visible_count)" -gt "$before" || fatal "the list of $1 did not drop down"
-  xdotool mousemove --sync $((WINDOW_X + xy[0])) $((WINDOW_Y + 383 + 13 * $2 + 6)) click 1
+  xdotool mousemove --sync $((WINDOW_X + xy[0])) $((WINDOW_Y + rect[1] + rect[3] + 13 * $2 + 6)) click 1
 }
 # A printer that refuses: two message boxes, titled with the program's
 # name, one for the result and one for the failed connect; the lamp stays red.
