@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation libx11-dev libxdamage-dev
   xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev clang-tidy
+  shellcheck
   # the packages: building them (scripts/package.sh) and checking them (tests/package/)
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db debootstrap zip unzip
 )

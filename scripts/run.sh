@@ -18,7 +18,7 @@ source "$root/scripts/lib/window-driver.sh"
 echo "Building..."
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target tivlan tivlan-printer-sim tivlan-window-layout >/dev/null
-load_layout "$root/build/tests/tivlan-window-layout"
+load_layout "$root/build/tests/tivlan-window-layout" || exit 1
 
 # A clean folder every run: nothing a former run left can satisfy a wait below.
 out="$root/build/demo"
@@ -27,9 +27,9 @@ mkdir -p "$out/no-devices"
 port="$out/COM1"
 sim_pid="" tivlan_pid="" XVFB_PID=""
 cleanup() {
-  [[ -n $tivlan_pid ]] && kill "$tivlan_pid" 2>/dev/null || true
-  [[ -n $sim_pid ]] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true
+  if [[ -n $tivlan_pid ]]; then kill "$tivlan_pid" 2>/dev/null || true; fi
+  if [[ -n $sim_pid ]]; then { kill "$sim_pid" && wait "$sim_pid"; } 2>/dev/null || true; fi
+  if [[ -n $XVFB_PID ]]; then { kill "$XVFB_PID" && wait "$XVFB_PID"; } 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 

@@ -19,6 +19,9 @@ status=0
 # Before anything is built: every include against the layers (also a CTest test).
 echo "== layers"
 "$root/scripts/check-layers.sh" || status=1
+# Every shell script through shellcheck (also a CTest test).
+echo "== shellcheck"
+"$root/scripts/check-shell.sh" || status=1
 
 if [[ $quick -eq 0 ]]; then
   echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"

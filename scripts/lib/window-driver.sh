@@ -13,11 +13,11 @@ declare -A CONTROL_CENTRE=()  # control -> "x y" of its centre in the window
 declare -A CONTROL_RECT=()    # control -> "left top width height" in the window
 EDITS_AREA=""                 # geometry of the edits of lines 2 to 8, for ImageMagick
 
-# Reads the window's layout from the layout tool: load_layout [TOOL]
-# (default $TIVLAN_WINDOW_LAYOUT). Fails when the tool is missing or prints no
-# control that the driver needs.
+# Reads the window's layout from the layout tool (tivlan-window-layout; the
+# CTest tests name it in TIVLAN_WINDOW_LAYOUT): load_layout TOOL. Fails when
+# the tool is missing or prints no control that the driver needs.
 load_layout() {
-  local tool=${1:-${TIVLAN_WINDOW_LAYOUT:-}} layout name left top width height caption
+  local tool=$1 layout name left top width height caption
   if [[ -z $tool || ! -x $tool ]]; then
     echo "load_layout: no layout tool (tivlan-window-layout) at '${tool}'" >&2
     return 1
@@ -39,10 +39,10 @@ load_layout() {
     fi
   done
   # The edits of lines 2 to 8 (Edit1 holds the keyboard focus at start, and its caret blinks).
-  local first last
-  read -r -a first <<<"${CONTROL_RECT[Edit2]}"
-  read -r -a last <<<"${CONTROL_RECT[Edit8]}"
-  EDITS_AREA="$((last[0] + last[2] - first[0] + 1))x$((last[1] + last[3] - first[1] + 1))+${first[0]}+${first[1]}"
+  local edit2 edit8
+  read -r -a edit2 <<<"${CONTROL_RECT[Edit2]}"
+  read -r -a edit8 <<<"${CONTROL_RECT[Edit8]}"
+  EDITS_AREA="$((edit8[0] + edit8[2] - edit2[0] + 1))x$((edit8[1] + edit8[3] - edit2[1] + 1))+${edit2[0]}+${edit2[1]}"
 }
 
 # Waits until a command succeeds: wait_until SECONDS COMMAND...
@@ -101,16 +101,20 @@ pointer_at() {
   [[ $location == "x:$1 y:$2 "* ]]
 }
 
-# Clicks the centre of a control. The pointer is moved and then checked where
-# it is: xdotool's --sync waits for a motion event, which never comes when the
-# pointer already rests on the spot.
-click_control() {
-  local xy x y
-  read -r -a xy <<<"${CONTROL_CENTRE[$1]}"
-  x=$((WINDOW_X + xy[0])) y=$((WINDOW_Y + xy[1]))
-  xdotool mousemove "$x" "$y"
-  wait_until 5 pointer_at "$x" "$y" || return 1
+# Clicks at screen position X Y: click_at X Y. The pointer is moved and then
+# checked where it is: xdotool's --sync waits for a motion event, which never
+# comes when the pointer already rests on the spot.
+click_at() {
+  xdotool mousemove "$1" "$2"
+  wait_until 5 pointer_at "$1" "$2" || return 1
   xdotool click 1
+}
+
+# Clicks the centre of a control.
+click_control() {
+  local xy
+  read -r -a xy <<<"${CONTROL_CENTRE[$1]}"
+  click_at $((WINDOW_X + xy[0])) $((WINDOW_Y + xy[1]))
 }
 
 # Counts the visible windows of the process (the main window, plus a popup or a message box).

@@ -8,7 +8,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$root/build-win32
-cd "$root"
+cd "$root" || exit 1
 
 fail() {
   echo "windows tests: $*" >&2
@@ -21,9 +21,10 @@ fail() {
 "$root/scripts/windows/build.sh" "$dir" || fail "the Windows build failed"
 
 # The printer stand-in is a Linux program: built natively, beside the Windows build.
-cmake -S "$root" -B "$dir/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVLAN_BENCH=OFF >/dev/null &&
-  cmake --build "$dir/host" --target tivlan-printer-sim tivlan-window-layout -j"$(nproc)" >/dev/null ||
+if ! { cmake -S "$root" -B "$dir/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVLAN_BENCH=OFF >/dev/null &&
+  cmake --build "$dir/host" --target tivlan-printer-sim tivlan-window-layout -j"$(nproc)" >/dev/null; }; then
   fail "the printer stand-in did not build"
+fi
 # The window's layout table for the window driver: the exe is built from the same table.
 export TIVLAN_WINDOW_LAYOUT=$dir/host/tests/tivlan-window-layout
 

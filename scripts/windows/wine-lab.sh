@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Wine lab for the Windows tests; sourced by test.sh and screenshot.sh.
 #
 #   lab_up LAB_DIR SIM    a fresh Wine prefix in LAB_DIR with its own
@@ -72,7 +73,8 @@ lab_up() {
     lab_log "Xvfb did not start (see $lab/xvfb.log)"
     return 1
   fi
-  export DISPLAY=":$(head -n1 "$lab/display")"
+  DISPLAY=":$(head -n1 "$lab/display")"
+  export DISPLAY
 
   for n in "${!lab_roles[@]}"; do
     role=${lab_roles[$n]}

@@ -23,7 +23,7 @@ fatal() {
   exit 1
 }
 
-load_layout || fatal "no window layout"
+load_layout "${TIVLAN_WINDOW_LAYOUT:-}" || fatal "no window layout"
 
 # No COM port of this test may lead to a real serial device.
 for n in 2 3 4 5 6 7 8; do

@@ -42,7 +42,7 @@ fatal() {
   [[ -f $case_dir/sim.log ]] && sed 's/^/  stand-in: /' "$case_dir/sim.log"
   exit 1
 }
-load_layout || fatal "no window layout"
+load_layout "${TIVLAN_WINDOW_LAYOUT:-}" || fatal "no window layout"
 report() {  # report ORDER CASE EXPECTED SEEN EXCHANGE-TIME HANDLER-TIME
   [[ -n ${TIVLAN_FAULTS_REPORT:-} ]] && printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$TIVLAN_FAULTS_REPORT"
   printf 'matrix: %s | %s | %s | %s\n' "$2" "$3" "$4" "$5"

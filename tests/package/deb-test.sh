@@ -187,10 +187,10 @@ t=$SECONDS
 install=(apt-get install -y --no-install-recommends "./tmp/$(basename "$deb")")
 if ! in_root "${install[@]}" >"$run/apt-install.log" 2>&1; then
   # The cached root's package lists may be older than the mirror: refresh them once.
-  in_root apt-get update >>"$run/apt-install.log" 2>&1 && in_root "${install[@]}" >>"$run/apt-install.log" 2>&1 || {
+  if ! { in_root apt-get update && in_root "${install[@]}"; } >>"$run/apt-install.log" 2>&1; then
     tail -n 30 "$run/apt-install.log" >&2
     fail "apt-get install failed (see $run/apt-install.log)"
-  }
+  fi
 fi
 echo "   installed with $(grep -c '^Setting up' "$run/apt-install.log") packages set up ($(elapsed "$t"))"
 in_root dpkg-query -L tivlan >"$run/installed.list" || fail "dpkg knows no files of tivlan"
@@ -213,7 +213,7 @@ for ((i = 0; i < 200; i++)); do
 done
 [[ -L $scratch/tmp/printer ]] || fail "the printer stand-in made no device"
 echo "   the printer stand-in on $(head -n1 "$run/sim.out") (the scratch root's own pseudo-terminal)"
-kill -TERM "$sim_pid" && wait "$sim_pid" || fail "the printer stand-in did not end cleanly"
+{ kill -TERM "$sim_pid" && wait "$sim_pid"; } || fail "the printer stand-in did not end cleanly"
 sim_pid=
 
 say "apt-get remove --purge tivlan"
@@ -221,6 +221,7 @@ in_root apt-get remove --purge -y tivlan >"$run/apt-remove.log" 2>&1 || {
   tail -n 20 "$run/apt-remove.log" >&2
   fail "apt-get remove failed"
 }
+# shellcheck disable=SC2016  # a dpkg-query format, not a shell expansion
 in_root dpkg-query -W -f='${db:Status-Status}' tivlan 2>/dev/null | grep -qx installed && fail "tivlan is still installed"
 left=()
 while read -r path; do

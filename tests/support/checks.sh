@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The shell tests' small vocabulary: check one thing and count what failed;
 # stop the processes a test started, by their PIDs.
 

@@ -31,7 +31,7 @@ fatal() {
   exit 1
 }
 
-load_layout || fatal "no window layout"
+load_layout "${TIVLAN_WINDOW_LAYOUT:-}" || fatal "no window layout"
 read -r -a lamp_rect <<<"${CONTROL_RECT[Shape1]}"
 read -r -a lamp_centre <<<"${CONTROL_CENTRE[Shape1]}"
 IFS='x+' read -r edits_width edits_height edits_left edits_top <<<"$EDITS_AREA"
@@ -93,7 +93,7 @@ choose() {  # choose CONTROL INDEX
   before=$(visible_count)
   click_control "$1"
   wait_until 5 test "$(visible_count)" -gt "$before" || fatal "the list of $1 did not drop down"
-  xdotool mousemove --sync $((WINDOW_X + xy[0])) $((WINDOW_Y + rect[1] + rect[3] + 13 * $2 + 6)) click 1
+  click_at $((WINDOW_X + xy[0])) $((WINDOW_Y + rect[1] + rect[3] + 13 * $2 + 6))
 }
 # A printer that refuses: two message boxes, titled with the program's
 # name, one for the result and one for the failed connect; the lamp stays red.
@@ -101,10 +101,10 @@ box_shows() { BOX=$(xdotool search --onlyvisible --name '^tivlan$' 2>/dev/null |
 box_gone() { ! xdotool search --onlyvisible --name '^tivlan$' 2>/dev/null | grep -qx "$BOX"; }  # this box
 # Its caption bar takes the focus, then Return presses its one button.
 close_box() {
-  local try
-  for try in 1 2 3; do
+  local X=0 Y=0 WIDTH=0
+  for _ in 1 2 3; do
     eval "$(xdotool getwindowgeometry --shell "$BOX")"
-    xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 8)) click 1 key Return
+    click_at $((X + WIDTH / 2)) $((Y + 8)) && xdotool key Return
     wait_until 3 box_gone && return 0
   done
   return 1
