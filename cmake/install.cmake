@@ -1,6 +1,9 @@
-# What `cmake --install` puts on the system, and the Debian package made of it (scripts/package.sh runs
-# CPack's DEB generator on this): the three programs, the desktop entry, the icon as SVG and as PNG at
-# the usual sizes, the AppStream metainfo, the manual pages, and the package's copyright and changelog.
+# What `cmake --install` puts on the system, and the package made of it by CPack:
+#  - Linux: the Debian package (scripts/package.sh, DEB generator): the three programs, the desktop
+#    entry, the icon as SVG and as PNG at the usual sizes, the AppStream metainfo, the manual pages, and
+#    the package's copyright and changelog;
+#  - Windows: the zip (scripts/windows/package.sh, ZIP generator): tivlan.exe, tivlan-cli.exe and a
+#    read-me in Russian and English.
 # Everything that shows a version takes it from cmake/version.cmake.
 include(GNUInstallDirs)
 
@@ -10,6 +13,35 @@ include(GNUInstallDirs)
 set(TIVLAN_HOME_URL "https://tivlan.example.org")
 set(TIVLAN_APP_ID "org.example.tivlan")
 set(TIVLAN_MAINTAINER "Tivlan maintainers <maintainers@users.noreply.c-seed-64c1292e.example>")
+
+set(CPACK_PACKAGE_NAME tivlan)
+set(CPACK_PACKAGE_VERSION ${TIVLAN_VERSION_TEXT})
+set(CPACK_PACKAGE_CONTACT ${TIVLAN_MAINTAINER})
+set(CPACK_PACKAGE_HOMEPAGE_URL ${TIVLAN_HOME_URL})
+set(CPACK_THREADS 0)
+
+if(WIN32)
+  # The zip: tivlan-VERSION-win32.zip with one folder of the same name, the programs and the read-me
+  # in it. The read-me is Windows text: CR LF line ends and a UTF-8 byte-order mark, so that Notepad
+  # shows it right on any Windows.
+  foreach(program tivlan tivlan-cli)
+    if(TARGET ${program})
+      install(TARGETS ${program} RUNTIME DESTINATION .)
+    endif()
+  endforeach()
+  set(readme_source ${PROJECT_SOURCE_DIR}/share/windows/README.txt.in)
+  set(readme ${PROJECT_BINARY_DIR}/generated/share/README.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme_source})
+  file(READ ${readme_source} tivlan_readme)
+  string(ASCII 239 187 191 tivlan_bom)
+  file(CONFIGURE OUTPUT ${readme} CONTENT "${tivlan_bom}${tivlan_readme}" @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${readme} DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME tivlan-${TIVLAN_VERSION_TEXT}-win32)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  include(CPack)
+  return()
+endif()
 
 set(tivlan_share ${PROJECT_SOURCE_DIR}/share)
 set(tivlan_made ${PROJECT_BINARY_DIR}/generated/share)
@@ -78,10 +110,6 @@ add_custom_target(tivlan_share_files ALL DEPENDS ${tivlan_made_files})
 
 # The Debian package. Its dependencies are computed from the programs by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tivlan)
-set(CPACK_PACKAGE_VERSION ${TIVLAN_VERSION_TEXT})
-set(CPACK_PACKAGE_CONTACT ${TIVLAN_MAINTAINER})
-set(CPACK_PACKAGE_HOMEPAGE_URL ${TIVLAN_HOME_URL})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "receipt header programmer for fiscal receipt printers")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tivlan writes the receipt header of a fiscal receipt printer (the printing
@@ -103,5 +131,4 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_THREADS 0)
 include(CPack)
