@@ -46,8 +46,9 @@ if [[ $quick -eq 0 ]]; then
 fi
 
 if [[ $quick -eq 0 ]]; then
-  echo "== packages (the Debian package in a scratch Debian 12 root)"
+  echo "== packages (the Debian package in a scratch Debian 12 root, the Windows zip under Wine)"
   "$root/tests/package/deb-test.sh" || status=1
+  "$root/tests/package/zip-test.sh" || status=1
 fi
 
 echo "== shipped build"
