@@ -49,7 +49,8 @@ file -b "$folder/tivlan.exe" | grep -q '^PE32 executable (GUI) Intel 80386' ||
 # Nothing to install: every DLL a program imports is one that Windows itself has.
 system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll comctl32.dll comdlg32.dll shell32.dll
   ole32.dll oleaut32.dll ws2_32.dll winmm.dll imm32.dll uxtheme.dll version.dll shlwapi.dll "
-for exe in tivlan.exe; do
+programs=(tivlan.exe)
+for exe in "${programs[@]}"; do
   while read -r dll; do
     [[ $system_dlls == *" ${dll,,} "* ]] || fail "$exe imports $dll, which Windows does not have"
   done < <(i686-w64-mingw32-objdump -p "$folder/$exe" | sed -n 's/^\tDLL Name: //p')
