@@ -34,21 +34,15 @@ TEST(HostFrame, SequenceByteRunsFrom0x20To0x7E) {
   }
 }
 
-TEST(HostFrame, EmptyDataAndDigitsAboveNine) {
+TEST(HostFrame, EmptyDataDigitsAboveNineAndBytesAbove0x7F) {
   // 0x24 + 0x20 + 0x4A + 0x05 = 0x93: digits 0 0 9 3.
   EXPECT_EQ(Hex(Frame(0, 74, "")), "01 24 20 4A 05 30 30 39 33 03");
-  // Windows-1251 data bytes count as unsigned in the sum.
-  const Bytes frame = Frame(0, 43, "\xFF\xFF\xFF\xFF");
-  uint32_t sum = 0;
-  for (std::size_t i = 1; i + 5 < frame.size(); ++i) {
-    sum += frame[i];
-  }
-  char digits[5] = {};
-  for (int k = 0; k < 4; ++k) {
-    digits[k] = static_cast<char>(frame[frame.size() - 5 + k]);
-  }
-  EXPECT_EQ(sum, 0x28u + 0x20 + 0x2B + 4 * 0xFF + 0x05);
-  EXPECT_STREQ(digits, "0474");
+  // Windows-1251 data bytes count as unsigned: 0x28 + 0x20 + 0x2B + 4 * 0xFF + 0x05 = 0x474.
+  EXPECT_EQ(Hex(Frame(0, 43, "\xFF\xFF\xFF\xFF")), "01 28 20 2B FF FF FF FF 05 30 34 37 34 03");
+  // The largest sum a frame can have: 0xFF + 0x7E + 0xFF + 219 * 0xFF + 0x05 = 0xDCA6.
+  const Bytes largest = Frame(94, 255, std::string(MaxCommandData, '\xFF'));
+  EXPECT_EQ(Hex(Bytes(largest.begin(), largest.begin() + 4)), "01 FF 7E FF");
+  EXPECT_EQ(Hex(Bytes(largest.end() - 6, largest.end())), "05 3D 3C 3A 36 03");
 }
 
 TEST(HostFrame, LongestDataFitsAndLongerIsRefused) {

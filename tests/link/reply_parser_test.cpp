@@ -75,12 +75,15 @@ TEST(ReplyParser, LinkOutcomesAndTheirPrecedence) {
   }
 }
 
+// The refusal stands (no status bit is raised), while the reply that follows
+// in the same exchange shows its text, fields and status bytes.
 TEST(ReplyParser, AfterARefusalTheFollowingReplyStillDeliversItsTextAndStatus) {
-  const uint8_t status[6] = {0, 0, 0x01, 0, 0, 0};
+  const uint8_t status[6] = {0x01, 0, 0x01, 0x7F, 0x20, 0x3F};
   const RetData r = FeedExchange(43, Join({0x15}, ReplyFrame(0x22, 43, "a,b", status)));
   EXPECT_EQ(r.ErrorFlags, ErrorFlag::Refused);
+  EXPECT_STREQ(r.ReplyText, "a,b");
   EXPECT_EQ(FieldsOf(r), (Fields{"a", "b"}));
-  EXPECT_EQ(r.Status[2], 0x01);
+  EXPECT_EQ(0, std::memcmp(r.Status, status, 6));
 }
 
 TEST(ReplyParser, StatusBytesRaiseTheirFlagsAndTopBitsAreCleared) {
@@ -125,11 +128,15 @@ TEST(ReplyParser, TouchUpsAndFieldSplitByCommand) {
   const Case cases[] = {
       {53, "P1234", {"P", "1234"}},
       {50, "A12", {"A", "12"}},
-      {53, "P", {"P"}},  // one character: untouched
+      {53, "P", {"P"}},        // one character: untouched
+      {53, "P1", {"P", "1"}},  // two: touched
       {90, "A B C", {"A", "B", "C"}},
+      {90, " ", {" "}},                                                    // one character: untouched
       {90, std::string(19, 'x') + " y z", {std::string(19, 'x'), "y z"}},  // only the first 20 characters
+      {90, std::string(20, 'x') + " y", {std::string(20, 'x') + " y"}},    // the 21st is past the rule
       {62, "12345678X9", {"12345678", "9"}},
-      {62, "12345678", {"12345678"}},  // no ninth character to change
+      {62, "12345678X", {"12345678", ""}},  // exactly nine characters: the ninth divides
+      {62, "12345678", {"12345678"}},       // no ninth character to change
       {43, "A B,C", {"A B", "C"}},
       {43, "1,22,333", {"1", "22", "333"}},
       {43, ",", {"", ""}},

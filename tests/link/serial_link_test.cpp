@@ -94,7 +94,7 @@ class SerialLink : public ::testing::Test {
   PtyPeer pty{1};
 };
 
-TEST_F(SerialLink, FirstExchangesGoOutAsTheKnownFramesAndDeliverBeforeReturning) {
+TEST_F(SerialLink, FirstExchangesGoOutAsTheseBytesAndDeliverBeforeReturning) {
   ASSERT_GE(OpenPort(1, 19200), 0);
   {
     Printer printer(pty, 2, [](const Bytes& frame) {
@@ -184,50 +184,12 @@ TEST_F(SerialLink, TheSilenceWaitDecidesWhetherASlowPrinterIsHeard) {
   }
 }
 
-TEST_F(SerialLink, EveryExchangeIsRefusedBeforeTheFirstOpen) {
-  EXPECT_EQ(SendCommand(nullptr, Collect, 0, 74, "W"), -1);
-  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), -1);
-  EXPECT_TRUE(g_delivered.empty());
-  messages::Message m{};
-  EXPECT_FALSE(messages::TakeThreadMessage(m));
-}
-
-TEST_F(SerialLink, SilentPrinterEndsWithNoReply) {
-  ASSERT_GE(OpenPort(1, 9600), 0);
-  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
-  ASSERT_EQ(g_delivered.size(), 1u);
-  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
-  EXPECT_EQ(g_delivered[0].FieldCount, 0);
-  for (uint8_t s : g_delivered[0].Status) {
-    EXPECT_EQ(s, 0);
-  }
-}
-
 TEST_F(SerialLink, AReplyLeftOnTheLineBeforeTheFrameIsPurged) {
   ASSERT_GE(OpenPort(1, 9600), 0);
   pty.Write(ReplyFrame(0x21, 74, "stale"));
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
   EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
-}
-
-TEST_F(SerialLink, PeerHangingUpMidReplyEndsTheExchange) {
-  ASSERT_GE(OpenPort(1, 115200), 0);
-  std::thread peer([this] {
-    const Bytes frame = pty.ReadFrame();
-    Bytes half = ReplyFrame(frame.empty() ? 0x21 : frame[2], 74, "half a reply");
-    half.resize(half.size() / 2);
-    pty.Write(half);
-    pty.HangUp();
-  });
-  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
-  peer.join();
-  ASSERT_EQ(g_delivered.size(), 1u);
-  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
-  // The next exchange on the dead line fails the same way instead of hanging.
-  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
-  ASSERT_EQ(g_delivered.size(), 2u);
-  EXPECT_EQ(g_delivered[1].ErrorFlags, ErrorFlag::NoReply);
 }
 
 TEST_F(SerialLink, ALineThatNeverFallsQuietStillEndsTheExchange) {
@@ -246,23 +208,16 @@ TEST_F(SerialLink, ALineThatNeverFallsQuietStillEndsTheExchange) {
   EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
 }
 
-TEST_F(SerialLink, PortsThatCannotBeOpenedGiveMinusOne) {
-  // Held by another program.
+// (Missing devices and ports held by this program: link_behaviour_test.cpp.)
+TEST_F(SerialLink, PortsHeldByAnotherProgramOrNoTerminalGiveMinusOne) {
   const int other = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   EXPECT_EQ(OpenPort(1, 19200), -1);
   ::close(other);
-  // Held by another open in this program.
-  const comm::Handle held = comm::OpenDevice("\\\\.\\COM1");
-  ASSERT_NE(held, comm::InvalidHandle);
-  EXPECT_EQ(OpenPort(1, 19200), -1);
-  EXPECT_TRUE(comm::CloseDevice(held));
-  EXPECT_GE(OpenPort(1, 19200), 0);
+  EXPECT_GE(OpenPort(1, 19200), 0) << "free again once the other program let go";
   EXPECT_NE(ClosePort(), 0);
 
-  ::setenv("TIVLAN_COM2", "/nonexistent/tivlan-port", 1);
-  EXPECT_EQ(OpenPort(2, 19200), -1);
   char file[] = "/tmp/tivlan-not-a-port-XXXXXX";
   const int fd = ::mkstemp(file);
   ASSERT_GE(fd, 0);
@@ -280,15 +235,23 @@ TEST_F(SerialLink, BaudTheLineCannotTakeIsRefusedAndThePortReleased) {
   EXPECT_TRUE(DeviceIsFree(pty.SlavePath()));
 }
 
-TEST_F(SerialLink, LineSettingsAreRawEightNoneOneAtTheChosenBaud) {
-  ASSERT_GE(OpenPort(1, 57600), 0);
-  termios t{};
-  ASSERT_EQ(::tcgetattr(pty.MasterFd(), &t), 0);
-  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B57600));
-  EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
-  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
-  EXPECT_EQ(t.c_oflag & OPOST, 0u);
-  EXPECT_NE(ClosePort(), 0);
+// What the line really has, read back from the terminal device after each open.
+TEST_F(SerialLink, LineSettingsAreRawEightNoneOneAtEachBaud) {
+  struct Case {
+    int32_t baud;
+    speed_t speed;
+  };
+  for (const Case c : {Case{9600, B9600}, Case{19200, B19200}, Case{57600, B57600}, Case{115200, B115200}}) {
+    ASSERT_GE(OpenPort(1, c.baud), 0) << c.baud;
+    termios t{};
+    ASSERT_EQ(::tcgetattr(pty.MasterFd(), &t), 0);
+    EXPECT_EQ(::cfgetospeed(&t), c.speed) << c.baud;
+    EXPECT_EQ(::cfgetispeed(&t), c.speed) << c.baud;
+    EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8)) << c.baud;
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u) << c.baud;
+    EXPECT_EQ(t.c_oflag & OPOST, 0u) << c.baud;
+    EXPECT_NE(ClosePort(), 0) << c.baud;
+  }
 }
 
 TEST_F(SerialLink, OpeningAgainReleasesTheHeldPortAndClosingReleasesIt) {
@@ -300,13 +263,25 @@ TEST_F(SerialLink, OpeningAgainReleasesTheHeldPortAndClosingReleasesIt) {
   EXPECT_EQ(ClosePort(), 0) << "nothing left to close";
 }
 
-TEST_F(SerialLink, AfterAFailedOpenExchangesRunAndReportNoReply) {
-  ::setenv("TIVLAN_COM4", "/nonexistent/tivlan-port", 1);
-  EXPECT_EQ(OpenPort(4, 19200), -1);
+// After ClosePort the link holds no descriptor: one the program opens later,
+// which the system may give the same number, is neither closed nor written to.
+TEST_F(SerialLink, AfterClosingTheLinkLeavesAloneADescriptorOpenedLater) {
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  EXPECT_NE(ClosePort(), 0);
+  int other[2] = {-1, -1};
+  ASSERT_EQ(::pipe(other), 0);  // likely to take the number the port had
+  EXPECT_EQ(ClosePort(), 0) << "nothing left to close";
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
   EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
-  EXPECT_EQ(ClosePort(), 0);
+  for (const int fd : other) {
+    EXPECT_NE(::fcntl(fd, F_GETFD), -1) << "descriptor " << fd << " still open";
+  }
+  ASSERT_EQ(::fcntl(other[0], F_SETFL, O_NONBLOCK), 0);
+  uint8_t byte = 0;
+  EXPECT_EQ(::read(other[0], &byte, 1), -1) << "nothing was written into the pipe";
+  ::close(other[0]);
+  ::close(other[1]);
 }
 
 TEST_F(SerialLink, SequenceByteFollowsTheCounterThroughItsWrap) {
@@ -342,55 +317,6 @@ TEST_F(SerialLink, DataLongerThanOneFrameIsRefusedAndNothingSent) {
   EXPECT_EQ(printer.received[0].size(), longest.size() + 10);
   ASSERT_EQ(g_delivered.size(), 1u);
   EXPECT_EQ(g_delivered[0].ErrorFlags, 0u);
-}
-
-TEST_F(SerialLink, WithNeitherWindowNorCallbackTheResultGoesToTheThreadQueue) {
-  ASSERT_GE(OpenPort(1, 115200), 0);
-  Printer printer(pty, 2, EchoStatus);
-  EXPECT_EQ(SendToCallback(Collect, 0, 74, "W"), 0);
-  EXPECT_EQ(SendCommand(nullptr, nullptr, 5, 74, "W"), 0);
-  printer.Join();
-  EXPECT_EQ(g_delivered.size(), 1u) << "the registered callback was emptied";
-  messages::Message m{};
-  ASSERT_TRUE(messages::TakeThreadMessage(m));
-  EXPECT_EQ(m.window, nullptr);
-  EXPECT_EQ(m.message, ResultMessage);
-  EXPECT_EQ(m.wParam, 74u);
-  const auto* posted = reinterpret_cast<const RetData*>(m.lParam);
-  EXPECT_EQ(posted->UserValue, 5);
-  EXPECT_EQ(posted->ErrorFlags, 0u);
-  EXPECT_FALSE(messages::TakeThreadMessage(m));
-}
-
-TEST_F(SerialLink, ANamedWindowGetsItsResultEvenAfterACallbackWasRegistered) {
-  ASSERT_GE(OpenPort(1, 115200), 0);
-  Printer printer(pty, 2, EchoStatus);
-  EXPECT_EQ(SendToCallback(Collect, 0, 74, "W"), 0);
-  int window = 0;
-  EXPECT_EQ(SendCommand(&window, Collect, 0, 74, "X"), 0);
-  printer.Join();
-  EXPECT_EQ(g_delivered.size(), 1u);
-  messages::Message m{};
-  ASSERT_TRUE(messages::TakeThreadMessage(m));
-  EXPECT_EQ(m.window, &window);
-}
-
-int g_chained = 0;
-void StartNextFromCallback(RetData& r) {
-  g_delivered.push_back(r);
-  if (g_chained++ == 0) {
-    EXPECT_EQ(SetHeaderText(nullptr, StartNextFromCallback, 0, 73, "1"), 0);
-  }
-}
-
-TEST_F(SerialLink, TheCallbackMayStartTheNextExchange) {
-  ASSERT_GE(OpenPort(1, 115200), 0);
-  Printer printer(pty, 2, EchoStatus);
-  EXPECT_EQ(ReadStatus(nullptr, StartNextFromCallback, 0, 0), 0);
-  printer.Join();
-  ASSERT_EQ(g_delivered.size(), 2u);
-  EXPECT_EQ(g_delivered[1].Command, 43);
-  EXPECT_EQ(g_delivered[1].ErrorFlags, 0u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace wine_lab {
 
@@ -29,18 +28,5 @@ std::string ComName(int32_t port);
 
 // Whether this process runs under Wine rather than on Windows.
 bool UnderWine();
-
-// The stand-in's record of kPrinter: one line per host frame,
-// "seq=21\tcmd=74\thex=57\ttext=W". Made before the exchanges, it marks
-// the end of the record; Since() gives the lines written after that.
-class Record {
- public:
-  Record();
-  std::vector<std::string> Since() const;
-
- private:
-  std::string path_;
-  std::size_t mark_ = 0;
-};
 
 }  // namespace wine_lab

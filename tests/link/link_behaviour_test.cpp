@@ -1,19 +1,25 @@
-// The printer link on Windows: exchanges with the Linux printer stand-in
-// through Wine's COM ports, and delivery through the thread's message queue.
+// The printer link's behaviour against a printer on a serial line: the same
+// cases on Linux (the printer stand-in on pseudo-terminals) and on Windows
+// (Wine's COM ports leading to stand-ins); link_lab.h says what each platform
+// provides. Each case runs in a process of its own, so the link starts as at
+// program start.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include <windows.h>
-
 #include "link/link.h"
+#include "link_lab.h"
 #include "platform/codepage.h"
 #include "platform/comm.h"
 #include "platform/messages.h"
-#include "wine_lab.h"
 
 namespace {
+
+using link_lab::Port;
+using link_lab::Role;
 
 std::vector<RetData> g_delivered;
 void Collect(RetData& r) {
@@ -23,10 +29,7 @@ void Collect(RetData& r) {
 std::string Joined(const RetData& r) {
   std::string text;
   for (int32_t i = 0; i < r.FieldCount; ++i) {
-    if (i > 0) {
-      text += ',';
-    }
-    text += r.Fields[i];
+    text += (i > 0 ? "," : "") + std::string(r.Fields[i]);
   }
   return text;
 }
@@ -37,27 +40,61 @@ std::string Cp1251(const std::string& utf8) {
   return bytes;
 }
 
-class WineLink : public ::testing::Test {
+std::string ComName(int32_t port) {
+  return "\\\\.\\COM" + std::to_string(port);
+}
+
+// The Printer role's record from the moment this is made: Since() gives the
+// lines written after that, one per host frame.
+class Record {
+ public:
+  Record() : path_(link_lab::RecordPath()), mark_(Read().size()) {}
+  std::vector<std::string> Since() const {
+    const std::string text = Read();
+    std::istringstream in(text.size() > mark_ ? text.substr(mark_) : std::string());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+      }
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+ private:
+  std::string Read() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string path_;
+  std::size_t mark_;
+};
+
+class LinkBehaviour : public ::testing::Test {
  protected:
   void SetUp() override { g_delivered.clear(); }
 };
 
-TEST_F(WineLink, StatusGoesOutAsTheKnownFrameAndIsDeliveredBeforeReturning) {
-  const wine_lab::Record record;
-  ASSERT_GE(OpenPort(wine_lab::kPrinter, 19200), 0);
+TEST_F(LinkBehaviour, StatusGoesOutWithTheFirstSequenceAndIsDeliveredBeforeReturning) {
+  const int32_t port = Port(Role::Printer);
+  const Record record;
+  ASSERT_GE(OpenPort(port, 19200), 0);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 7, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
   EXPECT_EQ(g_delivered[0].ErrorFlags, 0u);
   EXPECT_EQ(g_delivered[0].Command, 74);
   EXPECT_EQ(g_delivered[0].UserValue, 7);
   EXPECT_STREQ(g_delivered[0].SentData, "W");
-  // The stand-in took the frame 01 25 21 4A 57 05 30 30 3E 3C 03: checksum and all.
+  // The stand-in took the frame, checksum and all.
   EXPECT_EQ(record.Since(), (std::vector<std::string>{"seq=21\tcmd=74\thex=57\ttext=W"}));
   EXPECT_NE(ClosePort(), 0);
   EXPECT_EQ(ClosePort(), 0) << "nothing left to close";
 }
 
-TEST_F(WineLink, HeaderLinesWrittenAreReadBackWhole) {
+TEST_F(LinkBehaviour, HeaderLinesWrittenAreReadBackWhole) {
   const std::vector<std::string> lines = {
       Cp1251("У К Р А Ї Н А"),
       Cp1251("м. К и ї в"),
@@ -67,8 +104,9 @@ TEST_F(WineLink, HeaderLinesWrittenAreReadBackWhole) {
       "",
       Cp1251("Ґґ Єє Іі Її ‰ № €"),
       Cp1251("Дякуємо за покупку!")};
-  const wine_lab::Record record;
-  ASSERT_GE(OpenPort(wine_lab::kPrinter, 115200), 0);
+  const int32_t port = Port(Role::Printer);
+  const Record record;
+  ASSERT_GE(OpenPort(port, 115200), 0);
   for (int32_t item = 0; item < 8; ++item) {
     EXPECT_EQ(SetHeaderText(nullptr, Collect, 0, item, lines[static_cast<std::size_t>(item)].c_str()), 0);
   }
@@ -92,23 +130,23 @@ TEST_F(WineLink, HeaderLinesWrittenAreReadBackWhole) {
   EXPECT_NE(ClosePort(), 0);
 }
 
-TEST_F(WineLink, WhatTheLineDoesDecidesTheErrorFlags) {
+TEST_F(LinkBehaviour, WhatTheLineDoesDecidesTheErrorFlags) {
   struct Case {
     const char* what;
-    int32_t port;
+    Role role;
     uint32_t flags;
   };
   const Case cases[] = {
-      {"silence", wine_lab::kSilent, ErrorFlag::NoReply},
-      {"refusal", wine_lab::kRefusing, ErrorFlag::Refused},
-      {"wrong checksum", wine_lab::kBadChecksum, ErrorFlag::Checksum},
-      {"out of paper", wine_lab::kOutOfPaper, 0x00000200},
-      {"noise before the reply", wine_lab::kNoisy, 0},
-      {"the reply in pieces", wine_lab::kInPieces, 0},
+      {"silence", Role::Silent, ErrorFlag::NoReply},
+      {"refusal", Role::Refusing, ErrorFlag::Refused},
+      {"wrong checksum", Role::BadChecksum, ErrorFlag::Checksum},
+      {"out of paper", Role::OutOfPaper, 0x00000200},
+      {"noise before the reply", Role::Noisy, 0},
+      {"the reply in pieces", Role::InPieces, 0},
   };
   for (const Case& c : cases) {
     g_delivered.clear();
-    ASSERT_GE(OpenPort(c.port, 19200), 0) << c.what;
+    ASSERT_GE(OpenPort(Port(c.role), 19200), 0) << c.what;
     EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << c.what;
     ASSERT_EQ(g_delivered.size(), 1u) << c.what;
     EXPECT_EQ(g_delivered[0].ErrorFlags, c.flags) << c.what;
@@ -116,8 +154,8 @@ TEST_F(WineLink, WhatTheLineDoesDecidesTheErrorFlags) {
   }
 }
 
-TEST_F(WineLink, PrinterHangingUpMidReplyEndsTheExchangeAndTheNextOneToo) {
-  ASSERT_GE(OpenPort(wine_lab::kHangsUp, 115200), 0);
+TEST_F(LinkBehaviour, PrinterHangingUpMidReplyEndsTheExchangeAndTheNextOneToo) {
+  ASSERT_GE(OpenPort(Port(Role::HangsUp), 115200), 0);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << "the dead line must not hang the link";
   ASSERT_EQ(g_delivered.size(), 2u);
@@ -126,34 +164,36 @@ TEST_F(WineLink, PrinterHangingUpMidReplyEndsTheExchangeAndTheNextOneToo) {
   (void)ClosePort();
 }
 
-TEST_F(WineLink, PortsThatCannotBeOpenedOrSetGiveMinusOne) {
-  EXPECT_EQ(OpenPort(wine_lab::kNoPort, 19200), -1);
-  EXPECT_EQ(OpenPort(wine_lab::kMissingDevice, 19200), -1);
-  EXPECT_EQ(OpenPort(wine_lab::kPrinter, 12345), -1);
+TEST_F(LinkBehaviour, PortsThatCannotBeOpenedOrSetGiveMinusOne) {
+  EXPECT_EQ(OpenPort(Port(Role::NoPort), 19200), -1);
+  EXPECT_EQ(OpenPort(Port(Role::MissingDevice), 19200), -1);
+  const int32_t printer = Port(Role::Printer);
+  EXPECT_EQ(OpenPort(printer, 12345), -1);
   // The port refused for its baud was let go: it opens at once at a good one.
-  ASSERT_GE(OpenPort(wine_lab::kPrinter, 19200), 0);
+  ASSERT_GE(OpenPort(printer, 19200), 0);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
   EXPECT_EQ(g_delivered[0].ErrorFlags, 0u);
   EXPECT_NE(ClosePort(), 0);
-  if (!wine_lab::UnderWine()) {
-    // Windows keeps a held port to its holder; Wine would open it again.
-    const comm::Handle held = comm::OpenDevice(wine_lab::ComName(wine_lab::kPrinter).c_str());
+  if (link_lab::HeldPortsAreRefused()) {
+    const comm::Handle held = comm::OpenDevice(ComName(printer).c_str());
     ASSERT_NE(held, comm::InvalidHandle);
-    EXPECT_EQ(OpenPort(wine_lab::kPrinter, 19200), -1);
+    EXPECT_EQ(OpenPort(printer, 19200), -1) << "held by another open in this program";
     EXPECT_TRUE(comm::CloseDevice(held));
+    EXPECT_GE(OpenPort(printer, 19200), 0);
+    EXPECT_NE(ClosePort(), 0);
   }
 }
 
-TEST_F(WineLink, AfterAFailedOpenExchangesRunAndReportNoReply) {
-  EXPECT_EQ(OpenPort(wine_lab::kMissingDevice, 19200), -1);
+TEST_F(LinkBehaviour, AfterAFailedOpenExchangesRunAndReportNoReply) {
+  EXPECT_EQ(OpenPort(Port(Role::MissingDevice), 19200), -1);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
   EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
   EXPECT_EQ(ClosePort(), 0);
 }
 
-TEST_F(WineLink, EveryExchangeIsRefusedBeforeTheFirstOpen) {
+TEST_F(LinkBehaviour, EveryExchangeIsRefusedBeforeTheFirstOpen) {
   EXPECT_EQ(SendCommand(nullptr, Collect, 0, 74, "W"), -1);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), -1);
   EXPECT_TRUE(g_delivered.empty());
@@ -161,8 +201,8 @@ TEST_F(WineLink, EveryExchangeIsRefusedBeforeTheFirstOpen) {
   EXPECT_FALSE(messages::TakeThreadMessage(m));
 }
 
-TEST_F(WineLink, WithNeitherWindowNorCallbackTheResultIsPostedToTheThread) {
-  ASSERT_GE(OpenPort(wine_lab::kPrinter, 115200), 0);
+TEST_F(LinkBehaviour, WithNeitherWindowNorCallbackTheResultIsPostedToTheThread) {
+  ASSERT_GE(OpenPort(Port(Role::Printer), 115200), 0);
   EXPECT_EQ(SendToCallback(Collect, 0, 74, "W"), 0);
   EXPECT_EQ(SendCommand(nullptr, nullptr, 5, 74, "W"), 0);
   EXPECT_EQ(g_delivered.size(), 1u) << "the registered callback was emptied";
@@ -178,21 +218,38 @@ TEST_F(WineLink, WithNeitherWindowNorCallbackTheResultIsPostedToTheThread) {
   EXPECT_NE(ClosePort(), 0);
 }
 
-TEST_F(WineLink, ANamedWindowGetsItsResultPostedToIt) {
-  const HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        ::GetModuleHandleA(nullptr), nullptr);
+TEST_F(LinkBehaviour, ANamedWindowGetsItsResultEvenAfterACallbackWasRegistered) {
+  const WindowHandle window = link_lab::NewWindow();
   ASSERT_NE(window, nullptr);
-  ASSERT_GE(OpenPort(wine_lab::kPrinter, 115200), 0);
+  ASSERT_GE(OpenPort(Port(Role::Printer), 115200), 0);
   EXPECT_EQ(SendToCallback(Collect, 0, 74, "W"), 0);
   EXPECT_EQ(SendCommand(window, Collect, 9, 74, "X"), 0);
   EXPECT_EQ(g_delivered.size(), 1u);
-  MSG posted{};
-  ASSERT_TRUE(::PeekMessageA(&posted, window, ResultMessage, ResultMessage, PM_REMOVE));
-  EXPECT_EQ(posted.hwnd, window);
-  EXPECT_EQ(posted.wParam, 74u);
-  EXPECT_EQ(reinterpret_cast<const RetData*>(posted.lParam)->UserValue, 9);
+  messages::Message m{};
+  ASSERT_TRUE(messages::TakeThreadMessage(m));
+  EXPECT_EQ(m.window, window);
+  EXPECT_EQ(m.message, ResultMessage);
+  EXPECT_EQ(m.wParam, 74u);
+  EXPECT_EQ(reinterpret_cast<const RetData*>(m.lParam)->UserValue, 9);
   EXPECT_NE(ClosePort(), 0);
-  ::DestroyWindow(window);
+  link_lab::EndWindow(window);
+}
+
+int g_chained = 0;
+void StartNextFromCallback(RetData& r) {
+  g_delivered.push_back(r);
+  if (g_chained++ == 0) {
+    EXPECT_EQ(SetHeaderText(nullptr, StartNextFromCallback, 0, 73, "1"), 0);
+  }
+}
+
+TEST_F(LinkBehaviour, TheCallbackMayStartTheNextExchange) {
+  ASSERT_GE(OpenPort(Port(Role::Printer), 115200), 0);
+  EXPECT_EQ(ReadStatus(nullptr, StartNextFromCallback, 0, 0), 0);
+  ASSERT_EQ(g_delivered.size(), 2u);
+  EXPECT_EQ(g_delivered[1].Command, 43);
+  EXPECT_EQ(g_delivered[1].ErrorFlags, 0u);
+  EXPECT_NE(ClosePort(), 0);
 }
 
 }  // namespace
