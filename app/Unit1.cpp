@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "app/PrinterMessages.h"
 #include "app/Unit1Layout.h"
+#include "messages/printer_messages.h"
 #include "vcl/Dialogs.h"
 
 TForm1* Form1 = nullptr;

@@ -17,6 +17,7 @@ rules=(
   "link vcl app cli sim"
   "vcl link app cli sim"
   "sim link vcl app cli"
+  "messages link vcl app cli sim"
   "cli vcl app sim"
   "app cli sim"
 )

@@ -1,7 +1,8 @@
 #pragma once
 // The messages that tell the operator what went wrong in an exchange with
 // the printer: one per error bit, tested in the order of the bit values, so
-// the two general-error bits come last.
+// the two general-error bits come last. The window and tivlan-cli show the
+// same texts; this library needs nothing but the language.
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/PrinterMessages.h"
+#include "messages/printer_messages.h"
 
 const PrinterMessage* FirstPrinterMessage(uint32_t errorFlags) {
   for (const PrinterMessage& message : kPrinterMessages) {

@@ -1,0 +1,80 @@
+#include "cli/console.h"
+
+#include <cstdio>
+
+#include "cli/terminal.h"
+
+namespace cli::console {
+namespace {
+
+struct Progress {
+  bool shown = false;  // a progress line is on the terminal now
+  bool active = false;
+  std::string label;
+  int done = 0;
+  int total = 0;
+};
+Progress g_progress;
+
+void Clear() {
+  if (g_progress.shown) {
+    std::fputs("\r\033[K", stderr);
+    g_progress.shown = false;
+  }
+}
+
+void Draw() {
+  if (!g_progress.active) {
+    return;
+  }
+  std::fprintf(stderr, "\r\033[K%s %d из %d", g_progress.label.c_str(), g_progress.done, g_progress.total);
+  std::fflush(stderr);
+  g_progress.shown = true;
+}
+
+}  // namespace
+
+void StartProgress(std::string label, int total) {
+  g_progress.active = StandardErrorIsTerminal();
+  g_progress.label = std::move(label);
+  g_progress.done = 0;
+  g_progress.total = total;
+  Draw();
+}
+
+void Step() {
+  ++g_progress.done;
+  Draw();
+}
+
+void AddToTotal(int more) {
+  g_progress.total += more;
+  Draw();
+}
+
+void EndProgress() {
+  Clear();
+  g_progress.active = false;
+  std::fflush(stderr);
+}
+
+void ErrorLine(std::string_view line) {
+  Clear();
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  Draw();
+}
+
+void OutputLine(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void Output(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace cli::console

@@ -1,0 +1,27 @@
+#pragma once
+// Standard error as the program uses it: messages, trace lines and, on a
+// terminal only, one progress line that counts the job's exchanges. A
+// message clears the progress line, is written whole, and the progress line
+// comes back after it.
+
+#include <string>
+#include <string_view>
+
+namespace cli::console {
+
+// Shows "LABEL N из TOTAL" when standard error is a terminal ("COM1: обмен 3 из 17").
+void StartProgress(std::string label, int total);
+// One more exchange done (or, for -b auto, one more expected).
+void Step();
+void AddToTotal(int more);
+// Clears the progress line for good.
+void EndProgress();
+
+// One line on standard error.
+void ErrorLine(std::string_view line);
+// One line on standard output (progress is on standard error and stays).
+void OutputLine(std::string_view line);
+// Raw text on standard output.
+void Output(std::string_view text);
+
+}  // namespace cli::console

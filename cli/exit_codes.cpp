@@ -1,0 +1,14 @@
+#include "cli/exit_codes.h"
+
+namespace cli {
+
+std::string_view ExitCodeBrief(int code) {
+  for (const ExitCodeMeaning& meaning : kExitCodeMeanings) {
+    if (meaning.code == code) {
+      return meaning.brief;
+    }
+  }
+  return {};
+}
+
+}  // namespace cli

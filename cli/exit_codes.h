@@ -1,0 +1,42 @@
+#pragma once
+// The exit codes of tivlan-cli, one table for the program, its help and its
+// summary. With several ports the program exits with the largest code of them.
+
+#include <array>
+#include <string_view>
+
+namespace cli {
+
+namespace exit_code {
+inline constexpr int kDone = 0;          // done (and verified, for write)
+inline constexpr int kPrinterError = 1;  // a status flag, a refusal, a bad checksum
+inline constexpr int kNoReply = 2;       // a time-out, or no rate answered for -b auto
+inline constexpr int kPortFailed = 3;    // the port cannot be opened
+inline constexpr int kMismatch = 4;      // a line read back differs from the one written
+inline constexpr int kUsage = 64;        // unknown command or option, a bad value
+inline constexpr int kBadHeaderFile = 65;
+}  // namespace exit_code
+
+struct ExitCodeMeaning {
+  int code;
+  std::string_view brief;  // for the summary table, UTF-8
+  std::string_view text;   // for --help, UTF-8
+};
+
+inline constexpr std::array<ExitCodeMeaning, 7> kExitCodeMeanings = {{
+    {exit_code::kDone, "готово", "готово (для write: записано и проверено)"},
+    {exit_code::kPrinterError, "ошибка принтера",
+     "принтер сообщил об ошибке (флаг состояния, отказ, неверная контрольная сумма)"},
+    {exit_code::kNoReply, "нет ответа", "нет ответа (таймаут) или для -b auto не ответила ни одна скорость"},
+    {exit_code::kPortFailed, "порт не открыт",
+     "порт не открывается: не найден, занят, нет доступа, не COM-порт, скорость не принята"},
+    {exit_code::kMismatch, "строки не совпали", "при проверке строка прочитана не такой, какой записана"},
+    {exit_code::kUsage, "неверный вызов",
+     "неверный вызов (неизвестная команда или параметр, неверная скорость)"},
+    {exit_code::kBadHeaderFile, "неверный файл", "неверный файл заголовка"},
+}};
+
+// The brief meaning of a code for the summary table; "" for a code not in the table.
+std::string_view ExitCodeBrief(int code);
+
+}  // namespace cli

@@ -1,0 +1,16 @@
+#pragma once
+// One job on several ports at once, each port in a process of its own.
+// Output lines are prefixed with the port as given (JSON objects, which name
+// their port, pass unchanged); a summary table follows; the exit code is 0
+// when every port succeeded, else the largest of the ports' codes.
+
+#include <string>
+
+#include "cli/options.h"
+
+namespace cli {
+
+// headerContent: the checked header file, handed to every port's process.
+int RunOnEveryPort(const Options& options, const std::string& headerContent);
+
+}  // namespace cli

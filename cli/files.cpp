@@ -1,0 +1,54 @@
+#include "cli/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/header_file.h"
+
+namespace cli {
+
+bool ReadBounded(const std::string& name, std::size_t limit, std::string& content, std::string& error) {
+  const bool fromStdin = name == "-";
+  std::FILE* file = fromStdin ? stdin : std::fopen(name.c_str(), "rb");
+  if (file == nullptr) {
+    error = "файл заголовка " + name + " не открывается: " + std::strerror(errno);
+    return false;
+  }
+  content.clear();
+  char buffer[4096];
+  while (content.size() <= limit) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    content.append(buffer, n);
+    if (n < sizeof buffer) {
+      break;
+    }
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int code = errno;
+  if (!fromStdin) {
+    std::fclose(file);
+  }
+  if (failed) {
+    error = "файл заголовка " + FileLabel(name) + " не читается: " + std::strerror(code);
+    return false;
+  }
+  return true;
+}
+
+bool WriteWhole(const std::string& name, const std::string& content, std::string& error) {
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (file == nullptr) {
+    error = "файл " + name + " не создаётся: " + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  const int code = errno;
+  if (std::fclose(file) != 0 || !written) {
+    error = "файл " + name + " не записан: " + std::strerror(written ? errno : code);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,144 @@
+#include "cli/header_file.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "cli/plural.h"
+#include "cli/utf8.h"
+#include "platform/codepage.h"
+
+namespace cli {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string CodePoint(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+std::string ByteHex(unsigned char b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", b);
+  return text;
+}
+
+// The file's content split into lines at '\n', a '\r' before it dropped.
+std::vector<std::string_view> SplitLines(std::string_view content) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    const std::size_t end = content.find('\n', start);
+    std::string_view line = content.substr(start, end == std::string_view::npos ? end : end - start);
+    if (end != std::string_view::npos && line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    lines.push_back(line);
+    if (end == std::string_view::npos) {
+      break;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string FileLabel(std::string_view fileName) {
+  return fileName == "-" ? std::string("стандартный ввод") : std::string(fileName);
+}
+
+std::string LineProblem(std::string_view utf8, int maxLength) {
+  std::size_t pos = 0;
+  int count = 0;
+  char32_t c = 0;
+  while (pos < utf8.size()) {
+    const std::size_t size = utf8::DecodeOne(utf8, pos, c);
+    if (size == 0) {
+      return "байты не в кодировке UTF-8 (байт " + ByteHex(static_cast<unsigned char>(utf8[pos])) +
+             " после " + Counted(count, "символа", "символов", "символов") + ")";
+    }
+    ++count;
+    if (utf8::IsControl(c)) {
+      return "символ " + std::to_string(count) + " — управляющий (" + CodePoint(c) + ")";
+    }
+    if (!codepage::CanEncodeCp1251(c)) {
+      return "символа " + std::to_string(count) + " «" + std::string(utf8.substr(pos, size)) + "» (" +
+             CodePoint(c) + ") нет в кодовой странице Windows-1251";
+    }
+    pos += size;
+  }
+  if (count > maxLength) {
+    return Counted(count, "символ", "символа", "символов") + ", а можно не больше " +
+           std::to_string(maxLength);
+  }
+  return {};
+}
+
+bool ParseHeaderFile(std::string_view content, std::string_view fileName, int maxLength, HeaderLines& lines,
+                     std::string& error) {
+  const std::string file = "файл заголовка " + FileLabel(fileName);
+  if (content.size() > kLargestHeaderFile) {
+    error = file + ": больше " + std::to_string(kLargestHeaderFile) +
+            " байт, а восемь строк заголовка столько не занимают";
+    return false;
+  }
+  if (content.starts_with(kByteOrderMark)) {
+    content.remove_prefix(kByteOrderMark.size());
+  }
+  const std::vector<std::string_view> split = SplitLines(content);
+  if (split.size() != static_cast<std::size_t>(kHeaderLineCount)) {
+    error = file + ": " +
+            (split.empty() ? std::string("пустой") : Counted(split.size(), "строка", "строки", "строк")) +
+            ", а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)";
+    return false;
+  }
+  HeaderLines parsed;
+  for (int k = 0; k < kHeaderLineCount; ++k) {
+    const std::string_view line = split[static_cast<std::size_t>(k)];
+    const std::string problem = LineProblem(line, maxLength);
+    if (!problem.empty()) {
+      error = file;
+      error += ", строка " + std::to_string(k + 1) + ": ";
+      error += problem;
+      return false;
+    }
+    parsed.utf8[k] = std::string(line);
+    if (!codepage::Utf8ToCp1251(line, parsed.cp1251[k])) {
+      error = file + ", строка " + std::to_string(k + 1) + ": не переводится в Windows-1251";
+      return false;
+    }
+  }
+  lines = std::move(parsed);
+  return true;
+}
+
+std::string FormatHeaderFile(const HeaderTexts& utf8) {
+  std::string out;
+  for (const std::string& line : utf8) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+std::string UnfitForFile(std::string_view utf8) {
+  std::size_t pos = 0;
+  int count = 0;
+  char32_t c = 0;
+  while (pos < utf8.size()) {
+    const std::size_t size = utf8::DecodeOne(utf8, pos, c);
+    ++count;
+    if (size == 0) {
+      return "байт " + ByteHex(static_cast<unsigned char>(utf8[pos])) + " не в кодировке UTF-8";
+    }
+    if (utf8::IsControl(c)) {
+      return "символ " + std::to_string(count) + " — управляющий (" + CodePoint(c) + ")";
+    }
+    pos += size;
+  }
+  return {};
+}
+
+}  // namespace cli

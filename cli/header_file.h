@@ -1,0 +1,52 @@
+#pragma once
+// The header file: the eight lines of a printer's header as UTF-8 text.
+//
+// Exactly eight lines: 1 to 6 the header, 7 and 8 the advertising text. A
+// newline ends each line; the one after the 8th is optional, so a file whose
+// 8th line is empty ends "...line 7\n\n". CRLF line ends and a UTF-8
+// byte-order mark are accepted; an empty line is an empty header line. Each
+// line holds what the window lets an operator type: characters that
+// Windows-1251 carries, no control characters, at most 36 of them (or the
+// longer limit asked for, up to what one frame carries).
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+inline constexpr int kHeaderLineCount = 8;
+inline constexpr int kDefaultMaxLength = 36;
+// One frame carries 219 data bytes: the line's selector and 218 characters.
+inline constexpr int kLongestMaxLength = 218;
+// Far more than eight of the longest lines, with a four-byte character each and CRLF.
+inline constexpr std::size_t kLargestHeaderFile = 16 * 1024;
+
+using HeaderTexts = std::array<std::string, kHeaderLineCount>;
+
+struct HeaderLines {
+  HeaderTexts utf8;    // as in the file, without the line ends
+  HeaderTexts cp1251;  // the bytes that go to the printer
+};
+
+// Checks a whole file. fileName is how messages name it ("-" for standard
+// input). On failure: false, and error names the file, the line (1 to 8)
+// and the problem.
+bool ParseHeaderFile(std::string_view content, std::string_view fileName, int maxLength, HeaderLines& lines,
+                     std::string& error);
+
+// Checks one line: "" when it may be sent, else the problem.
+std::string LineProblem(std::string_view utf8, int maxLength);
+
+// The file for eight lines: each line and its newline.
+std::string FormatHeaderFile(const HeaderTexts& utf8);
+
+// "" when the header file can hold this text as one line (no control
+// characters); else why it cannot.
+std::string UnfitForFile(std::string_view utf8);
+
+// How messages name a header file: "стандартный ввод" for "-".
+std::string FileLabel(std::string_view fileName);
+
+}  // namespace cli

@@ -1,0 +1,319 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "cli/utf8.h"
+
+namespace cli {
+namespace {
+
+struct CommandEntry {
+  std::string_view word;
+  Command command;
+};
+constexpr CommandEntry kCommands[] = {
+    {"ports", Command::Ports},
+    {"status", Command::Status},
+    {"read", Command::Read},
+    {"write", Command::Write},
+};
+
+// Options that take a value, in the forms "-p X", "-pX", "--port X", "--port=X".
+enum class Valued { Port, Baud, ProbeWait, Output, MaxLength };
+struct ValuedEntry {
+  std::string_view shortName;  // "" when there is none
+  std::string_view longName;
+  Valued which;
+};
+constexpr ValuedEntry kValued[] = {
+    {"-p", "--port", Valued::Port},          {"-b", "--baud", Valued::Baud},
+    {"", "--probe-wait", Valued::ProbeWait}, {"-o", "--output", Valued::Output},
+    {"", "--max-length", Valued::MaxLength},
+};
+
+enum class Flag { Json, Trace, NoVerify, Help, Version };
+struct FlagEntry {
+  std::string_view shortName;
+  std::string_view longName;
+  Flag which;
+};
+constexpr FlagEntry kFlags[] = {
+    {"", "--json", Flag::Json},   {"", "--trace", Flag::Trace},       {"", "--no-verify", Flag::NoVerify},
+    {"-h", "--help", Flag::Help}, {"-V", "--version", Flag::Version},
+};
+
+std::string Quoted(std::string_view text) {
+  return "«" + utf8::Sanitized(text) + "»";
+}
+
+bool ParseNumber(std::string_view text, long low, long high, long& out) {
+  if (text.empty() || text.size() > 9) {
+    return false;
+  }
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
+struct Parser {
+  int argc;
+  const char* const* argv;
+  Options& options;
+  std::string& error;
+  bool commandSeen = false;
+  std::vector<std::string> operands;
+
+  bool Fail(std::string message) {
+    error = std::move(message);
+    return false;
+  }
+
+  bool TakeFlag(Flag which, ParseOutcome& outcome) {
+    switch (which) {
+      case Flag::Json:
+        options.json = true;
+        break;
+      case Flag::Trace:
+        options.trace = true;
+        break;
+      case Flag::NoVerify:
+        options.verify = false;
+        break;
+      case Flag::Help:
+        outcome = ParseOutcome::kHelp;
+        break;
+      case Flag::Version:
+        outcome = ParseOutcome::kVersion;
+        break;
+    }
+    return true;
+  }
+
+  bool TakeBaud(std::string_view value) {
+    if (options.baudGiven) {
+      return Fail("скорость (-b) указана дважды");
+    }
+    options.baudGiven = true;
+    if (value == "auto") {
+      options.baud = 0;
+      return true;
+    }
+    for (const int32_t baud : kBauds) {
+      if (value == std::to_string(baud)) {
+        options.baud = baud;
+        return true;
+      }
+    }
+    return Fail("неверная скорость " + Quoted(value) + ": 9600, 19200, 57600, 115200 или auto");
+  }
+
+  bool TakeValued(Valued which, std::string_view name, std::string_view value) {
+    long number = 0;
+    switch (which) {
+      case Valued::Port:
+        if (value.empty()) {
+          return Fail("пустое имя порта после " + std::string(name));
+        }
+        for (const std::string& port : options.ports) {
+          if (port == value) {
+            return Fail("порт " + Quoted(value) + " указан дважды");
+          }
+        }
+        if (options.ports.size() >= kMostPorts) {
+          return Fail("больше " + std::to_string(kMostPorts) + " портов за один запуск");
+        }
+        options.ports.emplace_back(value);
+        return true;
+      case Valued::Baud:
+        return TakeBaud(value);
+      case Valued::ProbeWait:
+        if (!ParseNumber(value, kShortestProbeWaitMs, kLongestProbeWaitMs, number)) {
+          return Fail("--probe-wait " + Quoted(value) + ": миллисекунды от " +
+                      std::to_string(kShortestProbeWaitMs) + " до " + std::to_string(kLongestProbeWaitMs));
+        }
+        options.probeWaitMs = static_cast<int>(number);
+        options.probeWaitGiven = true;
+        return true;
+      case Valued::Output:
+        if (value.empty()) {
+          return Fail("пустое имя файла после " + std::string(name));
+        }
+        options.outputFile = value;
+        return true;
+      case Valued::MaxLength:
+        if (!ParseNumber(value, 0, kLongestMaxLength, number)) {
+          return Fail("--max-length " + Quoted(value) + ": число от 0 до " +
+                      std::to_string(kLongestMaxLength));
+        }
+        options.maxLength = static_cast<int>(number);
+        options.maxLengthGiven = true;
+        return true;
+    }
+    return true;
+  }
+
+  // An argument that starts with '-': a flag or an option with its value.
+  bool TakeOption(std::string_view arg, int& i, ParseOutcome& outcome) {
+    for (const FlagEntry& flag : kFlags) {
+      if (arg == flag.longName || (!flag.shortName.empty() && arg == flag.shortName)) {
+        return TakeFlag(flag.which, outcome);
+      }
+    }
+    for (const ValuedEntry& entry : kValued) {
+      std::string_view value;
+      bool matched = false;
+      if (arg == entry.longName || (!entry.shortName.empty() && arg == entry.shortName)) {
+        if (i + 1 >= argc) {
+          return Fail(std::string(arg) + " требует значения");
+        }
+        value = argv[++i];
+        matched = true;
+      } else if (arg.starts_with(entry.longName) && arg.size() > entry.longName.size() &&
+                 arg[entry.longName.size()] == '=') {
+        value = arg.substr(entry.longName.size() + 1);
+        matched = true;
+      } else if (!entry.shortName.empty() && arg.starts_with(entry.shortName) &&
+                 arg.size() > entry.shortName.size()) {
+        value = arg.substr(entry.shortName.size());
+        matched = true;
+      }
+      if (matched) {
+        return TakeValued(entry.which, arg.substr(0, entry.longName.size()), value);
+      }
+    }
+    return Fail("неизвестный параметр " + Quoted(arg));
+  }
+
+  bool TakeOperand(std::string_view arg) {
+    if (!commandSeen) {
+      for (const CommandEntry& entry : kCommands) {
+        if (arg == entry.word) {
+          options.command = entry.command;
+          commandSeen = true;
+          return true;
+        }
+      }
+      return Fail("неизвестная команда " + Quoted(arg) + ": ports, status, read или write");
+    }
+    operands.emplace_back(arg);
+    return true;
+  }
+
+  // What the command allows and needs, once every argument is read.
+  bool CheckCombination() {
+    if (!commandSeen) {
+      return Fail("не указана команда: ports, status, read или write");
+    }
+    const Command command = options.command;
+    const char* word = CommandWord(command);
+    if (command == Command::Write) {
+      if (operands.size() != 1) {
+        return Fail(operands.empty() ? "write: не указан файл заголовка (или «-» для стандартного ввода)"
+                                     : "write: лишний аргумент " + Quoted(operands[1]));
+      }
+      options.headerFile = operands[0];
+    } else if (!operands.empty()) {
+      return Fail(std::string(word) + ": лишний аргумент " + Quoted(operands[0]));
+    }
+    if (command == Command::Ports) {
+      if (!options.ports.empty() || options.baudGiven) {
+        return Fail("ports: -p и -b не нужны, команда показывает все порты");
+      }
+    } else {
+      if (options.ports.empty()) {
+        return Fail(std::string(word) + ": не указан порт (-p COMn или путь к устройству)");
+      }
+      if (!options.baudGiven) {
+        return Fail(std::string(word) + ": не указана скорость (-b 9600|19200|57600|115200|auto)");
+      }
+    }
+    if (options.probeWaitGiven && !(options.baudGiven && options.baud == 0)) {
+      return Fail("--probe-wait действует только с -b auto");
+    }
+    if (!options.verify && command != Command::Write) {
+      return Fail("--no-verify действует только с write");
+    }
+    if (options.maxLengthGiven && command != Command::Write) {
+      return Fail("--max-length действует только с write");
+    }
+    if (!options.outputFile.empty()) {
+      if (command != Command::Read) {
+        return Fail("-o действует только с read");
+      }
+      if (options.ports.size() > 1) {
+        return Fail("read -o: в один файл помещаются строки одного регистратора, а портов указано " +
+                    std::to_string(options.ports.size()));
+      }
+    }
+    return true;
+  }
+
+  ParseOutcome Run() {
+    ParseOutcome outcome = ParseOutcome::kRun;
+    bool operandsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+      bool ok = true;
+      if (!operandsOnly && arg == "--") {
+        operandsOnly = true;
+      } else if (!operandsOnly && arg.size() > 1 && arg[0] == '-') {
+        ok = TakeOption(arg, i, outcome);
+      } else {
+        ok = TakeOperand(arg);
+      }
+      if (!ok) {
+        return ParseOutcome::kUsageError;
+      }
+    }
+    if (outcome != ParseOutcome::kRun) {
+      return outcome;  // --help and --version win over everything else
+    }
+    return CheckCombination() ? ParseOutcome::kRun : ParseOutcome::kUsageError;
+  }
+};
+
+}  // namespace
+
+const char* CommandWord(Command command) {
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.command == command) {
+      return entry.word.data();
+    }
+  }
+  return "";
+}
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
+  Parser parser{argc, argv, options, error, false, {}};
+  return parser.Run();
+}
+
+std::vector<std::string> OnePortArguments(const Options& options, const std::string& port) {
+  std::vector<std::string> args = {CommandWord(options.command), "-p", port, "-b",
+                                   options.baud == 0 ? std::string("auto") : std::to_string(options.baud)};
+  if (options.probeWaitGiven) {
+    args.insert(args.end(), {"--probe-wait", std::to_string(options.probeWaitMs)});
+  }
+  if (options.json) {
+    args.emplace_back("--json");
+  }
+  if (options.trace) {
+    args.emplace_back("--trace");
+  }
+  if (!options.verify) {
+    args.emplace_back("--no-verify");
+  }
+  if (options.maxLengthGiven) {
+    args.insert(args.end(), {"--max-length", std::to_string(options.maxLength)});
+  }
+  if (!options.outputFile.empty()) {
+    args.insert(args.end(), {"-o", options.outputFile});
+  }
+  if (options.command == Command::Write) {
+    args.insert(args.end(), {"--", "-"});
+  }
+  return args;
+}
+
+}  // namespace cli

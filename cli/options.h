@@ -1,0 +1,49 @@
+#pragma once
+// The command line of tivlan-cli: the command, its ports and rate, and the
+// options, checked whole before anything else happens.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/header_file.h"
+
+namespace cli {
+
+enum class Command { Ports, Status, Read, Write };
+
+inline constexpr int32_t kBauds[] = {9600, 19200, 57600, 115200};
+inline constexpr int kDefaultProbeWaitMs = 500;
+inline constexpr int kShortestProbeWaitMs = 100;
+inline constexpr int kLongestProbeWaitMs = 10000;
+// Ports of one run; each gets its own process.
+inline constexpr std::size_t kMostPorts = 64;
+
+struct Options {
+  Command command = Command::Ports;
+  std::vector<std::string> ports;  // as given, in order
+  int32_t baud = 0;                // 0: -b auto
+  bool baudGiven = false;
+  int probeWaitMs = kDefaultProbeWaitMs;
+  bool probeWaitGiven = false;
+  bool json = false;
+  bool trace = false;
+  bool verify = true;
+  int maxLength = kDefaultMaxLength;
+  bool maxLengthGiven = false;
+  std::string outputFile;  // read -o FILE; empty: standard output
+  std::string headerFile;  // write FILE; "-" is standard input
+};
+
+enum class ParseOutcome { kRun, kHelp, kVersion, kUsageError };
+
+// argv[0] is the program. On kUsageError, error says what is wrong (Russian).
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
+
+// The arguments (without the program) that run the same job on one port, the
+// header file coming from standard input.
+std::vector<std::string> OnePortArguments(const Options& options, const std::string& port);
+
+const char* CommandWord(Command command);
+
+}  // namespace cli

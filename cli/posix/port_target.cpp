@@ -1,0 +1,44 @@
+// Ports on Linux: COMn as the window maps it, or any device path.
+
+#include <cstdlib>
+#include <string>
+
+#include "cli/port_target.h"
+#include "platform/port_map.h"
+
+namespace cli {
+
+bool ResolvePort(std::string_view given, PortTarget& target, std::string& error) {
+  target = {};
+  target.comNumber = ComNumberOf(given);
+  if (target.comNumber != 0) {
+    return true;
+  }
+  if (given.find('/') == std::string_view::npos || given.find('\0') != std::string_view::npos) {
+    error = "порт «" + std::string(given) + "»: укажите COMn или путь к устройству (/dev/ttyUSB0)";
+    return false;
+  }
+  if (given.size() >= port_map::kPathMax) {
+    error = "порт: путь к устройству длиннее " + std::to_string(port_map::kPathMax - 1) + " байт";
+    return false;
+  }
+  target.comNumber = 1;
+  target.devicePath = given;
+  return true;
+}
+
+void PointLinkAt(const PortTarget& target) {
+  if (!target.devicePath.empty()) {
+    const std::string name = "TIVLAN_COM" + std::to_string(target.comNumber);
+    ::setenv(name.c_str(), target.devicePath.c_str(), 1);
+  }
+}
+
+std::string DeviceOf(const PortTarget& target) {
+  if (!target.devicePath.empty()) {
+    return target.devicePath;
+  }
+  return port_map::TargetOf(target.comNumber).device;
+}
+
+}  // namespace cli

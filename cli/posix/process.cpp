@@ -1,0 +1,187 @@
+// Children on POSIX: fork and exec of /proc/self/exe, three pipes each, one
+// poll loop over every child's output.
+
+#include "cli/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace cli::process {
+namespace {
+
+constexpr const char* kSelf = "/proc/self/exe";
+constexpr const char* kProgramName = "tivlan-cli";
+
+struct Stream {
+  int fd = -1;
+  std::string pending;  // bytes after the last newline
+};
+
+struct Running {
+  pid_t pid = -1;
+  Stream out;
+  Stream err;
+};
+
+void CloseFd(int& fd) {
+  if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+// Writes all of data; a child that has gone away just gets less.
+void WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+bool Start(const Child& child, Running& running, std::string& why) {
+  int in[2] = {-1, -1};
+  int out[2] = {-1, -1};
+  int err[2] = {-1, -1};
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    why = std::strerror(errno);
+    for (int* fds : {in, out, err}) {
+      CloseFd(fds[0]);
+      CloseFd(fds[1]);
+    }
+    return false;
+  }
+  std::vector<char*> argv;
+  std::string name = kProgramName;
+  std::vector<std::string> args = child.args;
+  argv.push_back(name.data());
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    ::execv(kSelf, argv.data());
+    _exit(127);
+  }
+  const int forkError = errno;
+  CloseFd(in[0]);
+  CloseFd(out[1]);
+  CloseFd(err[1]);
+  if (pid < 0) {
+    why = std::strerror(forkError);
+    CloseFd(in[1]);
+    CloseFd(out[0]);
+    CloseFd(err[0]);
+    return false;
+  }
+  running.pid = pid;
+  running.out.fd = out[0];
+  running.err.fd = err[0];
+  WriteAll(in[1], child.input);  // a header file is far smaller than a pipe's buffer
+  CloseFd(in[1]);
+  return true;
+}
+
+// Reads what is there; passes on every whole line; at the end of the stream
+// passes on the rest and closes it.
+void Drain(Stream& stream, std::size_t index, bool fromError, Listener& listener) {
+  char buffer[4096];
+  const ssize_t n = ::read(stream.fd, buffer, sizeof buffer);
+  if (n < 0 && errno == EINTR) {
+    return;
+  }
+  if (n > 0) {
+    stream.pending.append(buffer, static_cast<std::size_t>(n));
+    std::size_t start = 0;
+    for (std::size_t end = stream.pending.find('\n'); end != std::string::npos;
+         end = stream.pending.find('\n', start)) {
+      listener.OnLine(index, fromError, std::string_view(stream.pending).substr(start, end - start));
+      start = end + 1;
+    }
+    stream.pending.erase(0, start);
+    return;
+  }
+  if (!stream.pending.empty()) {
+    listener.OnLine(index, fromError, stream.pending);
+    stream.pending.clear();
+  }
+  CloseFd(stream.fd);
+}
+
+}  // namespace
+
+void RunAll(const std::vector<Child>& children, Listener& listener) {
+  // A child that has ended before its input is written must not end this process.
+  (void)std::signal(SIGPIPE, SIG_IGN);
+  std::vector<Running> running(children.size());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    std::string why;
+    if (!Start(children[i], running[i], why)) {
+      listener.OnExit(i, -1, "не удалось запустить процесс: " + why);
+    }
+  }
+  while (true) {
+    std::vector<pollfd> fds;
+    std::vector<std::pair<std::size_t, bool>> owners;
+    for (std::size_t i = 0; i < running.size(); ++i) {
+      for (const bool fromError : {false, true}) {
+        const Stream& stream = fromError ? running[i].err : running[i].out;
+        if (stream.fd >= 0) {
+          fds.push_back({stream.fd, POLLIN, 0});
+          owners.emplace_back(i, fromError);
+        }
+      }
+    }
+    if (fds.empty()) {
+      break;
+    }
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      break;
+    }
+    for (std::size_t k = 0; k < fds.size(); ++k) {
+      if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        Running& r = running[owners[k].first];
+        Drain(owners[k].second ? r.err : r.out, owners[k].first, owners[k].second, listener);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < running.size(); ++i) {
+    if (running[i].pid <= 0) {
+      continue;
+    }
+    CloseFd(running[i].out.fd);
+    CloseFd(running[i].err.fd);
+    int status = 0;
+    while (::waitpid(running[i].pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 127) {
+      listener.OnExit(i, WEXITSTATUS(status), {});
+    } else if (WIFSIGNALED(status)) {
+      listener.OnExit(i, -1, "процесс завершён сигналом " + std::to_string(WTERMSIG(status)));
+    } else {
+      listener.OnExit(i, -1, "не удалось запустить " + std::string(kSelf));
+    }
+  }
+}
+
+}  // namespace cli::process

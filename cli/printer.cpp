@@ -1,0 +1,182 @@
+#include "cli/printer.h"
+
+#include <cstdio>
+
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "cli/options.h"
+#include "cli/trace.h"
+#include "link/link.h"
+#include "messages/printer_messages.h"
+
+namespace cli::printer {
+namespace {
+
+constexpr int32_t kStatusOption = 0;   // 74 "W", as the window sends it
+constexpr int32_t kReadSelector = 73;  // 43 "I" and the line's digit
+constexpr uint32_t kLinkOutcome = ErrorFlag::NoReply | ErrorFlag::Refused | ErrorFlag::Checksum;
+
+Exchange g_last;
+
+void OnResult(RetData& result) {
+  trace::Flush();
+  g_last.ran = true;
+  g_last.flags = result.ErrorFlags;
+  for (std::size_t i = 0; i < g_last.status.size(); ++i) {
+    g_last.status[i] = result.Status[i];
+  }
+  g_last.reply = result.ReplyText != nullptr ? result.ReplyText : "";
+}
+
+template <typename Call>
+Exchange Run(Call call) {
+  g_last = {};
+  (void)call();
+  console::Step();
+  return g_last;
+}
+
+struct FailureText {
+  PortFailure reason;
+  const char* format;  // %s: the device
+};
+constexpr FailureText kFailureTexts[] = {
+    {PortFailure::NotFound, "порт %s не найден"},
+    {PortFailure::Busy, "порт %s занят другой программой"},
+    {PortFailure::PermissionDenied, "нет доступа к %s: пользователь должен входить в группу dialout"},
+    {PortFailure::NotSerial, "%s не является COM-портом"},
+    {PortFailure::SettingsRefused, "%s не принял скорость"},
+    {PortFailure::IoError, "ошибка ввода-вывода на %s"},
+    {PortFailure::Other, "порт %s не открывается"},
+};
+
+std::string FailureMessage(const OpenFailure& failure, const std::string& given) {
+  const std::string device = failure.device != nullptr && failure.device[0] != '\0' ? failure.device : given;
+  const char* format = "порт %s не открывается";
+  for (const FailureText& text : kFailureTexts) {
+    if (text.reason == failure.reason) {
+      format = text.format;
+    }
+  }
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format, device.c_str());
+  std::string message = buffer;
+  if (failure.reason == PortFailure::SettingsRefused) {
+    message += " " + std::to_string(failure.baud) + " бод";
+  }
+  if (failure.systemText != nullptr && failure.systemText[0] != '\0') {
+    message += " (" + std::string(failure.systemText) + ")";
+  }
+  return message;
+}
+
+bool Answered(const Exchange& exchange) {
+  return exchange.ran && (exchange.flags & kLinkOutcome) == 0;
+}
+
+}  // namespace
+
+std::string StatusHex(const std::array<uint8_t, 6>& status) {
+  std::string hex;
+  for (const uint8_t b : status) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, hex.empty() ? "%02X" : " %02X", b);
+    hex += digits;
+  }
+  return hex;
+}
+
+Verdict Judge(const Exchange& exchange) {
+  Verdict verdict;
+  if (!exchange.ran) {
+    verdict.exitCode = exit_code::kPrinterError;
+    verdict.message = "связь с принтером отказала в обмене";
+    return verdict;
+  }
+  for (const PrinterMessage& row : kPrinterMessages) {
+    if ((exchange.flags & row.bit) == 0) {
+      continue;
+    }
+    const std::string text(row.text);
+    bool listed = false;
+    for (const std::string& seen : verdict.flagTexts) {
+      listed = listed || seen == text;
+    }
+    if (!listed) {
+      verdict.flagTexts.push_back(text);
+    }
+  }
+  const PrinterMessage* first = FirstPrinterMessage(exchange.flags);
+  if (first != nullptr) {
+    verdict.exitCode = first->bit == ErrorFlag::NoReply ? exit_code::kNoReply : exit_code::kPrinterError;
+    verdict.message = std::string(first->text);
+  }
+  return verdict;
+}
+
+Opened Open(const std::string& given, const PortTarget& target, int32_t baud, int probeWaitMs) {
+  Opened opened;
+  PointLinkAt(target);
+  opened.device = DeviceOf(target);
+  const int32_t* first = baud == 0 ? std::begin(kBauds) : &baud;
+  const int32_t* last = baud == 0 ? std::end(kBauds) : &baud + 1;
+  std::string refusals;
+  for (const int32_t* rate = first; rate != last; ++rate) {
+    if (OpenPort(target.comNumber, *rate) < 0) {
+      const OpenFailure failure = LastOpenFailure();
+      if (failure.device != nullptr && failure.device[0] != '\0') {
+        opened.device = failure.device;
+      }
+      if (baud == 0 && failure.reason == PortFailure::SettingsRefused) {
+        refusals += (refusals.empty() ? "" : ", ") + std::to_string(*rate);
+        continue;  // this rate is not the device's; another may be
+      }
+      opened.exitCode = exit_code::kPortFailed;
+      opened.message = FailureMessage(failure, given);
+      return opened;
+    }
+    opened.baud = *rate;
+    if (baud != 0) {
+      return opened;
+    }
+    SetSilenceWait(probeWaitMs);
+    opened.status = Status();
+    SetSilenceWait(0);
+    if (Answered(opened.status)) {
+      opened.statusDone = true;
+      return opened;
+    }
+    if (rate + 1 != last) {
+      console::AddToTotal(1);
+    }
+  }
+  ClosePort();
+  opened.baud = 0;
+  opened.exitCode = exit_code::kNoReply;
+  opened.message = "принтер не ответил ни на одной скорости (9600, 19200, 57600, 115200; ожидание " +
+                   std::to_string(probeWaitMs) + " мс на каждой)";
+  if (!refusals.empty()) {
+    opened.message += "; устройство не приняло скорости " + refusals;
+  }
+  return opened;
+}
+
+Exchange Status() {
+  return Run([] { return ReadStatus(nullptr, &OnResult, 0, kStatusOption); });
+}
+
+Exchange WriteLine(int index, const std::string& cp1251) {
+  return Run([&] { return SetHeaderText(nullptr, &OnResult, 0, index, cp1251.c_str()); });
+}
+
+Exchange ReadLine(int index) {
+  const std::string digit(1, static_cast<char>('0' + index));
+  return Run([&] { return SetHeaderText(nullptr, &OnResult, 0, kReadSelector, digit.c_str()); });
+}
+
+void Close() {
+  trace::Flush();
+  (void)ClosePort();
+}
+
+}  // namespace cli::printer

@@ -1,0 +1,13 @@
+#pragma once
+// The program's standard streams, per platform.
+
+namespace cli {
+
+// Whether standard error is a terminal (progress is shown only there).
+bool StandardErrorIsTerminal();
+
+// Standard input and output carry bytes unchanged (no CR LF translation), and
+// a console shows the UTF-8 messages as text.
+void PrepareStreams();
+
+}  // namespace cli

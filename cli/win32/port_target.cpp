@@ -1,0 +1,25 @@
+// Ports on Windows: COMn, the system's own COM port.
+
+#include <string>
+
+#include "cli/port_target.h"
+
+namespace cli {
+
+bool ResolvePort(std::string_view given, PortTarget& target, std::string& error) {
+  target = {};
+  target.comNumber = ComNumberOf(given);
+  if (target.comNumber == 0) {
+    error = "порт «" + std::string(given) + "»: на Windows укажите COMn (COM1 … COM255)";
+    return false;
+  }
+  return true;
+}
+
+void PointLinkAt(const PortTarget&) {}
+
+std::string DeviceOf(const PortTarget& target) {
+  return "\\\\.\\COM" + std::to_string(target.comNumber);
+}
+
+}  // namespace cli

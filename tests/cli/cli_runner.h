@@ -1,0 +1,51 @@
+#pragma once
+// tivlan-cli run as the user runs it: a separate process with its arguments,
+// its standard input, and an environment in which every COM port leads to a
+// stand-in of the test or to a path with nothing behind it, and the device
+// inventory is a fake tree of the test. Never a real serial port.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cli_test {
+
+struct CliRun {
+  int code = -1;  // the exit code; -1 when it did not exit normally or ran out of time
+  std::string out;
+  std::string err;
+};
+
+class Environment {
+ public:
+  // A fresh temporary folder; COM1 to COM8 lead to missing paths inside it,
+  // and TIVLAN_DEVICE_ROOT is an empty tree inside it.
+  Environment();
+  ~Environment();
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
+
+  const std::string& Dir() const { return dir_; }
+  std::string DeviceRoot() const { return dir_ + "/root"; }
+  // A path in the folder where nothing is.
+  std::string Missing(const std::string& name) const { return dir_ + "/missing-" + name; }
+  void SetCom(int n, const std::string& path) { coms_[n] = path; }
+  void Set(const std::string& name, const std::string& value) { extra_[name] = value; }
+
+  // Runs tivlan-cli; stops it after timeoutMs (then code is -1).
+  CliRun Cli(const std::vector<std::string>& args, const std::string& input = {},
+             int timeoutMs = 60000) const;
+
+  // Writes a file in the folder; returns its path.
+  std::string WriteFile(const std::string& name, const std::string& content) const;
+
+ private:
+  std::string dir_;
+  std::map<int, std::string> coms_;
+  std::map<std::string, std::string> extra_;
+};
+
+// The lines of a text, without their newlines.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace cli_test

@@ -1,0 +1,336 @@
+// Each command's main path against the printer stand-in, the exit codes of
+// the printer's answers and of ports that cannot be opened, and the exact
+// frames on the wire.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "json_reader.h"
+#include "printer_fixture.h"
+
+namespace cli_test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::vector<std::string> kLines = {
+    "ТОВ \"Ромашка\"", "м. Київ", "вул. Хрещатик, 1", "тел. 123-45-67", "", "Дякуємо!", "Знижки щодня", "",
+};
+
+std::vector<std::string> ReadFrames() {
+  std::vector<std::string> frames = {"74 W"};
+  for (int k = 0; k < 8; ++k) {
+    frames.push_back("43 I" + std::to_string(k));
+  }
+  return frames;
+}
+
+std::vector<std::string> WriteFrames(const std::vector<std::string>& lines, bool verify) {
+  std::vector<std::string> frames = {"74 W"};
+  for (int k = 0; k < 8; ++k) {
+    frames.push_back("43 " + std::to_string(k) + lines[k]);
+  }
+  if (verify) {
+    for (int k = 0; k < 8; ++k) {
+      frames.push_back("43 I" + std::to_string(k));
+    }
+  }
+  return frames;
+}
+
+TEST(CliStatus, ShowsTheSixStatusBytesAfterOneExchange) {
+  Printer printer;
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const CliRun run = env.Cli({"status", "-p", "COM1", "-b", "19200"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(Lines(run.out),
+            (std::vector<std::string>{"порт: COM1 (" + printer.Path() + ")", "скорость: 19200 бод",
+                                      "состояние: 00 00 00 00 00 00"}));
+  EXPECT_EQ(printer.Frames(), std::vector<std::string>{"74 W"});
+  EXPECT_EQ(run.err.find('\r'), std::string::npos) << "progress shown although stderr is no terminal";
+}
+
+struct FlagCase {
+  const char* fault;
+  int code;
+  const char* status;              // as reported
+  std::vector<std::string> flags;  // the window's texts
+};
+
+class CliStatusFlags : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(CliStatusFlags, ReportsEveryFlagSetWithTheWindowsTexts) {
+  const FlagCase& c = GetParam();
+  Printer printer({"--fault", c.fault});
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(2, printer.Path());
+  const CliRun text = env.Cli({"status", "-p", "COM2", "-b", "9600"});
+  EXPECT_EQ(text.code, c.code) << text.err;
+  for (const std::string& flag : c.flags) {
+    EXPECT_THAT(text.out, HasSubstr("флаг: " + flag + "\n"));
+  }
+  if (c.code != 0) {
+    EXPECT_THAT(text.err, HasSubstr("tivlan-cli: проверка состояния: " + c.flags.front()));
+  }
+  const CliRun json = env.Cli({"status", "-p", "COM2", "-b", "9600", "--json"});
+  Json object;
+  ASSERT_TRUE(ParseJson(json.out, object)) << json.out;
+  EXPECT_EQ(json.code, c.code);
+  if (c.status[0] == '\0') {
+    EXPECT_TRUE(object["status"].IsNull());
+  } else {
+    EXPECT_EQ(object["status"].text, c.status);
+  }
+  std::vector<std::string> flags;
+  for (const Json& flag : object["flags"].items) {
+    flags.push_back(flag.text);
+  }
+  EXPECT_EQ(flags, c.flags);
+  EXPECT_EQ(object["error"].IsNull(), c.code == 0);
+  if (c.code != 0) {
+    EXPECT_EQ(object["error"]["code"].number, c.code);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CliStatusFlags,
+                         ::testing::Values(FlagCase{"status=2:0", 1, "00 00 01 00 00 00", {"Нет бумаги"}},
+                                           // Bits with no message are shown, and are no error.
+                                           FlagCase{"status=0:3", 0, "08 00 00 00 00 00", {}},
+                                           FlagCase{"status=0:0,4:5",
+                                                    1,
+                                                    "01 00 00 00 20 00",
+                                                    {"Синтаксическая ошибка", "Общая ошибка фиск. памяти"}},
+                                           FlagCase{
+                                               "status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}},
+                                           FlagCase{"refuse", 1, "", {"Ошибка приема команды"}},
+                                           FlagCase{"checksum", 1, "", {"Ошибка протокола"}}));
+
+TEST(CliStatus, SilentPrinterIsATimeOutWithExitTwo) {
+  Printer printer({"--fault", "silence"});
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const CliRun run = env.Cli({"status", "-p", "COM1", "-b", "9600"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_THAT(run.err, HasSubstr("проверка состояния: Таймаут"));
+}
+
+TEST(CliPorts, APortThatCannotBeOpenedIsExitThreeNamingTheDevice) {
+  Printer printer;
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  const std::string plainFile = env.WriteFile("plain-file", "not a port");
+  env.SetCom(3, env.Missing("gone"));
+  struct Case {
+    std::string port;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {env.Missing("ttyUSB9"), "порт " + env.Missing("ttyUSB9") + " не найден"},
+      {"COM3", "порт " + env.Missing("gone") + " не найден"},
+      {plainFile, plainFile + " не является COM-портом"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = env.Cli({"status", "-p", c.port, "-b", "9600"});
+    EXPECT_EQ(run.code, 3) << c.port;
+    EXPECT_THAT(run.err, HasSubstr(c.message)) << c.port;
+  }
+  // Held by another program: the lock that serial programs respect.
+  const int held = ::open(printer.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const CliRun busy = env.Cli({"status", "-p", printer.Path(), "-b", "9600"});
+  ::close(held);
+  EXPECT_EQ(busy.code, 3);
+  EXPECT_THAT(busy.err, HasSubstr("занят другой программой"));
+  EXPECT_TRUE(printer.Frames().empty());
+}
+
+TEST(CliRead, WritesTheEightLinesAsAHeaderFileAndNothingElse) {
+  std::vector<std::string> args;
+  for (int k = 0; k < 8; ++k) {
+    args.insert(args.end(), {"--line", std::to_string(k) + "=" + kLines[k]});
+  }
+  Printer printer(args);
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const CliRun run = env.Cli({"read", "-p", "COM1", "-b", "57600"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, HeaderFile(kLines));
+  EXPECT_EQ(printer.Frames(), ReadFrames());
+}
+
+TEST(CliWrite, SendsTheEightLinesThenReadsThemBack) {
+  Printer printer;
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const std::string file = env.WriteFile("shop.txt", HeaderFile(kLines));
+  const CliRun run = env.Cli({"write", "-p", "COM1", "-b", "115200", file});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("записаны строки 1–8\n"));
+  EXPECT_THAT(run.out, HasSubstr("проверка: все 8 строк прочитаны такими, какими записаны\n"));
+  EXPECT_EQ(printer.Frames(), WriteFrames(kLines, true));
+
+  const CliRun unchecked =
+      env.Cli({"write", "--no-verify", "-p", "COM1", "-b", "115200", "-"}, HeaderFile(kLines));
+  EXPECT_EQ(unchecked.code, 0) << unchecked.err;
+  std::vector<std::string> both = WriteFrames(kLines, true);
+  const std::vector<std::string> second = WriteFrames(kLines, false);
+  both.insert(both.end(), second.begin(), second.end());
+  EXPECT_EQ(printer.Frames(), both);
+}
+
+TEST(CliWrite, ReadFromOneRegisterIntoAFileAndWrittenToAnother) {
+  std::vector<std::string> args;
+  for (int k = 0; k < 8; ++k) {
+    args.insert(args.end(), {"--line", std::to_string(k) + "=" + kLines[k]});
+  }
+  Printer source(args);
+  Printer target;
+  ASSERT_TRUE(source.Started() && target.Started());
+  Environment env;
+  env.SetCom(1, source.Path());
+  env.SetCom(2, target.Path());
+  const std::string file = env.Dir() + "/shop.txt";
+  const CliRun read = env.Cli({"read", "-p", "COM1", "-b", "19200", "-o", file});
+  ASSERT_EQ(read.code, 0) << read.err;
+  EXPECT_THAT(read.out, HasSubstr("прочитаны строки 1–8, записаны в " + file));
+  const CliRun write = env.Cli({"write", "-p", "COM2", "-b", "19200", file});
+  EXPECT_EQ(write.code, 0) << write.err;
+  const CliRun back = env.Cli({"read", "-p", "COM2", "-b", "19200"});
+  EXPECT_EQ(back.out, HeaderFile(kLines));
+}
+
+struct StopCase {
+  const char* fault;
+  int code;
+  std::string says;
+};
+
+class CliWriteStops : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(CliWriteStops, SaysExactlyWhichLinesWereWrittenAndWhichWereNot) {
+  const StopCase& c = GetParam();
+  Printer printer({"--fault", c.fault});
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const CliRun run = env.Cli({"write", "-p", "COM1", "-b", "19200", "-"}, HeaderFile(kLines));
+  EXPECT_EQ(run.code, c.code);
+  EXPECT_THAT(run.err, HasSubstr(c.says));
+}
+
+// Frames are counted from 1: the status check is frame 1, line k is frame k + 1.
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CliWriteStops,
+    ::testing::Values(
+        StopCase{"status=2:0@6", 1,
+                 "запись строки 5: Нет бумаги\ntivlan-cli: Записаны строки 1–4. Не записаны строки 5–8."},
+        StopCase{"status=2:0@1", 1, "проверка состояния: Нет бумаги\ntivlan-cli: Ничего не записано."},
+        StopCase{"refuse@2", 1,
+                 "запись строки 1: Ошибка приема команды\ntivlan-cli: Не записаны строки 1–8."},
+        StopCase{"status=2:0@9", 1, "Записаны строки 1–7. Не записана строка 8."},
+        StopCase{"checksum@4", 1,
+                 "Записаны строки 1–2. Строка 3 отправлена, но принтер её не подтвердил: записана ли она, "
+                 "неизвестно. Не отправлены строки 4–8."},
+        StopCase{
+            "silence@9", 2,
+            "запись строки 8: Таймаут\ntivlan-cli: Записаны строки 1–7. Строка 8 отправлена, но принтер её "
+            "не подтвердил"},
+        StopCase{"silence@12", 2,
+                 "проверка строки 3: Таймаут\ntivlan-cli: Записаны строки 1–8; проверка прервана, "
+                 "проверены строки 1–2."}));
+
+TEST(CliWrite, ALineThatReadsBackDifferentIsExitFourWithBothTexts) {
+  Printer printer({"--store-limit", "7"});
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const CliRun run = env.Cli({"write", "-p", "COM1", "-b", "9600", "-"}, HeaderFile(kLines));
+  EXPECT_EQ(run.code, 4);
+  EXPECT_THAT(run.err,
+              HasSubstr("строка 1 прочитана иначе: записано «ТОВ \"Ромашка\"», прочитано «ТОВ \"Ро»"));
+  EXPECT_THAT(run.err,
+              HasSubstr("строка 3 прочитана иначе: записано «вул. Хрещатик, 1», прочитано «вул. Хр»"));
+  EXPECT_THAT(run.err, Not(HasSubstr("строка 2 ")));  // "м. Київ" fits in seven bytes
+  EXPECT_THAT(run.err, Not(HasSubstr("строка 5 ")));
+}
+
+TEST(CliTrace, ShowsEveryFrameSentAndEveryByteReceived) {
+  Printer printer({"--line", "0=Ab"});
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const CliRun status = env.Cli({"status", "-p", "COM1", "-b", "9600", "--trace"});
+  EXPECT_EQ(status.code, 0) << status.err;
+  EXPECT_EQ(Lines(status.err),
+            (std::vector<std::string>{
+                "--> 01 25 21 4A 57 05 30 30 3E 3C 03  |.%!JW.00><.|",
+                "<-- 01 2B 21 4A 04 80 80 80 80 80 80 05 30 33 39 3F 03  |.+!J........039?.|",
+            }));
+  const CliRun read = env.Cli({"read", "-p", "COM1", "-b", "9600", "--trace"});
+  EXPECT_EQ(read.code, 0) << read.err;
+  const std::vector<std::string> lines = Lines(read.err);
+  ASSERT_GE(lines.size(), 4U);
+  EXPECT_EQ(lines[2], "--> 01 26 22 2B 49 30 05 30 30 3F 31 03  |.&\"+I0.00?1.|");
+  EXPECT_EQ(lines[3].substr(0, 27), "<-- 01 2D 22 2B 41 62 04 80");
+  EXPECT_EQ(read.out.substr(0, 3), "Ab\n");
+}
+
+TEST(CliJson, EveryObjectHasExactlyTheListedFields) {
+  std::vector<std::string> args;
+  for (int k = 0; k < 8; ++k) {
+    args.insert(args.end(), {"--line", std::to_string(k) + "=" + kLines[k]});
+  }
+  Printer printer(args);
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const std::vector<std::string> keys = {"baud", "device", "error", "flags", "lines", "port", "status"};
+
+  const CliRun read = env.Cli({"read", "-p", "COM1", "-b", "19200", "--json"});
+  Json object;
+  ASSERT_TRUE(ParseJson(read.out, object)) << read.out;
+  EXPECT_EQ(object.Keys(), keys);
+  EXPECT_EQ(object["port"].text, "COM1");
+  EXPECT_EQ(object["device"].text, printer.Path());
+  EXPECT_EQ(object["baud"].number, 19200);
+  ASSERT_EQ(object["lines"].items.size(), 8U);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(object["lines"].items[k].text, kLines[k]);
+  }
+  EXPECT_EQ(object["status"].text, "00 00 00 00 00 00");
+  EXPECT_TRUE(object["error"].IsNull());
+
+  const std::string edited = HeaderFile({"a\\b", "\"quoted\"", "", "", "", "", "", "last"});
+  const CliRun write = env.Cli({"write", "-p", "COM1", "-b", "19200", "--json", "-"}, edited);
+  Json written;
+  ASSERT_TRUE(ParseJson(write.out, written)) << write.out;
+  EXPECT_EQ(written.Keys(), keys);
+  EXPECT_EQ(written["lines"].items[0].text, "a\\b");
+  EXPECT_EQ(written["lines"].items[1].text, "\"quoted\"");
+  EXPECT_EQ(written["lines"].items[7].text, "last");
+
+  const CliRun failed = env.Cli({"status", "-p", env.Missing("x"), "-b", "19200", "--json"});
+  Json error;
+  ASSERT_TRUE(ParseJson(failed.out, error)) << failed.out;
+  EXPECT_EQ(error.Keys(), keys);
+  EXPECT_EQ(error["error"]["code"].number, 3);
+  EXPECT_THAT(error["error"]["message"].text, HasSubstr(env.Missing("x")));
+  EXPECT_TRUE(error["baud"].IsNull());
+  EXPECT_TRUE(error["lines"].IsNull());
+}
+
+}  // namespace
+}  // namespace cli_test

@@ -1,0 +1,61 @@
+// tivlan-cli ports: every COM with the device it leads to and whether it is
+// there, without opening anything; then the other serial devices found.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "cli_runner.h"
+#include "json_reader.h"
+#include "printer_fixture.h"
+
+namespace cli_test {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(CliPortsList, EveryComWithItsDeviceThenTheOtherDevices) {
+  Printer printer;
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  // An adapter in the fake tree that no COM leads to: every COM is taken by TIVLAN_COMn.
+  const std::string adapter = env.DeviceRoot() + "/dev/ttyUSB0";
+  std::ofstream(adapter) << "";
+  const CliRun text = env.Cli({"ports"});
+  EXPECT_EQ(text.code, 0) << text.err;
+  const std::vector<std::string> lines = Lines(text.out);
+  ASSERT_GE(lines.size(), 8U) << text.out;
+  EXPECT_THAT(lines[0], HasSubstr("COM1  " + printer.Path()));
+  EXPECT_THAT(lines[0], HasSubstr("есть, доступен"));
+  for (int n = 2; n <= 8; ++n) {
+    EXPECT_THAT(lines[n - 1],
+                HasSubstr("COM" + std::to_string(n) + "  " + env.Missing("COM" + std::to_string(n))));
+    EXPECT_THAT(lines[n - 1], HasSubstr("устройства нет"));
+  }
+  EXPECT_THAT(text.out, HasSubstr("другие последовательные устройства (для -p):\n  " + adapter + "\n"));
+
+  const CliRun json = env.Cli({"ports", "--json"});
+  EXPECT_EQ(json.code, 0);
+  const std::vector<std::string> objects = Lines(json.out);
+  ASSERT_EQ(objects.size(), 9U) << json.out;
+  for (int n = 1; n <= 8; ++n) {
+    Json object;
+    ASSERT_TRUE(ParseJson(objects[n - 1], object)) << objects[n - 1];
+    EXPECT_EQ(object["port"].text, "COM" + std::to_string(n));
+    EXPECT_EQ(object["error"].IsNull(), n == 1);
+    if (n > 1) {
+      EXPECT_EQ(object["error"]["code"].number, 3);
+      EXPECT_EQ(object["device"].text, env.Missing("COM" + std::to_string(n)));
+    }
+  }
+  Json other;
+  ASSERT_TRUE(ParseJson(objects[8], other));
+  EXPECT_EQ(other["device"].text, adapter);
+  EXPECT_TRUE(printer.Frames().empty());
+}
+
+}  // namespace
+}  // namespace cli_test

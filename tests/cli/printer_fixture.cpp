@@ -1,0 +1,32 @@
+#include "printer_fixture.h"
+
+namespace cli_test {
+
+Printer::Printer(const std::vector<std::string>& args)
+    : dir_(faults::MakeTempDir()), standIn_(std::make_unique<faults::StandIn>(dir_)) {
+  started_ = !dir_.empty() && standIn_->Start(args);
+}
+
+Printer::~Printer() {
+  (void)standIn_->Stop();
+  standIn_.reset();
+  faults::RemoveTree(dir_);
+}
+
+std::vector<std::string> Printer::Frames() const {
+  std::vector<std::string> frames;
+  for (const faults::RecordedFrame& frame : standIn_->Frames()) {
+    frames.push_back(std::to_string(frame.command) + " " + frame.text);
+  }
+  return frames;
+}
+
+std::string HeaderFile(const std::vector<std::string>& lines) {
+  std::string file;
+  for (const std::string& line : lines) {
+    file += line + "\n";
+  }
+  return file;
+}
+
+}  // namespace cli_test
