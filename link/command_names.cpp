@@ -109,11 +109,30 @@ consteval char32_t NextCharacter(const char* utf8, std::size_t& i) {
   throw "command name outside Windows-1251";
 }
 
-// The Windows-1251 byte of a character, from the code page's own table. Any
-// character the code page lacks stops the compilation.
+// The Windows-1251 bytes of the Cyrillic block (U+0400 to U+045F), where
+// nearly every character of the names lies, inverted once from the code
+// page's own table; 0 where the code page has no byte.
+constexpr char32_t kCyrillicFirst = 0x400;
+constexpr std::size_t kCyrillicSize = 0x60;
+constexpr std::array<unsigned char, kCyrillicSize> kCyrillicBytes = [] {
+  std::array<unsigned char, kCyrillicSize> bytes{};
+  for (std::size_t k = 0; k < cp1251::kUpperHalf.size(); ++k) {
+    const char32_t c = cp1251::kUpperHalf[k];
+    if (c >= kCyrillicFirst && c < kCyrillicFirst + kCyrillicSize) {
+      bytes[c - kCyrillicFirst] = static_cast<unsigned char>(0x80 + k);
+    }
+  }
+  return bytes;
+}();
+
+// The Windows-1251 byte of a character. Any character the code page lacks
+// stops the compilation.
 consteval char Cp1251ByteOf(char32_t c) {
   if (c < 0x80) {
     return static_cast<char>(c);
+  }
+  if (c >= kCyrillicFirst && c < kCyrillicFirst + kCyrillicSize && kCyrillicBytes[c - kCyrillicFirst] != 0) {
+    return static_cast<char>(kCyrillicBytes[c - kCyrillicFirst]);
   }
   for (std::size_t k = 0; k < cp1251::kUpperHalf.size(); ++k) {
     if (cp1251::kUpperHalf[k] == c) {
