@@ -113,13 +113,13 @@ bool ApplyFault(std::string_view value, Options& options, std::string& error) {
   return true;
 }
 
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;
   bool takesValue;
   Apply apply;
 };
 
-constexpr std::array<OptionSpec, 9> kOptionTable{{
+constexpr std::array<OptionRow, 9> kOptionTable{{
     {"--pace", false, ApplyPace},
     {"--link", true, ApplyLink},
     {"--record", true, ApplyRecord},
@@ -132,11 +132,11 @@ constexpr std::array<OptionSpec, 9> kOptionTable{{
 }};
 
 // The option that arg names, as "--name" or "--name=value"; nullptr when none.
-const OptionSpec* FindOption(std::string_view arg) {
+const OptionRow* FindOption(std::string_view arg) {
   const std::string_view name = arg.substr(0, arg.find('='));
-  for (const OptionSpec& spec : kOptionTable) {
-    if (spec.name == name && (spec.takesValue || name.size() == arg.size()))
-      return &spec;
+  for (const OptionRow& row : kOptionTable) {
+    if (row.name == name && (row.takesValue || name.size() == arg.size()))
+      return &row;
   }
   return nullptr;
 }
@@ -160,23 +160,23 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& 
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h")
       return ParseOutcome::Help;
-    const OptionSpec* spec = FindOption(arg);
-    if (spec == nullptr) {
+    const OptionRow* option = FindOption(arg);
+    if (option == nullptr) {
       error = "unknown argument '" + std::string(arg) + "' (see --help)";
       return ParseOutcome::Error;
     }
     std::string_view value;
-    if (spec->takesValue) {
-      if (arg.size() > spec->name.size()) {
-        value = arg.substr(spec->name.size() + 1);
+    if (option->takesValue) {
+      if (arg.size() > option->name.size()) {
+        value = arg.substr(option->name.size() + 1);
       } else if (i + 1 < argc) {
         value = argv[++i];
       } else {
-        error = std::string(spec->name) + " needs a value";
+        error = std::string(option->name) + " needs a value";
         return ParseOutcome::Error;
       }
     }
-    if (!spec->apply(value, options, error))
+    if (!option->apply(value, options, error))
       return ParseOutcome::Error;
   }
   return CheckLines(options, error) ? ParseOutcome::Run : ParseOutcome::Error;

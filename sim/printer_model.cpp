@@ -47,8 +47,8 @@ Answer PrinterModel::Handle(std::uint8_t command, std::span<const std::uint8_t> 
 }
 
 void PrinterModel::HandleReadStatus(std::span<const std::uint8_t> data, Answer& answer) {
-  const bool knownOption = data.size() == 1 && (data[0] == 'W' || data[0] == 'X');
-  if (!knownOption)
+  const bool statusOption = data.size() == 1 && (data[0] == 'W' || data[0] == 'X');
+  if (!statusOption)
     SetStatusBit(answer.status, kSyntaxError);
 }
 

@@ -26,7 +26,7 @@ class Pty {
   const std::string& SlavePath() const { return slavePath_; }
 
   // The baud rate the tool set on the port (on Linux the master reports the
-  // slave's settings); 0 when it cannot be read or is not a known rate.
+  // slave's settings); 0 when it cannot be read or is none of the table's rates.
   long BaudRate() const;
   // Bytes sent to the tool that it has not read yet.
   int Unread() const;

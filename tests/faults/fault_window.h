@@ -39,7 +39,7 @@ struct WindowState {
 WindowState DisconnectedState(int32_t portHandle = 0);
 WindowState ConnectedState();
 
-// A short name for a known state, else every item.
+// A short name for the states above (disconnected, connected), else every item.
 std::string Describe(const WindowState& state);
 
 // "74 W", "43 0У К Р А Ї Н А": command and data as the printer recorded them.
