@@ -103,6 +103,62 @@ TEST_F(Layout, EveryControlLandsAsTheTableSays) {
 
 // The facts below are written out here rather than read from the table, so
 // that a wrong table row cannot pass by agreeing with itself.
+TEST_F(Layout, EveryControlSitsWhereTheWindowHasIt) {
+  struct Place {
+    const char* name;
+    const char* parent;  // "": the window
+    int left, top, width, height;
+    int maxLength;  // edits: characters the operator may type
+  };
+  const Place places[] = {
+      {"Label1", "", 8, 320, 293, 39, 0},
+      {"Shape1", "", 208, 362, 33, 21, 0},
+      {"Label2", "", 16, 8, 73, 13, 0},
+      {"GroupBox1", "", 16, 24, 297, 201, 0},
+      {"Edit1", "GroupBox1", 32, 16, 249, 21, 36},
+      {"Edit2", "GroupBox1", 32, 48, 249, 21, 36},
+      {"Edit3", "GroupBox1", 32, 80, 249, 21, 36},
+      {"Edit4", "GroupBox1", 32, 112, 249, 21, 36},
+      {"Edit5", "GroupBox1", 32, 140, 249, 21, 36},
+      {"Edit6", "GroupBox1", 32, 172, 249, 21, 36},
+      {"GroupBox2", "", 16, 232, 297, 89, 0},
+      {"Edit7", "GroupBox2", 32, 20, 249, 21, 36},
+      {"Edit8", "GroupBox2", 32, 52, 249, 21, 36},
+      {"Button1", "", 240, 392, 75, 25, 0},
+      {"Button2", "", 112, 392, 123, 25, 0},
+      {"ComboBox1", "", 8, 362, 97, 21, 0},
+      {"Button3", "", 8, 392, 99, 25, 0},
+      {"ComboBox2", "", 112, 362, 97, 21, 0},
+      {"Button4", "", 245, 360, 75, 25, 0},
+  };
+  ASSERT_EQ(MainWindowControls().size(), std::size(places));
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    auto* control = dynamic_cast<TControl*>(form->FindComponent(place.name));
+    ASSERT_NE(control, nullptr);
+    const TComponent* parent = std::strlen(place.parent) == 0 ? form : form->FindComponent(place.parent);
+    EXPECT_EQ(control->Parent(), parent);
+    EXPECT_EQ(QtWidget(*control)->geometry(), QRect(place.left, place.top, place.width, place.height));
+    if (auto* edit = dynamic_cast<TEdit*>(control)) {
+      EXPECT_EQ(edit->MaxLength(), place.maxLength);
+    } else {
+      EXPECT_EQ(place.maxLength, 0);
+    }
+  }
+}
+
+TEST_F(Layout, EveryLineTakesThirtySixTypedCharactersAndNoMore) {
+  const std::string typed(40, 'x');
+  for (TEdit* edit : {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Edit6,
+                      form->Edit7, form->Edit8}) {
+    SCOPED_TRACE(edit->Name());
+    edit->SetText("");
+    edit->SetFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(typed));
+    EXPECT_EQ(edit->Text(), std::string(36, 'x'));
+  }
+}
+
 TEST_F(Layout, TheDefaultTextsAreExactlyTheTools) {
   EXPECT_EQ(form->Edit1->Text(), "У К Р А Ї Н А");
   EXPECT_EQ(form->Edit2->Text(), "м. К и ї в");

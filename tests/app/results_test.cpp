@@ -67,6 +67,52 @@ INSTANTIATE_TEST_SUITE_P(Flags, Results, testing::ValuesIn(kCases), [](const aut
   return name;
 });
 
+// Every status bit that shows a message, lowest first, with its message:
+// written out here, not read from the window's table, so that a wrong or
+// misordered row cannot pass by agreeing with itself.
+struct MappedBit {
+  uint32_t bit;
+  const char* message;
+};
+const MappedBit kMappedBits[] = {
+    {0x00000001, "Синтаксическая ошибка"},
+    {0x00000002, "Неверная команда"},
+    {0x00000004, "Дата и время неверны"},
+    {0x00000008, "Ошибка печати"},
+    {0x00000010, "Арифметическое переполнение"},
+    {0x00000020, "Команда не разрешена"},
+    {0x00000040, "Обнуление ОЗУ"},
+    {0x00000100, "Обнуление ОЗУ"},
+    {0x00000200, "Нет бумаги"},
+    {0x00002000, "Не модуля фиск. памяти"},
+    {0x00010000, "Ошибка записи в фиск. память"},
+    {0x00020000, "Фиск. память переполнена"},
+    {0x00040000, "Запись в фиск. память запрещена"},
+    {0x00080000, "Ошибка последнего Z-отчета"},
+    {0x01000000, "Ошибка протокола"},
+    {0x02000000, "Ошибка приема команды"},
+    {0x04000000, "Таймаут"},
+    {0x08000000, "Общая ошибка"},
+    {0x10000000, "Общая ошибка фиск. памяти"},
+};
+
+class ResultPairs : public WindowTest {};
+
+TEST_F(ResultPairs, OfAnyTwoMappedBitsTheLowerOnesMessageShowsAlone) {
+  for (std::size_t low = 0; low < std::size(kMappedBits); ++low) {
+    for (std::size_t high = low + 1; high < std::size(kMappedBits); ++high) {
+      RetData result{};
+      result.ErrorFlags = kMappedBits[low].bit | kMappedBits[high].bit;
+      messages.clear();
+      form->ErrorCount = 0;
+      PrinterResults(result);
+      EXPECT_EQ(messages, (std::vector<std::string>{kMappedBits[low].message}))
+          << std::hex << "flags 0x" << result.ErrorFlags;
+      EXPECT_EQ(form->ErrorCount, 1) << std::hex << "flags 0x" << result.ErrorFlags;
+    }
+  }
+}
+
 class ResultBox : public WindowTest {};
 
 TEST_F(ResultBox, TheMessageIsARealModalBoxAndCountsOnceClosed) {
