@@ -1,5 +1,5 @@
 // The reply parser fed whatever the line might deliver, over several exchanges,
-// as the link drives it: BeginReply, the exchange's bytes, FinishReply. After
+// as the link drives it, through its test seam (link_seam::FeedExchange). After
 // every exchange the record is checked against what must hold for any input;
 // a broken rule aborts with the exchange's bytes.
 //

@@ -26,6 +26,10 @@ inline constexpr uint8_t kTerminator = 0x03;  // closes every frame
 inline constexpr uint8_t kSeparator = 0x04;   // reply: between the data and the status bytes
 inline constexpr uint8_t kPostamble = 0x05;   // before the checksum digits
 inline constexpr uint8_t kRefusal = 0x15;     // the printer refuses the frame it just received
+// A byte a printer may send between frames while it works on a command. The
+// link gives it no meaning of its own: like any other control byte outside a
+// frame it changes nothing, and like every byte it restarts the silence wait.
+inline constexpr uint8_t kSynchronous = 0x16;
 
 // The length byte: kLengthBase plus the bytes it counts.
 inline constexpr uint8_t kLengthBase = 0x20;

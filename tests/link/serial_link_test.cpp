@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "link/internal/test_seam.h"
+#include "link/internal/wire.h"
 #include "link/link.h"
 #include "platform/comm.h"
 #include "platform/messages.h"
@@ -155,28 +156,39 @@ TEST_F(SerialLink, TheTraceSeesTheWholeFrameSentAndEveryByteReceived) {
 }
 
 // A printer that takes about a second to answer: heard with the usual wait,
-// missed with a short one, heard again once the usual wait is restored.
+// missed with a short one, heard again once the usual wait is restored; and
+// heard with the short wait too when it sends a byte (0x16) more often than
+// the wait is long, since every byte restarts it.
 TEST_F(SerialLink, TheSilenceWaitDecidesWhetherASlowPrinterIsHeard) {
   ASSERT_GE(OpenPort(1, 115200), 0);
   const auto slow = [](const Bytes& frame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     return EchoStatus(frame);
   };
+  const auto busy = [this](const Bytes& frame) {
+    for (int i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      pty.Write({wire::kSynchronous});
+    }
+    return EchoStatus(frame);
+  };
   struct Step {
     const char* what;
     int32_t waitMs;
+    Printer::Answer answer;
     uint32_t flags;
   };
   const Step steps[] = {
-      {"the usual wait", 0, 0},
-      {"a short wait", 300, ErrorFlag::NoReply},
-      {"restored by a wait <= 0", -1, 0},
+      {"the usual wait", 0, slow, 0},
+      {"a short wait", 300, slow, ErrorFlag::NoReply},
+      {"a short wait, bytes in between", 300, busy, 0},
+      {"restored by a wait <= 0", -1, slow, 0},
   };
   for (const Step& step : steps) {
     SetSilenceWait(step.waitMs);
     g_delivered.clear();
     {
-      Printer printer(pty, 1, slow);
+      Printer printer(pty, 1, step.answer);
       EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << step.what;
     }
     ASSERT_EQ(g_delivered.size(), 1u) << step.what;
