@@ -134,10 +134,12 @@ desktop-file-validate "$contents/usr/share/applications/tivlan.desktop" ||
 [[ -z $(desktop-file-validate "$contents/usr/share/applications/tivlan.desktop" 2>&1) ]] ||
   fail "desktop-file-validate has hints"
 metainfo=$contents/usr/share/metainfo/org.example.tivlan.metainfo.xml
-appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1 || {
+# Valid, and not one hint down to the pedantic ones.
+if ! appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1 ||
+  grep -qE '^[EWIP]: ' "$work/appstream.log"; then
   cat "$work/appstream.log" >&2
-  fail "the metainfo does not validate"
-}
+  fail "the metainfo does not validate cleanly"
+fi
 for lang in ru uk; do
   grep -q "<p xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo has no description in '$lang'"
 done
