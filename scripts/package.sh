@@ -23,7 +23,7 @@ cmake -S "$root" -B "$build" \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DTIVLAN_BENCH=OFF >/dev/null
 # The programs and the files made from share/; the tests are not part of the package.
-cmake --build "$build" -j"$(nproc)" --target tivlan tivlan-printer-sim tivlan_share_files
+cmake --build "$build" -j"$(nproc)" --target tivlan tivlan-cli tivlan-printer-sim tivlan_share_files
 
 rm -f "$out"/tivlan_*.deb
 (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || {

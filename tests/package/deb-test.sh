@@ -112,7 +112,7 @@ dpkg-deb -x "$deb" "$contents"
 
 say "the files in the package"
 expected_files=(
-  usr/bin/tivlan usr/bin/tivlan-printer-sim
+  usr/bin/tivlan usr/bin/tivlan-cli usr/bin/tivlan-printer-sim
   usr/share/applications/tivlan.desktop
   usr/share/icons/hicolor/scalable/apps/tivlan.svg
   usr/share/metainfo/org.example.tivlan.metainfo.xml
@@ -189,7 +189,8 @@ t=$SECONDS
 install=(apt-get install -y --no-install-recommends "./tmp/$(basename "$deb")")
 if ! in_root "${install[@]}" >"$run/apt-install.log" 2>&1; then
   # The cached root's package lists may be older than the mirror: refresh them once.
-  if ! { in_root apt-get update && in_root "${install[@]}"; } >>"$run/apt-install.log" 2>&1; then
+  if ! in_root apt-get update >>"$run/apt-install.log" 2>&1 ||
+    ! in_root "${install[@]}" >>"$run/apt-install.log" 2>&1; then
     tail -n 30 "$run/apt-install.log" >&2
     fail "apt-get install failed (see $run/apt-install.log)"
   fi
@@ -199,6 +200,12 @@ in_root dpkg-query -L tivlan >"$run/installed.list" || fail "dpkg knows no files
 
 say "the installed programs"
 expect_output "tivlan --version" "tivlan $version" tivlan --version
+expect_output "tivlan-cli --version" "tivlan-cli $version" tivlan-cli --version
+help=$(in_root tivlan-cli --help) || fail "tivlan-cli --help: exit code $?"
+for word in ports status read write --json --trace 65; do
+  grep -q -- "$word" <<<"$help" || fail "tivlan-cli --help does not mention '$word'"
+done
+echo "   tivlan-cli --help: $(wc -l <<<"$help") lines"
 in_root tivlan-printer-sim --help >/dev/null || fail "tivlan-printer-sim --help: exit code $?"
 echo "   tivlan-printer-sim --help: exit code 0"
 for page in tivlan tivlan-cli tivlan-printer-sim; do
@@ -215,7 +222,20 @@ for ((i = 0; i < 200; i++)); do
 done
 [[ -L $scratch/tmp/printer ]] || fail "the printer stand-in made no device"
 echo "   the printer stand-in on $(head -n1 "$run/sim.out") (the scratch root's own pseudo-terminal)"
-{ kill -TERM "$sim_pid" && wait "$sim_pid"; } || fail "the printer stand-in did not end cleanly"
+# Every COM leads to the stand-in or nowhere: no device of the machine is in reach.
+ports_out=$(in_root tivlan-cli ports 2>&1) || fail "tivlan-cli ports: exit code $? ($ports_out)"
+grep -q '/tmp/printer' <<<"$ports_out" || fail "tivlan-cli ports does not show COM1 on the stand-in: $ports_out"
+! grep -q '/dev/tty' <<<"$ports_out" || fail "tivlan-cli ports shows a real device: $ports_out"
+echo "   tivlan-cli ports: COM1 on the stand-in, COM2..COM8 nowhere"
+status_out=$(in_root tivlan-cli status -p COM1 -b 9600 2>&1) || fail "tivlan-cli status: exit code $? ($status_out)"
+echo "   tivlan-cli status -p COM1 -b 9600: exit code 0"
+read_out=$(in_root tivlan-cli read -p COM1 -b 9600 2>"$run/read.err") ||
+  fail "tivlan-cli read: exit code $? ($(cat "$run/read.err"))"
+expected_lines=$'ТОВ "Ромашка"\n\n\n\n\n\n\nДякуємо за покупку!'
+[[ $read_out == "$expected_lines" ]] || fail "tivlan-cli read gave: $read_out"
+echo "   tivlan-cli read -p COM1 -b 9600: the eight lines the stand-in holds"
+kill -TERM "$sim_pid"
+wait "$sim_pid" || fail "the printer stand-in did not end cleanly (exit code $?)"
 sim_pid=
 
 say "apt-get remove --purge tivlan"
@@ -223,8 +243,8 @@ in_root apt-get remove --purge -y tivlan >"$run/apt-remove.log" 2>&1 || {
   tail -n 20 "$run/apt-remove.log" >&2
   fail "apt-get remove failed"
 }
-# shellcheck disable=SC2016  # a dpkg-query format, not a shell expansion
-in_root dpkg-query -W -f='${db:Status-Status}' tivlan 2>/dev/null | grep -qx installed && fail "tivlan is still installed"
+state=$(in_root dpkg-query -W -f="\${db:Status-Status}" tivlan 2>/dev/null)
+[[ $state == installed ]] && fail "tivlan is still installed"
 left=()
 while read -r path; do
   [[ -z $path || $path == /. ]] && continue

@@ -41,16 +41,17 @@ rm -rf "$work/unpacked" && mkdir -p "$work/unpacked"
 unzip -q "$zip" -d "$work/unpacked" || fail "the zip does not unpack"
 folder=$work/unpacked/$name
 listing=$(cd "$work/unpacked" && find . -mindepth 1 | sort | tr '\n' ' ')
-expected="./$name ./$name/README.txt ./$name/tivlan.exe "
+expected="./$name ./$name/README.txt ./$name/tivlan-cli.exe ./$name/tivlan.exe "
 [[ $listing == "$expected" ]] || fail "the zip holds: $listing (expected: $expected)"
 
 file -b "$folder/tivlan.exe" | grep -q '^PE32 executable (GUI) Intel 80386' ||
   fail "tivlan.exe is $(file -b "$folder/tivlan.exe")"
+file -b "$folder/tivlan-cli.exe" | grep -q '^PE32 executable (console) Intel 80386' ||
+  fail "tivlan-cli.exe is $(file -b "$folder/tivlan-cli.exe")"
 # Nothing to install: every DLL a program imports is one that Windows itself has.
 system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll comctl32.dll comdlg32.dll shell32.dll
   ole32.dll oleaut32.dll ws2_32.dll winmm.dll imm32.dll uxtheme.dll version.dll shlwapi.dll "
-programs=(tivlan.exe)
-for exe in "${programs[@]}"; do
+for exe in tivlan.exe tivlan-cli.exe; do
   while read -r dll; do
     [[ $system_dlls == *" ${dll,,} "* ]] || fail "$exe imports $dll, which Windows does not have"
   done < <(i686-w64-mingw32-objdump -p "$folder/$exe" | sed -n 's/^\tDLL Name: //p')
@@ -67,7 +68,7 @@ done
 for code in 0 1 2 3 4 64 65; do
   [[ $(grep -cE "^ +$code  " "$readme") -eq 2 ]] || fail "README.txt does not explain exit code $code in both languages"
 done
-echo "   $name/: tivlan.exe (window), README.txt (Russian and English)"
+echo "   $name/: tivlan.exe (window), tivlan-cli.exe (console), README.txt (Russian and English)"
 
 say "the unpacked programs under Wine"
 export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -84,4 +85,10 @@ find "$WINEPREFIX/dosdevices" -maxdepth 1 -iname 'com*' -type l -delete
 got=$(cd "$folder" && wine ./tivlan.exe --version | tr -d '\r') || fail "tivlan.exe --version: exit code $?"
 [[ $got == "tivlan $version" ]] || fail "tivlan.exe --version printed '$got'"
 echo "   tivlan.exe --version: $got"
+got=$(cd "$folder" && wine ./tivlan-cli.exe --version | tr -d '\r') || fail "tivlan-cli.exe --version: exit code $?"
+[[ $got == "tivlan-cli $version" ]] || fail "tivlan-cli.exe --version printed '$got'"
+echo "   tivlan-cli.exe --version: $got"
+(cd "$folder" && wine ./tivlan-cli.exe --help >"$work/help.txt") || fail "tivlan-cli.exe --help: exit code $?"
+[[ -s $work/help.txt ]] || fail "tivlan-cli.exe --help printed nothing"
+echo "   tivlan-cli.exe --help: exit code 0, $(wc -l <"$work/help.txt") lines ($((SECONDS - t)) s with Wine)"
 echo "zip test: passed"
