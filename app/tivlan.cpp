@@ -22,5 +22,8 @@ int main(int argc, char** argv) {
       break;
   }
   TApplication application(argc, argv);
-  return RunApplication(application, [] { Application->CreateForm(Form1); });
+  return RunApplication(application, [] {
+    Application->SetIcon("tivlan");
+    Application->CreateForm(Form1);
+  });
 }

@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation libx11-dev libxdamage-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick qt6ct
   clang libclang-rt-14-dev clang-tidy
   shellcheck
   # the packages: building them (scripts/package.sh) and checking them (tests/package/)

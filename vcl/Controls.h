@@ -40,6 +40,10 @@ class TControl : public TComponent {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
 
+  // Draws the control and the controls inside it now, before returning, so
+  // that a change shows even while no message loop runs.
+  void Repaint();
+
   TControlPeer& Peer() const { return *peer_; }
 
  protected:

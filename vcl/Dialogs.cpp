@@ -22,6 +22,7 @@ void SetShowMessageHook(TShowMessageHook hook) {
 }
 
 void ShowMessage(const std::string& text) {
+  const TEventScope box;  // a close asked for meanwhile waits until the box is gone
   if (Hook()) {
     Hook()(text);
     return;

@@ -1,7 +1,7 @@
 #pragma once
 // Forms and the application object.
 //
-// Start-up, as the original library's programs do it:
+// A program starts like this:
 //   TApplication application(argc, argv);
 //   Application->Initialize();
 //   Application->CreateForm(Form1);   // the first form created is the main form
@@ -51,9 +51,17 @@ class TForm : public TWinControl {
   const TNotifyEvent& OnActivate() const { return onActivate_; }
   void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
 
+  // Runs when the platform asks the form to close: the window's close button,
+  // Alt+F4, the end of the desktop session, a termination signal. It runs
+  // once no event handler and no message box is running, never inside one;
+  // a request made meanwhile waits for that and is never lost. Without a
+  // handler the form closes; with one, the handler decides (it calls Close).
+  const TNotifyEvent& OnClose() const { return onClose_; }
+  void SetOnClose(TNotifyEvent handler) { onClose_ = std::move(handler); }
+
   // Shows the form: placed as Position says, the focus on the first control in tab order.
   void Show();
-  // Hides the form; closing the main form ends the application.
+  // Hides the form; closing the main form ends the application. Does not run OnClose.
   void Close();
 
  protected:
@@ -61,8 +69,12 @@ class TForm : public TWinControl {
 
  private:
   friend struct TControlPeer;
-  // Called by the peer when the platform activates or closes the window.
+  friend class TApplication;
+  // Called by the peer when the platform activates the window, or asks it
+  // to close (true when the window may close at once: Close asked for it).
   void Activated();
+  bool CloseAsked();
+  // The window has closed.
   void Closed();
 
   std::string caption_;
@@ -71,7 +83,25 @@ class TForm : public TWinControl {
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   TPosition position_ = poDesigned;
   TNotifyEvent onActivate_;
+  TNotifyEvent onClose_;
+  bool closing_ = false;  // inside Close
 };
+
+enum TCursor : int16_t { crDefault = 0, crHourGlass = -11 };
+
+// The screen: the cursor shown over every window of the application.
+class TScreen {
+ public:
+  TCursor Cursor() const { return cursor_; }
+  // crHourGlass shows the platform's busy cursor at once, and keeps it while
+  // no message loop runs; crDefault gives every window its own cursor back.
+  void SetCursor(TCursor cursor);
+
+ private:
+  TCursor cursor_ = crDefault;
+};
+
+extern TScreen* Screen;
 
 class TApplication : public TComponent {
  public:
@@ -80,6 +110,10 @@ class TApplication : public TComponent {
   // give each case an application object of its own this way).
   TApplication(int argc, char** argv);
   ~TApplication() override;
+
+  // Whether a display can be opened for windows; when not, why, in one line.
+  // Needs no application object, and opens no window.
+  static bool DisplayAvailable(std::string& why);
 
   // Starts the platform's windowing: style, font, palette. Safe to call again.
   void Initialize();
@@ -107,6 +141,10 @@ class TApplication : public TComponent {
   // error icon, captioned with the title.
   void ShowException(const std::exception& error);
 
+  // The icon of every window and message box: an icon that the program's
+  // build gave this name (vcl_add_icon in CMake). False when it has none.
+  bool SetIcon(const std::string& name);
+
   // The program file's name without its extension, unless set.
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title) { title_ = std::move(title); }
@@ -116,10 +154,20 @@ class TApplication : public TComponent {
 
  private:
   friend class TForm;
+  friend struct TControlPeer;
+  friend class TEventScope;
   struct Platform;
   void FormCreated(TForm* form);
   bool FormActivated(TForm* form);  // true when it was not the active form before
   void FormDestroyed(TForm* form);
+  // The platform asks form to close: OnClose runs (or the form closes) as
+  // soon as no handler or message box runs.
+  void CloseRequested(TForm* form);
+  // Runs the close that waits, when nothing runs; the platform calls it
+  // again and again from its loop (PostDeliverClose) until it is done.
+  void DeliverClose();
+  // The platform's way to call DeliverClose from its message loop soon.
+  void PostDeliverClose();
 
   int argc_;
   char** argv_;
@@ -128,9 +176,27 @@ class TApplication : public TComponent {
   TForm* activeForm_ = nullptr;
   bool terminated_ = false;
   bool running_ = false;  // inside Run's message loop
+  int busy_ = 0;          // event handlers and message boxes running now
+  TForm* closeWaiting_ = nullptr;
   std::unique_ptr<Platform> platform_;
   TApplication* previous_;
 };
 
 // The one application object, while it exists; else nullptr.
 extern TApplication* Application;
+
+// While it exists, an event handler or a modal message box runs: a close
+// the platform asks for waits until the last such scope ends.
+class TEventScope {
+ public:
+  TEventScope();
+  ~TEventScope();
+  TEventScope(const TEventScope&) = delete;
+  TEventScope& operator=(const TEventScope&) = delete;
+
+ private:
+  TApplication* application_;
+};
+
+// Runs handler (when set) for sender inside an event scope.
+void FireEvent(const TNotifyEvent& handler, TObject* sender);

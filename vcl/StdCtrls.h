@@ -86,6 +86,10 @@ class TComboBox : public TWinControl {
   void SetItemIndex(int index);
   // The selected item's text; empty when none is selected.
   std::string Text() const;
+  // The hint shown for the item (the item's tooltip); an index outside the
+  // items is ignored. Hints stay with their index until Items().Clear().
+  void SetItemHint(int index, const std::string& hint);
+  std::string ItemHint(int index) const;
   const TNotifyEvent& OnChange() const { return onChange_; }
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 

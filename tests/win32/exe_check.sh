@@ -10,9 +10,9 @@ headers=$("$objdump" -p "$exe") || exit 1
 status=0
 fail() { echo "FAILED: $*"; status=1; }
 
-system_dlls='^(KERNEL32|USER32|GDI32|msvcrt|ADVAPI32)\.dll$'
+system_dlls='^(KERNEL32|USER32|GDI32|COMCTL32|MSVCRT|ADVAPI32)\.DLL$'  # names compared in capitals
 while read -r dll; do
-  [[ $dll =~ $system_dlls ]] || fail "imports $dll, which Windows does not bring"
+  [[ ${dll^^} =~ $system_dlls ]] || fail "imports $dll, which Windows does not bring"
 done < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
 grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "not a window program"
 size=$(stat -c %s "$exe")

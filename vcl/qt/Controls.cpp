@@ -3,6 +3,7 @@
 #include "vcl/Controls.h"
 
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/QtPlatform.h"
 
 TControl::TControl(TComponent* owner, std::unique_ptr<TControlPeer> peer)
     : TComponent(owner), peer_(std::move(peer)) {}
@@ -51,6 +52,11 @@ void TControl::SetVisible(bool visible) {
   if (parent_ != nullptr) {
     QtWidget(*this)->setVisible(visible);
   }
+}
+
+void TControl::Repaint() {
+  QtWidget(*this)->repaint();
+  vcl_qt::FlushDisplay();
 }
 
 TWinControl::TWinControl(TComponent* owner, std::unique_ptr<TControlPeer> peer, bool tabStop)

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "vcl/qt/QtPlatform.h"
+
 void ShowMessageBox(const std::string& text, const std::string& title) {
   if (QApplication::instance() == nullptr) {
     // No windowing yet: the text must still reach someone.
@@ -16,5 +18,6 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
                   QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  vcl_qt::ApplyLook(box);
   box.exec();
 }

@@ -1,4 +1,4 @@
-// Shapes, painted as the original library painted them.
+// Shapes, painted with a one-pixel black outline around the brush's fill.
 
 #include "vcl/ExtCtrls.h"
 

@@ -3,36 +3,34 @@
 // Qt ends its event loop when the last ordinary window closes, but a tool
 // window does not count, and closing a message box over a tool window would
 // count as the last window closing. So quitting on the last window is off,
-// and closing the main form ends the application itself, as the original
-// library did.
+// and closing the main form ends the application itself.
 
 #include "vcl/Forms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFont>
+#include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
 
 #include "vcl/qt/QtPeer.h"
+#include "vcl/qt/QtPlatform.h"
 
 TApplication* Application = nullptr;
 
 namespace {
 
-constexpr int kFontPixels = 11;
-
 class FormWidget : public QWidget {
  public:
   explicit FormWidget(TForm& form) : form_(form) {}
+  TForm& Form() const { return form_; }
 
  protected:
   bool event(QEvent* event) override {
@@ -42,6 +40,10 @@ class FormWidget : public QWidget {
     return QWidget::event(event);
   }
   void closeEvent(QCloseEvent* event) override {
+    if (!TControlPeer::CloseAsked(form_)) {
+      event->ignore();  // OnClose decides, once nothing else runs
+      return;
+    }
     event->accept();
     TControlPeer::Closed(form_);
   }
@@ -85,7 +87,7 @@ bool IsFixedSize(TFormBorderStyle style) {
   return style == bsSingle || style == bsDialog || style == bsToolWindow;
 }
 
-// The program file's name without its extension, as the original library titled its programs.
+// The program file's name without its extension: the title of the application's message boxes.
 std::string TitleFromProgram(int argc, char** argv) {
   if (argc < 1 || argv == nullptr || argv[0] == nullptr) {
     return {};
@@ -98,8 +100,20 @@ std::string TitleFromProgram(int argc, char** argv) {
 void TControlPeer::Activated(TForm& form) {
   form.Activated();
 }
+bool TControlPeer::CloseAsked(TForm& form) {
+  return form.CloseAsked();
+}
 void TControlPeer::Closed(TForm& form) {
   form.Closed();
+}
+void TControlPeer::CloseRequested(TForm& form) {
+  if (Application != nullptr) {
+    Application->CloseRequested(&form);
+  }
+}
+TForm* TControlPeer::FormOf(QWidget* widget) {
+  auto* form = dynamic_cast<FormWidget*>(widget);
+  return form != nullptr ? &form->Form() : nullptr;
 }
 
 // ---- TForm
@@ -186,7 +200,9 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
+  closing_ = true;
   QtWidget(*this)->close();
+  closing_ = false;
 }
 
 void TForm::TabOrderChanged() {
@@ -200,6 +216,8 @@ void TForm::TabOrderChanged() {
 
 struct TApplication::Platform {
   std::unique_ptr<QApplication> app;  // none when someone else made it
+  std::unique_ptr<vcl_qt::CloseRoutes> routes;
+  ~Platform() { routes.reset(); }  // before the QApplication goes
 };
 
 TApplication::TApplication(int argc, char** argv)
@@ -224,14 +242,49 @@ void TApplication::Initialize() {
   if (QApplication::instance() != nullptr) {
     return;
   }
+  // The desktop's fonts, palette and style are not the window's: its layout is fixed.
+  QGuiApplication::setDesktopSettingsAware(false);
   platform_->app = std::make_unique<QApplication>(argc_, argv_);
   QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-  QApplication::setPalette(QApplication::style()->standardPalette());
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-  font.setPixelSize(kFontPixels);
-  QApplication::setFont(font);
+  vcl_qt::KeepLook();
+  platform_->routes = std::make_unique<vcl_qt::CloseRoutes>();
+}
+
+bool TApplication::SetIcon(const std::string& name) {
+  Initialize();
+  const QString path = QStringLiteral(":/vcl/icons/%1.png").arg(QString::fromStdString(name));
+  if (!QFile::exists(path)) {
+    return false;
+  }
+  QApplication::setWindowIcon(QIcon(path));
+  return true;
+}
+
+void TApplication::PostDeliverClose() {
+  if (QCoreApplication::instance() == nullptr) {
+    return;
+  }
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [] {
+        if (Application != nullptr) {
+          Application->DeliverClose();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+  if (cursor == cursor_ || QApplication::instance() == nullptr) {
+    return;
+  }
+  cursor_ = cursor;
+  if (cursor == crHourGlass) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+  vcl_qt::FlushDisplay();
 }
 
 void TApplication::Run() {
@@ -246,6 +299,8 @@ void TApplication::Run() {
     running_ = true;
     QApplication::exec();
     running_ = false;
+    // The loop ended from outside (the desktop session ends): a close that waits runs now.
+    DeliverClose();
   }
 }
 
@@ -264,15 +319,17 @@ void TApplication::ProcessMessages() {
 
 void TApplication::ShowException(const std::exception& error) {
   std::string text = error.what();
-  // The original report ends its text with a full stop.
+  // The report ends its text with a full stop.
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
     text += '.';
   }
   if (QApplication::instance() == nullptr) {
     Initialize();
   }
+  const TEventScope scope;
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), QString::fromStdString(text),
                   QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  vcl_qt::ApplyLook(box);
   box.exec();
 }

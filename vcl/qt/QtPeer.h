@@ -18,9 +18,14 @@ struct TControlPeer {
 
   QPointer<QWidget> widget;
 
-  // The form's window events, passed on to the form.
+  // The form's window events, passed on to the form and the application.
   static void Activated(TForm& form);
+  static bool CloseAsked(TForm& form);  // true: the window closes now
   static void Closed(TForm& form);
+  // The platform asks the form to close from elsewhere (a signal, the session's end).
+  static void CloseRequested(TForm& form);
+  // The form whose window widget is, or nullptr.
+  static TForm* FormOf(QWidget* widget);
 };
 
 // The widget of a control.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/codepage.h"
+#include "vcl/Forms.h"
 #include "vcl/qt/QtPeer.h"
 
 namespace {
@@ -48,10 +50,10 @@ QLabel* NewLabel() {
 
 // ---- TEdit
 
-// Whether the operator may put the character into an edit. The original
-// platform's edits held Windows-1251 text and nothing else, so a character
-// outside it is refused rather than turned into another one later; a
-// one-line edit holds no control characters either.
+// Whether the operator may put the character into an edit. The edits hold
+// Windows-1251 text and nothing else, so a character outside it is refused
+// rather than turned into another one later; a one-line edit holds no
+// control characters either.
 bool MayType(QChar c) {
   const char16_t u = c.unicode();
   if (c.isSurrogate() || u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
@@ -96,7 +98,7 @@ class EditGuard : public QValidator {
     if (limit == 0 || input.size() <= limit || input.size() < before_.size()) {
       return Acceptable;
     }
-    // As much of what came in as fits, like the original edits did with a paste.
+    // As much of what came in as fits: a paste is cut to the room left.
     const qsizetype room = limit - (input.size() - inserted.size());
     if (room <= 0) {
       return Invalid;
@@ -121,6 +123,25 @@ EditParts PartsOf(const TEdit& edit) {
   auto* line = QtWidgetAs<QLineEdit>(edit);
   return {line, static_cast<EditGuard*>(const_cast<QValidator*>(line->validator()))};
 }
+
+// ---- TButton
+
+// A push button that Enter and the keypad's Enter press as Space does.
+class ButtonWidget : public QPushButton {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+      if (!event->isAutoRepeat()) {
+        click();
+      }
+      event->accept();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
 
 // ---- TComboBox
 
@@ -207,14 +228,10 @@ void TEdit::SetText(const std::string& text) {
 }
 
 TButton::TButton(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(new QPushButton), true) {
+    : TWinControl(owner, std::make_unique<TControlPeer>(new ButtonWidget), true) {
   auto* button = QtWidgetAs<QPushButton>(*this);
   button->setAutoDefault(false);
-  QObject::connect(button, &QPushButton::clicked, button, [this] {
-    if (onClick_) {
-      onClick_(this);
-    }
-  });
+  QObject::connect(button, &QPushButton::clicked, button, [this] { FireEvent(onClick_, this); });
 }
 
 void TButton::SetCaption(const std::string& caption) {
@@ -231,12 +248,8 @@ TComboBox::TComboBox(TComponent* owner)
       items_(std::make_unique<ComboItems>(*this)) {
   auto* box = QtWidgetAs<QComboBox>(*this);
   SetStyle(style_);
-  // activated comes from the operator's choices only, as the original change event did.
-  QObject::connect(box, &QComboBox::activated, box, [this](int) {
-    if (onChange_) {
-      onChange_(this);
-    }
-  });
+  // activated comes from the operator's choices only: a choice made by the program runs nothing.
+  QObject::connect(box, &QComboBox::activated, box, [this](int) { FireEvent(onChange_, this); });
 }
 
 TComboBox::~TComboBox() = default;
@@ -263,4 +276,15 @@ void TComboBox::SetItemIndex(int index) {
 
 std::string TComboBox::Text() const {
   return ToUtf8(QtWidgetAs<QComboBox>(*this)->currentText());
+}
+
+void TComboBox::SetItemHint(int index, const std::string& hint) {
+  auto* box = QtWidgetAs<QComboBox>(*this);
+  if (index >= 0 && index < box->count()) {
+    box->setItemData(index, FromUtf8(hint), Qt::ToolTipRole);
+  }
+}
+
+std::string TComboBox::ItemHint(int index) const {
+  return ToUtf8(QtWidgetAs<QComboBox>(*this)->itemData(index, Qt::ToolTipRole).toString());
 }

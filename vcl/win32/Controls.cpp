@@ -3,6 +3,7 @@
 
 #include "vcl/Controls.h"
 
+#include "vcl/Forms.h"
 #include "vcl/win32/Win32Peer.h"
 
 namespace {
@@ -22,6 +23,11 @@ LRESULT CALLBACK PeerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     peer->window = nullptr;
     return ::CallWindowProcW(systemProc, window, message, wParam, lParam);
   }
+  if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && Screen->Cursor() == crHourGlass) {
+    // Busy: the hourglass over every window of the library, whatever their own cursor.
+    ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+    return TRUE;
+  }
   if (peer->filter) {
     LRESULT result = 0;
     if (peer->filter(message, wParam, lParam, result)) {
@@ -40,6 +46,9 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // to the parent they sit in now.
 LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case vcl_win32::kDeliverClose:
+      TControlPeer::DeliverClose();
+      return 0;
     case WM_COMMAND:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -171,6 +180,9 @@ TControlPeer::TControlPeer(const wchar_t* windowClass, DWORD style, DWORD exStyl
 }
 
 TControlPeer::~TControlPeer() {
+  if (tooltip != nullptr) {
+    ::DestroyWindow(tooltip);
+  }
   if (window != nullptr) {
     const HWND gone = window;
     ::DestroyWindow(gone);  // WM_NCDESTROY takes the peer off it
@@ -203,6 +215,10 @@ void TControlPeer::Recreate(DWORD style, DWORD exStyle) {
   const bool visible = (::GetWindowLongPtrW(old, GWL_STYLE) & WS_VISIBLE) != 0;
   // The window after which the old one sat keeps the tab order.
   const HWND previous = ::GetWindow(old, GW_HWNDPREV);
+  if (tooltip != nullptr) {
+    ::DestroyWindow(tooltip);  // its tool is the old window
+    tooltip = nullptr;
+  }
   ::DestroyWindow(old);
   Create(windowClass_.c_str(), style & ~WS_VISIBLE, exStyle, parent);
   if (window == nullptr) {
@@ -274,6 +290,11 @@ void TControl::SetVisible(bool visible) {
   if (parent_ != nullptr) {
     ::ShowWindow(peer_->window, visible ? SW_SHOWNA : SW_HIDE);
   }
+}
+
+void TControl::Repaint() {
+  ::RedrawWindow(peer_->window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 // ---- TWinControl

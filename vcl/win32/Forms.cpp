@@ -4,7 +4,7 @@
 // A form's window is of the library's own class; its children report to it
 // (WM_COMMAND), and it paints their background in the form's colour. The
 // message loop runs IsDialogMessageW for the main form, so Tab walks the tab
-// order as in the original's forms. Closing the main form ends the loop.
+// order. Closing the main form ends the loop.
 
 #include "vcl/Forms.h"
 
@@ -126,8 +126,21 @@ bool FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM l
       result = 0;
       return true;
     case WM_CLOSE:
-      ::ShowWindow(window, SW_HIDE);
-      TControlPeer::Closed(form);
+      // The close button, Alt+F4, another program's request: OnClose decides, unless Close sent it.
+      if (TControlPeer::CloseAsked(form)) {
+        ::ShowWindow(window, SW_HIDE);
+        TControlPeer::Closed(form);
+      }
+      result = 0;
+      return true;
+    case WM_QUERYENDSESSION:
+      result = TRUE;
+      return true;
+    case WM_ENDSESSION:
+      // The process may end as soon as this returns: the close runs now.
+      if (wParam != FALSE) {
+        TControlPeer::SessionEnds(form);
+      }
       result = 0;
       return true;
     case WM_NCDESTROY:
@@ -141,7 +154,7 @@ bool FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-// The program file's name without its extension, as the original library titled its programs.
+// The program file's name without its extension: the title of the application's message boxes.
 std::string TitleFromProgram() {
   wchar_t path[MAX_PATH] = {};
   const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -162,8 +175,22 @@ std::string TitleFromProgram() {
 void TControlPeer::Activated(TForm& form) {
   form.Activated();
 }
+bool TControlPeer::CloseAsked(TForm& form) {
+  return form.CloseAsked();
+}
 void TControlPeer::Closed(TForm& form) {
   form.Closed();
+}
+void TControlPeer::SessionEnds(TForm& form) {
+  if (Application != nullptr && Application->MainForm() == &form) {
+    Application->CloseRequested(&form);
+    Application->DeliverClose();
+  }
+}
+void TControlPeer::DeliverClose() {
+  if (Application != nullptr) {
+    Application->DeliverClose();
+  }
 }
 
 // ---- TForm
@@ -253,7 +280,9 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
+  closing_ = true;
   ::SendMessageW(Win32Window(*this), WM_CLOSE, 0, 0);
+  closing_ = false;
 }
 
 void TForm::TabOrderChanged() {
@@ -294,6 +323,11 @@ TApplication::TApplication(int argc, char** argv)
       platform_(std::make_unique<Platform>()),
       previous_(Application) {
   Application = this;
+}
+
+bool TApplication::DisplayAvailable(std::string& why) {
+  why.clear();
+  return true;  // a window program always has the desktop
 }
 
 TApplication::~TApplication() {
@@ -346,6 +380,7 @@ void TApplication::Run() {
   }
   platform_->looping = false;
   terminated_ = true;
+  DeliverClose();  // the loop ended from outside: a close that waits runs now
 }
 
 void TApplication::Terminate() {
@@ -367,12 +402,45 @@ void TApplication::ProcessMessages() {
   }
 }
 
+bool TApplication::SetIcon(const std::string& name) {
+  const HINSTANCE module = ::GetModuleHandleW(nullptr);
+  const std::wstring resource = vcl_win32::Wide(name);
+  auto* big = static_cast<HICON>(::LoadImageW(
+      module, resource.c_str(), IMAGE_ICON, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), 0));
+  auto* small =
+      static_cast<HICON>(::LoadImageW(module, resource.c_str(), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                      ::GetSystemMetrics(SM_CYSMICON), 0));
+  if (big == nullptr) {
+    return false;
+  }
+  // The forms' class icon: every form, made before or after, shows it.
+  const HWND parking = vcl_win32::ParkingWindow();
+  ::SetClassLongPtrW(parking, GCLP_HICON, reinterpret_cast<LONG_PTR>(big));
+  ::SetClassLongPtrW(parking, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(small != nullptr ? small : big));
+  return true;
+}
+
+void TApplication::PostDeliverClose() {
+  ::PostMessageW(vcl_win32::ParkingWindow(), vcl_win32::kDeliverClose, 0, 0);
+}
+
+void TScreen::SetCursor(TCursor cursor) {
+  if (cursor == cursor_) {
+    return;
+  }
+  cursor_ = cursor;
+  // Shown now; while no message loop runs, nothing sets another one.
+  ::SetCursor(
+      ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(cursor == crHourGlass ? IDC_WAIT : IDC_ARROW)));
+}
+
 void TApplication::ShowException(const std::exception& error) {
   std::string text = error.what();
-  // The original report ends its text with a full stop.
+  // The report ends its text with a full stop.
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
     text += '.';
   }
+  const TEventScope scope;
   ::MessageBoxW(nullptr, vcl_win32::Wide(text).c_str(), vcl_win32::Wide(title_).c_str(),
                 MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

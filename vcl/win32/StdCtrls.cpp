@@ -6,7 +6,13 @@
 #include <stdexcept>
 #include <string>
 
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
+
 #include "platform/codepage.h"
+#include "vcl/Forms.h"
+#include "vcl/win32/LabelLayout.h"
 #include "vcl/win32/Win32Peer.h"
 
 namespace {
@@ -17,21 +23,8 @@ constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
 
 // ---- TLabel
 
-UINT LabelAlignment(TAlignment alignment) {
-  switch (alignment) {
-    case taCenter:
-      return DT_CENTER;
-    case taRightJustify:
-      return DT_RIGHT;
-    case taLeftJustify:
-      break;
-  }
-  return DT_LEFT;
-}
-
-// A label without word wrap, as the original library drew it: lines break at
-// "\r\n" only, each aligned on its own. A STATIC window would wrap a line that
-// a wider font makes too long and push the last line out of sight.
+// A label without word wrap: lines break at "\r\n" only, each aligned on its own. A STATIC window would wrap
+// a line that a wider font makes too long and push the last line out of sight.
 void PaintLabel(HWND window, const TLabel& label) {
   PAINTSTRUCT paint{};
   const HDC dc = ::BeginPaint(window, &paint);
@@ -42,13 +35,24 @@ void PaintLabel(HWND window, const TLabel& label) {
                                                              reinterpret_cast<WPARAM>(dc),
                                                              reinterpret_cast<LPARAM>(window)));
   ::FillRect(dc, &client, background != nullptr ? background : ::GetSysColorBrush(COLOR_BTNFACE));
-  const auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
-  const HGDIOBJ oldFont = ::SelectObject(dc, font != nullptr ? font : vcl_win32::UiFont());
+  auto* font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+  font = font != nullptr ? font : vcl_win32::UiFont();
+  const std::wstring caption = Wide(label.Caption());
+  const HFONT fitting = vcl_win32::FittingFont(dc, font, caption, client.right);
+  const HGDIOBJ oldFont = ::SelectObject(dc, fitting);
   ::SetBkMode(dc, TRANSPARENT);
-  const std::wstring text = Wide(label.Caption());
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client,
-              DT_NOPREFIX | DT_EXPANDTABS | LabelAlignment(label.Alignment()));
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc, &metrics);
+  int top = 0;
+  for (const vcl_win32::LabelLine& line :
+       vcl_win32::LayOutLabel(dc, caption, client.right, label.Alignment())) {
+    vcl_win32::DrawLabelLine(dc, line, top);
+    top += static_cast<int>(metrics.tmHeight);
+  }
   ::SelectObject(dc, oldFont);
+  if (fitting != font) {
+    ::DeleteObject(fitting);
+  }
   ::EndPaint(window, &paint);
 }
 
@@ -81,9 +85,10 @@ std::wstring ClipboardText(HWND owner) {
 }
 
 // Typed characters and pastes pass only when every character may go to the
-// printer; anything else is refused whole, never replaced. The edit's own
-// limit (EM_SETLIMITTEXT) keeps what is typed or pasted to MaxLength, as the
-// original edits did: a paste is cut to what fits.
+// printer; anything else is refused whole, never replaced, with a beep. The
+// edit's own limit (EM_SETLIMITTEXT) keeps what is typed or pasted to
+// MaxLength: a paste is cut to what fits, and a character past the limit
+// beeps (EN_MAXTEXT).
 bool GuardEdit(HWND window, UINT message, WPARAM wParam) {
   switch (message) {
     case WM_CHAR: {
@@ -113,6 +118,15 @@ bool GuardEdit(HWND window, UINT message, WPARAM wParam) {
   }
 }
 
+// ---- TButton
+
+// Enter and the keypad's Enter (VK_RETURN both) press a focused button as
+// Space does. The dialog manager would turn them into the form's default
+// command instead, so the button asks for them (WM_GETDLGCODE).
+bool IsEnter(UINT message, WPARAM wParam) {
+  return (message == WM_KEYDOWN && wParam == VK_RETURN) || (message == WM_CHAR && wParam == L'\r');
+}
+
 // ---- TComboBox
 
 // The height of the list that drops down, beyond the box itself.
@@ -125,6 +139,8 @@ DWORD ComboStyle(TComboBoxStyle style) {
 class ComboItems : public TStrings {
  public:
   explicit ComboItems(const TComboBox& combo) : combo_(combo) {}
+  // The items' hints, by index; shorter than the items when the last have none.
+  std::vector<std::string> hints;
   int Count() const override {
     const LRESULT count = ::SendMessageW(Box(), CB_GETCOUNT, 0, 0);
     return count > 0 ? static_cast<int>(count) : 0;
@@ -144,12 +160,61 @@ class ComboItems : public TStrings {
     // CB_ADDSTRING leaves the selection as it was.
     ::SendMessageW(Box(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
   }
-  void Clear() override { ::SendMessageW(Box(), CB_RESETCONTENT, 0, 0); }
+  void Clear() override {
+    ::SendMessageW(Box(), CB_RESETCONTENT, 0, 0);
+    hints.clear();
+  }
 
  private:
   HWND Box() const { return Win32Window(combo_); }
   const TComboBox& combo_;
 };
+
+// The closed combo box shows the selected item's hint as its tooltip (a
+// tooltip per item of the dropped-down list would need the list's own
+// window, which the system makes and unmakes as it drops). The tooltip
+// covers the box and, for an editable box, its edit, which takes the mouse there.
+void ShowSelectedHint(TControlPeer& peer, const std::string& hint) {
+  const HWND box = peer.window;
+  if (box == nullptr) {
+    return;
+  }
+  std::wstring text = Wide(hint);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = box;
+  tool.lpszText = text.data();
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof parts;
+  const HWND edit = ::GetComboBoxInfo(box, &parts) != FALSE ? parts.hwndItem : nullptr;
+  if (peer.tooltip == nullptr) {
+    static const bool registered = [] {
+      INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+      return ::InitCommonControlsEx(&classes) != FALSE;
+    }();
+    (void)registered;
+    peer.tooltip = ::CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, box, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (peer.tooltip == nullptr) {
+      return;
+    }
+    for (const HWND part : {box, edit}) {
+      if (part != nullptr) {
+        tool.uId = reinterpret_cast<UINT_PTR>(part);
+        ::SendMessageW(peer.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+      }
+    }
+  }
+  for (const HWND part : {box, edit}) {
+    if (part != nullptr) {
+      tool.uId = reinterpret_cast<UINT_PTR>(part);
+      ::SendMessageW(peer.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  }
+  ::SendMessageW(peer.tooltip, TTM_ACTIVATE, text.empty() ? FALSE : TRUE, 0);
+}
 
 }  // namespace
 
@@ -223,6 +288,11 @@ TEdit::TEdit(TComponent* owner)
     result = 0;
     return GuardEdit(window, message, wParam);
   };
+  Peer().command = [](WORD code) {
+    if (code == EN_MAXTEXT) {
+      ::MessageBeep(MB_OK);
+    }
+  };
 }
 
 std::string TEdit::Text() const {
@@ -239,9 +309,27 @@ void TEdit::SetText(const std::string& text) {
 TButton::TButton(TComponent* owner)
     : TWinControl(owner, std::make_unique<TControlPeer>(L"BUTTON", kChild | BS_PUSHBUTTON, 0), true) {
   Peer().command = [this](WORD code) {
-    if (code == BN_CLICKED && onClick_) {
-      onClick_(this);
+    if (code == BN_CLICKED) {
+      FireEvent(onClick_, this);
     }
+  };
+  Peer().filter = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_GETDLGCODE) {
+      const auto* asked = reinterpret_cast<const MSG*>(lParam);
+      result = ::CallWindowProcW(Peer().systemProc, Win32Window(*this), message, wParam, lParam);
+      if (asked != nullptr && IsEnter(asked->message, asked->wParam)) {
+        result |= DLGC_WANTMESSAGE;
+      }
+      return true;
+    }
+    if (IsEnter(message, wParam)) {
+      if (message == WM_KEYDOWN && (lParam & (1 << 30)) == 0) {  // not held down and repeating
+        Click();
+      }
+      result = 0;
+      return true;
+    }
+    return false;
   };
 }
 
@@ -251,8 +339,8 @@ void TButton::SetCaption(const std::string& caption) {
 }
 
 void TButton::Click() {
-  if (Enabled() && ::IsWindowEnabled(Win32Window(*this)) && onClick_) {
-    onClick_(this);
+  if (Enabled() && ::IsWindowEnabled(Win32Window(*this))) {
+    FireEvent(onClick_, this);
   }
 }
 
@@ -262,10 +350,11 @@ TComboBox::TComboBox(TComponent* owner)
     : TWinControl(owner, std::make_unique<TControlPeer>(L"COMBOBOX", ComboStyle(csDropDown), 0), true),
       items_(std::make_unique<ComboItems>(*this)) {
   Peer().extraHeight = kDropDownItems * 13 + 2;
-  // CBN_SELCHANGE comes from the operator's choices only, as the original change event did.
+  // CBN_SELCHANGE comes from the operator's choices only: a choice made by the program runs nothing.
   Peer().command = [this](WORD code) {
-    if (code == CBN_SELCHANGE && onChange_) {
-      onChange_(this);
+    if (code == CBN_SELCHANGE) {
+      ShowSelectedHint(Peer(), ItemHint(ItemIndex()));
+      FireEvent(onChange_, this);
     }
   };
 }
@@ -312,6 +401,29 @@ int TComboBox::ItemIndex() const {
 
 void TComboBox::SetItemIndex(int index) {
   ::SendMessageW(Win32Window(*this), CB_SETCURSEL, index >= 0 && index < items_->Count() ? index : -1, 0);
+  if (Peer().tooltip != nullptr || !ItemHint(ItemIndex()).empty()) {
+    ShowSelectedHint(Peer(), ItemHint(ItemIndex()));
+  }
+}
+
+void TComboBox::SetItemHint(int index, const std::string& hint) {
+  if (index < 0 || index >= items_->Count()) {
+    return;
+  }
+  auto& hints = static_cast<ComboItems&>(*items_).hints;
+  if (static_cast<std::size_t>(index) >= hints.size()) {
+    hints.resize(static_cast<std::size_t>(index) + 1);
+  }
+  hints[static_cast<std::size_t>(index)] = hint;
+  if (index == ItemIndex()) {
+    ShowSelectedHint(Peer(), hint);
+  }
+}
+
+std::string TComboBox::ItemHint(int index) const {
+  const auto& hints = static_cast<const ComboItems&>(*items_).hints;
+  return index >= 0 && static_cast<std::size_t>(index) < hints.size() ? hints[static_cast<std::size_t>(index)]
+                                                                      : std::string();
 }
 
 std::string TComboBox::Text() const {

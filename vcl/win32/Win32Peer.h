@@ -28,6 +28,8 @@ struct TControlPeer {
   WNDPROC systemProc = nullptr;
   // Height of the window beyond the control's own: a combo box's dropped-down list.
   int extraHeight = 0;
+  // The tooltip window that shows the control's hint, once it has one.
+  HWND tooltip = nullptr;
   // Notifications the control's parent received from it (WM_COMMAND codes).
   std::function<void(WORD code)> command;
   // Messages the control handles before the system's procedure; true when handled.
@@ -36,9 +38,14 @@ struct TControlPeer {
   // Re-creates the window with another style, keeping its parent, place, text and state.
   void Recreate(DWORD style, DWORD exStyle);
 
-  // The form's window events, passed on to the form.
+  // The form's window events, passed on to the form and the application.
   static void Activated(TForm& form);
+  static bool CloseAsked(TForm& form);  // true: the window closes now
   static void Closed(TForm& form);
+  // The desktop session ends: the form's close runs now, unless a handler runs.
+  static void SessionEnds(TForm& form);
+  // Runs the close that waits (see TApplication::PostDeliverClose).
+  static void DeliverClose();
 
   // The peer of a window made by the library, or nullptr.
   static TControlPeer* Of(HWND window);
@@ -49,6 +56,9 @@ struct TControlPeer {
 };
 
 namespace vcl_win32 {
+
+// Posted to the parking window: run the close that waits.
+constexpr UINT kDeliverClose = WM_APP + 0x10;
 
 std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);

@@ -1,0 +1,62 @@
+// The display: whether one can be opened, and sending what waits for it.
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "vcl/Forms.h"
+#include "vcl/qt/QtPlatform.h"
+
+namespace {
+
+// Platforms that draw without a display server of their own.
+constexpr std::string_view kHeadless[] = {"offscreen", "minimal", "minimalegl", "vnc", "linuxfb", "eglfs"};
+
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+}  // namespace
+
+bool TApplication::DisplayAvailable(std::string& why) {
+  why.clear();
+  const std::string_view platform = Env("QT_QPA_PLATFORM");
+  // "vnc:size=800x600": the name is what comes before the options.
+  const std::string_view name = platform.substr(0, platform.find(':'));
+  for (const std::string_view headless : kHeadless) {
+    if (name == headless) {
+      return true;
+    }
+  }
+  if (!Env("WAYLAND_DISPLAY").empty() && name != "xcb") {
+    return true;
+  }
+  const std::string_view display = Env("DISPLAY");
+  if (display.empty()) {
+    why = "no display: DISPLAY is not set";
+    return false;
+  }
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool opened = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  if (!opened) {
+    why = "cannot open the display " + std::string(display);
+  }
+  return opened;
+}
+
+namespace vcl_qt {
+
+void FlushDisplay() {
+  const auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x11 != nullptr && x11->connection() != nullptr) {
+    xcb_flush(x11->connection());
+  }
+}
+
+}  // namespace vcl_qt

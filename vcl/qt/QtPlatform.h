@@ -1,0 +1,36 @@
+#pragma once
+// What the Qt files of the form library share beyond the peers: the
+// window's own look, the display connection, and the routes by which the
+// desktop and the system ask the application to close.
+
+#include <QWidget>
+#include <memory>
+
+namespace vcl_qt {
+
+// Sets the library's style, palette and font on the application, and keeps
+// them there whatever a desktop theme sets later. Needs the QApplication.
+void KeepLook();
+// Gives a top-level widget made outside the forms (a message box) the same look.
+void ApplyLook(QWidget& widget);
+
+// Sends what waits for the display now (a cursor change, a repaint).
+void FlushDisplay();
+
+// Routes a termination signal (SIGTERM, SIGINT, SIGHUP), the end of the
+// desktop session, and a window manager's close request for a form that a
+// modal box blocks, to the application as a request to close its main form.
+// Undone when the object goes; needs the QApplication.
+class CloseRoutes {
+ public:
+  CloseRoutes();
+  ~CloseRoutes();
+  CloseRoutes(const CloseRoutes&) = delete;
+  CloseRoutes& operator=(const CloseRoutes&) = delete;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace vcl_qt
