@@ -41,7 +41,8 @@ void SendDeleteWindow(WId window) {
   event.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(connection, 0, static_cast<xcb_window_t>(window), XCB_EVENT_MASK_NO_EVENT,
                  reinterpret_cast<const char*>(&event));
-  xcb_flush(connection);
+  // A round trip: the server has passed the event on before this returns.
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   xcb_disconnect(connection);
 }
 
@@ -66,7 +67,8 @@ class X11Close : public testing::Test {
 
 TEST_F(X11Close, TheWindowManagersCloseRequestRunsOnClose) {
   SendDeleteWindow(QtWidget(*form)->winId());
-  QTest::qWait(300);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return closeRuns > 0; }, 10000));
+  QTest::qWait(50);
   EXPECT_EQ(closeRuns, 1);
 }
 
@@ -81,7 +83,8 @@ TEST_F(X11Close, ACloseRequestWhileAModalBoxIsUpRunsOnceTheBoxIsGone) {
                                         });
   ASSERT_TRUE(box.found);
   EXPECT_EQ(runsWhileOpen, 0);
-  QTest::qWait(100);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return closeRuns > 0; }, 10000));
+  QTest::qWait(50);
   EXPECT_EQ(closeRuns, 1);
 }
 
