@@ -26,13 +26,13 @@ inline constexpr int32_t StatusByteCount = 6;
 inline constexpr int32_t ReplyFieldCount = 20;
 
 struct RetData {
-  int32_t FieldCount;      // valid entries of Fields; 0 when the reply had no data
-  int32_t Command;         // the command code sent
-  int32_t UserValue;       // the caller's value, untouched
-  uint32_t ErrorFlags;     // 0 on success; see ErrorFlag below
-  const char* Name;        // the command's name (CommandName)
-  const char* SentData;    // the data text as the caller passed it
-  const char* ReplyText;   // the reply data as received, before splitting
+  int32_t FieldCount;                   // valid entries of Fields; 0 when the reply had no data
+  int32_t Command;                      // the command code sent
+  int32_t UserValue;                    // the caller's value, untouched
+  uint32_t ErrorFlags;                  // 0 on success; see ErrorFlag below
+  const char* Name;                     // the command's name (CommandName)
+  const char* SentData;                 // the data text as the caller passed it
+  const char* ReplyText;                // the reply data as received, before splitting
   const char* Fields[ReplyFieldCount];  // the reply data split at commas
   uint8_t Status[StatusByteCount];      // the six status bytes, top bit cleared
 };
