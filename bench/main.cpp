@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bench::RegisterExchangeBenchmarks();
+  bench::RegisterCliBenchmarks();
   const std::string startupNote = bench::RegisterStartupBenchmarks();
 
   bench::ResultsCollector results;
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   results.SetErrorStream(&std::cerr);
   benchmark::RunSpecifiedBenchmarks(&results);
   bench::StopExchangeBenchmarks();
+  bench::StopCliBenchmarks();
 
   bench::PrintResultsTable(results, bench::ExchangeBauds(), startupNote, bench::kStartupRuns, std::cout);
   benchmark::Shutdown();

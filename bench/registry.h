@@ -14,6 +14,10 @@ inline constexpr const char* kSilentWait = "SilentWait";
 inline constexpr const char* kStartupTivlan = "Startup/tivlan";
 inline constexpr const char* kStartupBare = "Startup/bare_window";
 inline constexpr const char* kStartupBareLabel = "Startup/bare_window_label";
+inline constexpr const char* kCliWriteOne = "Cli/write/1port";
+inline constexpr const char* kCliWriteEight = "Cli/write/8ports";
+inline constexpr const char* kCliStatus = "Cli/status";
+inline constexpr const char* kCliAuto = "Cli/status_auto_last_rate";
 }  // namespace names
 
 // The name of a benchmark run at one baud rate: "Exchange/74W/9600".
@@ -28,6 +32,11 @@ void RegisterExchangeBenchmarks();
 // Closes the port and stops the stand-in.
 void StopExchangeBenchmarks();
 std::vector<int> ExchangeBauds();
+
+// tivlan-cli as a whole process: write on one port and on eight, status, -b auto.
+void RegisterCliBenchmarks();
+// Stops their stand-ins.
+void StopCliBenchmarks();
 
 // Registers the start-up benchmarks when they can run; otherwise says why they cannot.
 std::string RegisterStartupBenchmarks();

@@ -12,6 +12,7 @@ namespace {
 constexpr double kExchangeRatioTarget = 1.02;
 constexpr double kCpuPercentTarget = 1.0;
 constexpr double kStartupRatioTarget = 1.2;
+constexpr double kCliRatioTarget = 1.1;
 
 struct Row {
   std::string measure;
@@ -179,6 +180,45 @@ void StartupRows(const ResultsCollector& results, const std::string& startupNote
   }
 }
 
+// tivlan-cli as a whole process: eight ports against one, status against its exchange's floor, -b auto.
+void CliRows(const ResultsCollector& results, std::vector<Row>& rows) {
+  const std::string eight =
+      "tivlan-cli write with read-back (17 exchanges), 8 ports at once ÷ 1 port, 19200 baud";
+  const auto* one = results.Find(names::kCliWriteOne);
+  const auto* all = results.Find(names::kCliWriteEight);
+  if (!Usable(one) || !Usable(all)) {
+    rows.push_back(Missing(eight, Usable(one) ? all : one, "did not run"));
+  } else {
+    const double ratio = Counter(*all, "median_ms") / Counter(*one, "median_ms");
+    rows.push_back({eight, Fixed(Counter(*all, "median_ms"), 1) + " ms",
+                    "1 port: " + Fixed(Counter(*one, "median_ms"), 1) + " ms", Fixed(ratio, 3),
+                    "≤ " + Fixed(kCliRatioTarget, 2), Verdict(ratio <= kCliRatioTarget)});
+  }
+  struct Floored {
+    const char* name;
+    std::string measure;
+    std::string floor;
+    bool target;
+  };
+  for (const Floored& f :
+       {Floored{names::kCliStatus, "tivlan-cli status as a whole process (start to exit), 19200 baud",
+                "floor of its one exchange", true},
+        Floored{names::kCliAuto, "tivlan-cli status -b auto, the printer at 115200 (the rate tried last)",
+                "floor: 3 × 500 ms + one exchange", false}}) {
+    const auto* run = results.Find(f.name);
+    if (!Usable(run)) {
+      rows.push_back(Missing(f.measure, run, "did not run"));
+      continue;
+    }
+    const double median = Counter(*run, "median_ms");
+    const double floor = Counter(*run, "floor_ms");
+    const double ratio = median / floor;
+    rows.push_back({f.measure, Fixed(median, 1) + " ms", f.floor + " " + Fixed(floor, 1) + " ms",
+                    Fixed(ratio, 3), f.target ? "≤ " + Fixed(kCliRatioTarget, 2) : std::string("(reported)"),
+                    f.target ? Verdict(ratio <= kCliRatioTarget) : "—"});
+  }
+}
+
 std::string Cell(const std::string& text) {
   return text.empty() ? "—" : text;
 }
@@ -213,6 +253,7 @@ void PrintResultsTable(const ResultsCollector& results, const std::vector<int>& 
   }
   AllocationRow(results, bauds, rows);
   CpuRow(results, rows);
+  CliRows(results, rows);
   StartupRows(results, startupNote, starts, rows);
 
   out << "| Measure | Measured | Against | Ratio | Target | Met |\n";

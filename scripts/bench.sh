@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) into build-bench, runs them all and prints
 # one table: exchange times against their floors on the paced printer
-# stand-in, CPU while waiting, allocations per exchange, and the window
-# program's start-up and memory against a bare Qt window (under Xvfb).
+# stand-in, CPU while waiting, allocations per exchange, tivlan-cli as a
+# whole process (eight ports at once against one, status against its
+# exchange's floor, -b auto), and the window program's start-up and memory
+# against a bare Qt window (under Xvfb).
 #   scripts/bench.sh                  print the table
 #   scripts/bench.sh --write-results  also write it to bench/RESULTS.md
-# Google Benchmark's own report: build-bench/bench-details.txt. About a minute.
+# Google Benchmark's own report: build-bench/bench-details.txt. About two minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$root/build-bench
@@ -51,7 +53,7 @@ else
   echo "bench.sh: Xvfb or xdpyinfo missing; the start-up figures are left out" >&2
 fi
 
-echo "running the benchmarks (about a minute) ..." >&2
+echo "running the benchmarks (about two minutes) ..." >&2
 table=$dir/bench-table.md
 "$dir/bench/tivlan-bench" >"$table" 2>"$dir/bench-details.txt" || {
   tail -20 "$dir/bench-details.txt" >&2
@@ -94,6 +96,15 @@ How to read it:
   Qt never loads its font system (fontconfig, FreeType, the font files).
   The second yardstick, the same window with one text label, pays for that
   too: the ratio against it is what the window program itself costs.
+- tivlan-cli: the program started and waited for, stdout and stderr to
+  /dev/null, every COM port led to a stand-in of its own (`--pace`, so each
+  port's line keeps its real pace). Eight ports at once: `write` with its
+  read-back (17 exchanges a port) on eight stand-ins against the same on
+  one; each port runs in its own process, so the eight should take about as
+  long as one. Status: start to exit against the floor of its one exchange.
+  `-b auto`: a stand-in that answers only at 115200, the rate tried last,
+  so three probes wait their 500 ms in vain before the one exchange; the
+  floor is those three waits and that exchange's floor.
 - Repetitions of the benchmarks run in random order, so that a change in the
   machine's load falls on all of them alike.
 NOTES
