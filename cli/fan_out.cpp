@@ -12,6 +12,8 @@
 namespace cli {
 namespace {
 
+constexpr int kSignalBase = 128;  // an interrupted port's code is 128 plus the signal
+
 struct PortOutcome {
   int code = -1;
   std::string why;  // when the process itself failed
@@ -76,6 +78,9 @@ int RunOnEveryPort(const Options& options, const std::string& headerContent) {
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     int code = outcomes[i].code;
     std::string text = std::string(ExitCodeBrief(code));
+    if (text.empty() && code > kSignalBase) {
+      text = "прервано сигналом " + std::to_string(code - kSignalBase);
+    }
     if (code < 0) {
       code = exit_code::kPortFailed;
       text = outcomes[i].why;

@@ -66,6 +66,12 @@ constexpr const char* kUsage = R"(tivlan-cli — заголовок чека ф�
 Коды завершения (с несколькими портами — наибольший из кодов портов):
 )";
 
+constexpr const char* kInterrupted = R"(
+Ctrl-C (SIGINT, SIGTERM, SIGHUP) не обрывает обмен: задание останавливается перед
+следующим обменом, порт закрывается, сообщается, какие строки записаны, а какие нет;
+код завершения тогда 128 + номер сигнала (130 для Ctrl-C).
+)";
+
 }  // namespace
 
 std::string HelpText() {
@@ -75,6 +81,7 @@ std::string HelpText() {
     std::snprintf(code, sizeof code, "  %3d  ", meaning.code);
     text += code + std::string(meaning.text) + "\n";
   }
+  text += kInterrupted;
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
 #include "link/link.h"
@@ -35,6 +36,10 @@ void Fail(PortResult& result, int code, std::string message) {
 
 // The status check: from the rate search, or one exchange now.
 bool CheckStatus(PortResult& result, const printer::Opened& opened) {
+  if (interrupt::Requested()) {
+    Fail(result, interrupt::ExitCode(), "прервано до проверки состояния: ничего не отправлено.");
+    return false;
+  }
   const printer::Exchange status = opened.statusDone ? opened.status : printer::Status();
   const printer::Verdict verdict = printer::Judge(status);
   // Status bytes mean something only in a reply that arrived whole and checked.
@@ -54,15 +59,32 @@ std::string Sentence(const char* one, const char* many, int first, int last) {
   return std::string(first == last ? one : many) + " " + LineRange(first, last) + ".";
 }
 
+// Lines 1 to count written, the rest not sent.
+std::string WrittenSoFar(int count) {
+  std::string text = count == 0 ? "" : Sentence("Записана", "Записаны", 1, count) + " ";
+  return text + Sentence("Не записана", "Не записаны", count + 1, kHeaderLineCount);
+}
+
+std::string ReadSoFar(int count) {
+  return count == 0 ? std::string("Ничего не прочитано.")
+                    : "Прочитаны " + LineRange(1, count) + " из 8; не выведено ничего.";
+}
+
+std::string VerifiedSoFar(int count) {
+  return "Записаны " + LineRange(1, kHeaderLineCount) + "; проверка прервана" +
+         (count == 0 ? std::string(", ни одна строка не проверена.")
+                     : ", проверены " + LineRange(1, count) + ".");
+}
+
 // What a write that stopped at line index (from 0) has done, in full.
 std::string StoppedWrite(int index, const printer::Exchange& exchange) {
   const int line = index + 1;
-  std::string text = index == 0 ? "" : Sentence("Записана", "Записаны", 1, index) + " ";
   const bool answered = !exchange.ran || (exchange.flags & (ErrorFlag::NoReply | ErrorFlag::Checksum)) == 0;
   if (answered) {
     // Not sent, or the printer answered with an error or refused the frame: it did not take the line.
-    return text + Sentence("Не записана", "Не записаны", line, kHeaderLineCount);
+    return WrittenSoFar(index);
   }
+  std::string text = index == 0 ? "" : Sentence("Записана", "Записаны", 1, index) + " ";
   text += "Строка " + std::to_string(line) +
           " отправлена, но принтер её не подтвердил: записана ли она, неизвестно.";
   if (line < kHeaderLineCount) {
@@ -82,13 +104,15 @@ void RunRead(PortResult& result, const printer::Opened& opened, bool forFile) {
   }
   HeaderTexts lines;
   for (int k = 0; k < kHeaderLineCount; ++k) {
+    if (interrupt::Requested()) {
+      Fail(result, interrupt::ExitCode(), "прервано: " + ReadSoFar(k));
+      return;
+    }
     const printer::Exchange exchange = printer::ReadLine(k);
     const printer::Verdict verdict = printer::Judge(exchange);
     if (verdict.exitCode != 0) {
       Fail(result, verdict.exitCode,
-           "чтение строки " + std::to_string(k + 1) + ": " + verdict.message + "\n" +
-               (k == 0 ? std::string("Ничего не прочитано.")
-                       : "Прочитаны " + LineRange(1, k) + " из 8, в файл не записано ничего."));
+           "чтение строки " + std::to_string(k + 1) + ": " + verdict.message + "\n" + ReadSoFar(k));
       return;
     }
     lines[k] = codepage::Cp1251ToUtf8(exchange.reply);
@@ -105,14 +129,15 @@ void RunRead(PortResult& result, const printer::Opened& opened, bool forFile) {
 void Verify(PortResult& result, const HeaderLines& header) {
   std::string mismatches;
   for (int k = 0; k < kHeaderLineCount; ++k) {
+    if (interrupt::Requested()) {
+      Fail(result, interrupt::ExitCode(), "прервано: " + VerifiedSoFar(k));
+      return;
+    }
     const printer::Exchange exchange = printer::ReadLine(k);
     const printer::Verdict verdict = printer::Judge(exchange);
     if (verdict.exitCode != 0) {
       Fail(result, verdict.exitCode,
-           "проверка строки " + std::to_string(k + 1) + ": " + verdict.message + "\nЗаписаны " +
-               LineRange(1, kHeaderLineCount) + "; проверка прервана" +
-               (k == 0 ? std::string(", ни одна строка не проверена.")
-                       : ", проверены " + LineRange(1, k) + "."));
+           "проверка строки " + std::to_string(k + 1) + ": " + verdict.message + "\n" + VerifiedSoFar(k));
       return;
     }
     if (exchange.reply != header.cp1251[k]) {
@@ -135,6 +160,10 @@ void RunWrite(PortResult& result, const printer::Opened& opened, const HeaderLin
     return;
   }
   for (int k = 0; k < kHeaderLineCount; ++k) {
+    if (interrupt::Requested()) {
+      Fail(result, interrupt::ExitCode(), "прервано: " + WrittenSoFar(k));
+      return;
+    }
     const printer::Exchange exchange = printer::WriteLine(k, header.cp1251[k]);
     const printer::Verdict verdict = printer::Judge(exchange);
     if (verdict.exitCode != 0) {

@@ -15,6 +15,7 @@
 #include "cli/files.h"
 #include "cli/header_file.h"
 #include "cli/help.h"
+#include "cli/interrupt.h"
 #include "cli/jobs.h"
 #include "cli/options.h"
 #include "cli/port_target.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  cli::interrupt::Install();
   if (options.ports.size() > 1) {
     return cli::RunOnEveryPort(options, content);
   }

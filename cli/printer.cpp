@@ -4,6 +4,7 @@
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/trace.h"
 #include "link/link.h"
@@ -122,6 +123,13 @@ Opened Open(const std::string& given, const PortTarget& target, int32_t baud, in
   const int32_t* last = baud == 0 ? std::end(kBauds) : &baud + 1;
   std::string refusals;
   for (const int32_t* rate = first; rate != last; ++rate) {
+    if (interrupt::Requested()) {
+      (void)ClosePort();
+      opened.baud = 0;
+      opened.exitCode = interrupt::ExitCode();
+      opened.message = "прервано при подборе скорости.";
+      return opened;
+    }
     if (OpenPort(target.comNumber, *rate) < 0) {
       const OpenFailure failure = LastOpenFailure();
       if (failure.device != nullptr && failure.device[0] != '\0') {

@@ -3,6 +3,8 @@
 
 #include "cli/process.h"
 
+#include "cli/interrupt.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -137,6 +139,7 @@ void RunAll(const std::vector<Child>& children, Listener& listener) {
       listener.OnExit(i, -1, "не удалось запустить процесс: " + why);
     }
   }
+  bool forwarded = false;
   while (true) {
     std::vector<pollfd> fds;
     std::vector<std::pair<std::size_t, bool>> owners;
@@ -153,10 +156,19 @@ void RunAll(const std::vector<Child>& children, Listener& listener) {
       break;
     }
     if (::poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) {
-        continue;
+      if (errno != EINTR) {
+        break;
       }
-      break;
+      // A stop signal for this process is one for every port's: each then stops before its next exchange.
+      if (interrupt::Requested() && !forwarded) {
+        forwarded = true;
+        for (const Running& r : running) {
+          if (r.pid > 0) {
+            (void)::kill(r.pid, SIGTERM);
+          }
+        }
+      }
+      continue;
     }
     for (std::size_t k = 0; k < fds.size(); ++k) {
       if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {

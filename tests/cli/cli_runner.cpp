@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace cli_test {
 namespace {
@@ -48,6 +49,20 @@ std::string Environment::WriteFile(const std::string& name, const std::string& c
 }
 
 CliRun Environment::Cli(const std::vector<std::string>& args, const std::string& input, int timeoutMs) const {
+  return Start(args, input, timeoutMs, false);
+}
+
+CliRun Environment::CliWhile(const std::vector<std::string>& args, const std::string& input,
+                             const std::function<void(pid_t)>& during) const {
+  return Start(args, input, 60000, false, during);
+}
+
+CliRun Environment::CliOnTerminal(const std::vector<std::string>& args, int timeoutMs) const {
+  return Start(args, {}, timeoutMs, true);
+}
+
+CliRun Environment::Start(const std::vector<std::string>& args, const std::string& input, int timeoutMs,
+                          bool terminal, const std::function<void(pid_t)>& during) const {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     if (!Controlled(*e)) {
@@ -81,7 +96,17 @@ CliRun Environment::Cli(const std::vector<std::string>& args, const std::string&
   int out[2];
   int err[2];
   CliRun run;
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    return run;
+  }
+  if (terminal) {
+    // The pty's master side reads what the program writes to its terminal.
+    err[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (err[0] < 0 || ::grantpt(err[0]) != 0 || ::unlockpt(err[0]) != 0) {
+      return run;
+    }
+    err[1] = ::open(::ptsname(err[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } else if (::pipe2(err, O_CLOEXEC) != 0) {
     return run;
   }
   const pid_t pid = ::fork();
@@ -96,6 +121,10 @@ CliRun Environment::Cli(const std::vector<std::string>& args, const std::string&
   ::close(out[1]);
   ::close(err[1]);
   (void)std::signal(SIGPIPE, SIG_IGN);
+  std::thread beside;
+  if (during) {
+    beside = std::thread(during, pid);
+  }
   (void)!::write(in[1], input.data(), input.size());
   ::close(in[1]);
 
@@ -137,6 +166,9 @@ CliRun Environment::Cli(const std::vector<std::string>& args, const std::string&
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
+  if (beside.joinable()) {
+    beside.join();
+  }
   run.code = !timedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

@@ -4,6 +4,9 @@
 // stand-in of the test or to a path with nothing behind it, and the device
 // inventory is a fake tree of the test. Never a real serial port.
 
+#include <sys/types.h>
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,11 +38,18 @@ class Environment {
   // Runs tivlan-cli; stops it after timeoutMs (then code is -1).
   CliRun Cli(const std::vector<std::string>& args, const std::string& input = {},
              int timeoutMs = 60000) const;
+  // The same, calling during(pid) on a thread of its own while the program runs.
+  CliRun CliWhile(const std::vector<std::string>& args, const std::string& input,
+                  const std::function<void(pid_t)>& during) const;
+  // The same with standard error on a terminal of its own (a pty), as in an interactive shell.
+  CliRun CliOnTerminal(const std::vector<std::string>& args, int timeoutMs = 60000) const;
 
   // Writes a file in the folder; returns its path.
   std::string WriteFile(const std::string& name, const std::string& content) const;
 
  private:
+  CliRun Start(const std::vector<std::string>& args, const std::string& input, int timeoutMs, bool terminal,
+               const std::function<void(pid_t)>& during = {}) const;
   std::string dir_;
   std::map<int, std::string> coms_;
   std::map<std::string, std::string> extra_;

@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -113,6 +115,25 @@ INSTANTIATE_TEST_SUITE_P(Answers, CliStatusFlags,
                                                "status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}},
                                            FlagCase{"refuse", 1, "", {"Ошибка приема команды"}},
                                            FlagCase{"checksum", 1, "", {"Ошибка протокола"}}));
+
+TEST(CliProgress, OnATerminalOneLineCountsTheExchangesAndIsClearedAtTheEnd) {
+  Printer printer;
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const CliRun run = env.CliOnTerminal({"read", "-p", "COM1", "-b", "115200"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  for (int done = 0; done <= 9; ++done) {
+    EXPECT_THAT(run.err, HasSubstr("\r\033[KCOM1: обмен " + std::to_string(done) + " из 9"));
+  }
+  // Cleared before the report's lines, and nothing of it on standard output.
+  EXPECT_THAT(run.err, HasSubstr("COM1: обмен 9 из 9\r\033[Kпорт: COM1"));
+  EXPECT_EQ(run.out.find("обмен"), std::string::npos);
+
+  const CliRun several = env.CliOnTerminal({"status", "-p", "COM1", "-p", "COM2", "-b", "115200"});
+  EXPECT_EQ(several.code, 3);
+  EXPECT_THAT(several.err, HasSubstr("завершено портов: 2 из 2"));
+}
 
 TEST(CliStatus, SilentPrinterIsATimeOutWithExitTwo) {
   Printer printer({"--fault", "silence"});
@@ -251,6 +272,26 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"silence@12", 2,
                  "проверка строки 3: Таймаут\ntivlan-cli: Записаны строки 1–8; проверка прервана, "
                  "проверены строки 1–2."}));
+
+TEST(CliWrite, ASignalStopsItBeforeTheNextLineAndItSaysWhichWentThrough) {
+  Printer printer({"--pace"});
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  faults::RecordWatcher watcher(printer.RecordPath());
+  // Once the printer has line 3 (the status check is frame 1), stop.
+  const CliRun run =
+      env.CliWhile({"write", "-p", "COM1", "-b", "9600", "-"}, HeaderFile(kLines), [&](pid_t pid) {
+        if (watcher.WaitForLines(4, 10000)) {
+          ::kill(pid, SIGINT);
+        }
+      });
+  EXPECT_EQ(run.code, 130);
+  EXPECT_THAT(run.err, HasSubstr("прервано: Записаны строки 1–3. Не записаны строки 4–8."));
+  EXPECT_EQ(printer.Frames().size(), 4U);
+  // The port was closed properly: the next run takes it at once.
+  EXPECT_EQ(env.Cli({"status", "-p", "COM1", "-b", "9600"}).code, 0);
+}
 
 TEST(CliWrite, ALineThatReadsBackDifferentIsExitFourWithBothTexts) {
   Printer printer({"--store-limit", "7"});

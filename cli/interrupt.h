@@ -1,0 +1,18 @@
+#pragma once
+// Ctrl-C, SIGTERM and SIGHUP (Ctrl-C and Ctrl-Break on Windows) do not cut a
+// job off in the middle of an exchange: they are noted, the job stops before
+// its next exchange, closes the port and says what it has done. The exit
+// code is then 128 plus the signal's number (130 for Ctrl-C).
+
+namespace cli::interrupt {
+
+// Notes the signals from now on.
+void Install();
+
+// Whether one has come.
+bool Requested();
+
+// The exit code for it.
+int ExitCode();
+
+}  // namespace cli::interrupt
