@@ -5,14 +5,12 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <unistd.h>  // environ, with _GNU_SOURCE
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-
-extern char** environ;
 
 namespace test_support {
 namespace {
@@ -40,6 +38,7 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const st
   std::vector<std::string> all = {StandInProgram()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (std::string& arg : all) {
     argv.push_back(arg.data());
   }
