@@ -7,8 +7,9 @@ namespace {
 
 void Append(WireAnswer& out, std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
-    if (out.size < out.bytes.size())
+    if (out.size < out.bytes.size()) {
       out.bytes[out.size++] = b;
+    }
   }
 }
 
@@ -24,8 +25,9 @@ WireStatus StatusFor(const sim::Answer& answer, const FaultPlan& plan) {
 
 WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterModel& model) {
   WireAnswer out;
-  if (plan.silence && !plan.hangup)
+  if (plan.silence && !plan.hangup) {
     return out;  // as if the frame never arrived
+  }
   if (plan.refuse && !plan.hangup) {
     Append(out, std::span<const std::uint8_t>(&kRefusal, 1));
     return out;
@@ -33,10 +35,12 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
 
   const sim::Answer answer = model.Handle(frame.command, frame.Data());
   std::span<const std::uint8_t> data = answer.Data();
-  if (plan.commas && answer.isLineRead)
+  if (plan.commas && answer.isLineRead) {
     data = CommasData();
-  if (plan.longest)
+  }
+  if (plan.longest) {
     data = LongestData();
+  }
 
   ReplyFrame reply = BuildReply(frame.sequence, frame.command, data, StatusFor(answer, plan));
   if (plan.checksum) {
@@ -45,10 +49,12 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
     digit = static_cast<std::uint8_t>(digit ^ 0x01);
   }
 
-  if (plan.noise)
+  if (plan.noise) {
     Append(out, NoiseBytes());
-  if (plan.stray03)
+  }
+  if (plan.stray03) {
     Append(out, std::span<const std::uint8_t>(&kTerminator, 1));
+  }
 
   if (plan.hangup) {
     Append(out, reply.Bytes().first(reply.size / 2));
@@ -57,8 +63,9 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
   }
   const std::span<const std::uint8_t> sent = plan.cut ? reply.Bytes().first(reply.size - 1) : reply.Bytes();
   Append(out, sent);
-  if (plan.twice)
+  if (plan.twice) {
     Append(out, sent);
+  }
   out.pieces = plan.pieces;
   return out;
 }

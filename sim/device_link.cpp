@@ -35,10 +35,12 @@ bool MakeDeviceLink(const std::string& path, const std::string& target, std::str
 void RemoveDeviceLink(const std::string& path, const std::string& target) {
   std::array<char, 4096> buffer{};
   const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size() - 1);
-  if (n < 0)
+  if (n < 0) {
     return;
-  if (std::string(buffer.data(), static_cast<std::size_t>(n)) == target)
+  }
+  if (std::string(buffer.data(), static_cast<std::size_t>(n)) == target) {
     unlink(path.c_str());
+  }
 }
 
 }  // namespace sim

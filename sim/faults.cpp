@@ -6,31 +6,37 @@ namespace sim {
 namespace {
 
 bool ParseUnsigned(std::string_view text, unsigned& out) {
-  if (text.empty())
+  if (text.empty()) {
     return false;
+  }
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9')
+  if (c >= '0' && c <= '9') {
     return c - '0';
-  if (c >= 'a' && c <= 'f')
+  }
+  if (c >= 'a' && c <= 'f') {
     return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
+  }
+  if (c >= 'A' && c <= 'F') {
     return c - 'A' + 10;
+  }
   return -1;
 }
 
 bool ParseRawStatus(std::string_view hex, WireStatus& out) {
-  if (hex.size() != 2 * kStatusCount)
+  if (hex.size() != 2 * kStatusCount) {
     return false;
+  }
   for (std::size_t i = 0; i < kStatusCount; ++i) {
     const int hi = HexValue(hex[2 * i]);
     const int lo = HexValue(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0)
+    if (hi < 0 || lo < 0) {
       return false;
+    }
     out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
   return true;
@@ -49,8 +55,9 @@ bool ParseStatusBits(std::string_view list, StatusBits& out) {
       return false;
     }
     out[byte] = static_cast<std::uint8_t>(out[byte] | (1u << bit));
-    if (comma == std::string_view::npos)
+    if (comma == std::string_view::npos) {
       return true;
+    }
     list.remove_prefix(comma + 1);
   }
 }
@@ -66,8 +73,9 @@ bool ParseStatus(std::string_view value, Fault& out) {
 template <std::size_t N>
 constexpr std::array<std::uint8_t, N> LongestPattern() {
   std::array<std::uint8_t, N> bytes{};
-  for (std::size_t i = 0; i < N; ++i)
+  for (std::size_t i = 0; i < N; ++i) {
     bytes[i] = static_cast<std::uint8_t>('A' + i % 26);
+  }
   return bytes;
 }
 
@@ -113,8 +121,9 @@ bool ParseFault(std::string_view text, Fault& out, std::string& error) {
 FaultPlan PlanFor(std::span<const Fault> faults, unsigned frameNumber) {
   FaultPlan plan;
   for (const Fault& fault : faults) {
-    if (fault.frame != 0 && fault.frame != frameNumber)
+    if (fault.frame != 0 && fault.frame != frameNumber) {
       continue;
+    }
     switch (fault.kind) {
       case FaultKind::Silence:
         plan.silence = true;

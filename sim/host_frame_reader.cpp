@@ -31,8 +31,9 @@ FeedResult HostFrameReader::Feed(std::uint8_t byte) {
     size_ = 0;
     return FeedResult::Nothing;
   }
-  if (!inFrame_)
+  if (!inFrame_) {
     return FeedResult::Nothing;  // noise between frames
+  }
   if (byte == kTerminator) {
     inFrame_ = false;
     return Finish();
@@ -52,17 +53,21 @@ FeedResult HostFrameReader::Refuse(RefuseReason reason) {
 
 FeedResult HostFrameReader::Finish() {
   constexpr std::size_t kMinBody = 3 + 1 + kChecksumDigits;
-  if (overflow_)
+  if (overflow_) {
     return Refuse(RefuseReason::TooLong);
-  if (size_ < kMinBody)
+  }
+  if (size_ < kMinBody) {
     return Refuse(RefuseReason::TooShort);
+  }
 
   const std::size_t postambleAt = size_ - kChecksumDigits - 1;
-  if (body_[postambleAt] != kPostamble)
+  if (body_[postambleAt] != kPostamble) {
     return Refuse(RefuseReason::NoPostamble);
+  }
   const std::size_t dataSize = postambleAt - 3;
-  if (body_[0] != dataSize + kHostLengthBias)
+  if (body_[0] != dataSize + kHostLengthBias) {
     return Refuse(RefuseReason::LengthMismatch);
+  }
   if (body_[1] < kFirstSequence || body_[1] > kLastSequence) {
     return Refuse(RefuseReason::BadSequence);
   }
@@ -70,19 +75,22 @@ FeedResult HostFrameReader::Finish() {
   unsigned received = 0;
   for (std::size_t i = postambleAt + 1; i < size_; ++i) {
     const std::uint8_t digit = body_[i];
-    if (digit < kDigitBias || digit > kDigitBias + 0x0F)
+    if (digit < kDigitBias || digit > kDigitBias + 0x0F) {
       return Refuse(RefuseReason::BadDigit);
+    }
     received = received * 16 + (digit - kDigitBias);
   }
   const std::uint16_t sum = Sum16(std::span<const std::uint8_t>(body_.data(), postambleAt + 1));
-  if (received != sum)
+  if (received != sum) {
     return Refuse(RefuseReason::Checksum);
+  }
 
   frame_.sequence = body_[1];
   frame_.command = body_[2];
   frame_.size = dataSize;
-  for (std::size_t i = 0; i < dataSize; ++i)
+  for (std::size_t i = 0; i < dataSize; ++i) {
     frame_.data[i] = body_[3 + i];
+  }
   reason_ = RefuseReason::None;
   return FeedResult::Frame;
 }

@@ -24,8 +24,9 @@ inline constexpr long kMaxBaud = 2000000;
 
 constexpr bool IsLineSpeed(long baud) {
   for (const LineSpeed& speed : kLineSpeeds) {
-    if (speed.baud == baud)
+    if (speed.baud == baud) {
       return true;
+    }
   }
   return false;
 }
@@ -33,8 +34,9 @@ constexpr bool IsLineSpeed(long baud) {
 // The baud rate of a termios speed code; 0 when it is none of the table's.
 constexpr long BaudOf(speed_t code) {
   for (const LineSpeed& speed : kLineSpeeds) {
-    if (speed.code == code)
+    if (speed.code == code) {
       return speed.baud;
+    }
   }
   return 0;
 }

@@ -23,12 +23,14 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
       done += static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && errno == EINTR)
+    if (n < 0 && errno == EINTR) {
       continue;
+    }
     if (n < 0 && errno == EAGAIN) {
       pollfd pfd{fd, POLLOUT, 0};
-      if (poll(&pfd, 1, kStallTimeoutMs) <= 0)
+      if (poll(&pfd, 1, kStallTimeoutMs) <= 0) {
         return false;
+      }
       continue;
     }
     return false;
@@ -55,8 +57,9 @@ LineWriter::LineWriter(const Pty& pty, bool pace, int turnaroundMs)
     : pty_(pty), pace_(pace), turnaroundMs_(turnaroundMs) {}
 
 void LineWriter::Pause(int ms) {
-  if (ms <= 0)
+  if (ms <= 0) {
     return;
+  }
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
   AddNanos(deadline, static_cast<long>(ms) * 1'000'000);
@@ -68,8 +71,9 @@ void LineWriter::Turnaround() const {
 }
 
 void LineWriter::AwaitReceived(std::size_t frameBytes) {
-  if (!pace_ || frameBytes == 0)
+  if (!pace_ || frameBytes == 0) {
     return;
+  }
   const long baud = PacingBaud();
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
@@ -79,8 +83,9 @@ void LineWriter::AwaitReceived(std::size_t frameBytes) {
 
 long LineWriter::PacingBaud() {
   const long baud = pty_.BaudRate();
-  if (baud > 0)
+  if (baud > 0) {
     return baud;
+  }
   if (!warnedBaud_) {
     std::fprintf(stderr, "tivlan-printer-sim: the port's baud rate is unknown; pacing at %ld\n",
                  kFallbackBaud);
@@ -90,8 +95,9 @@ long LineWriter::PacingBaud() {
 }
 
 bool LineWriter::Send(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty())
+  if (bytes.empty()) {
     return true;
+  }
   return pace_ ? SendPaced(bytes) : WriteAll(pty_.Master(), bytes);
 }
 
@@ -104,8 +110,9 @@ bool LineWriter::SendPaced(std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
     AddNanos(deadline, byteNanos);
     SleepUntil(deadline);
-    if (!WriteAll(pty_.Master(), std::span<const std::uint8_t>(&b, 1)))
+    if (!WriteAll(pty_.Master(), std::span<const std::uint8_t>(&b, 1))) {
       return false;
+    }
   }
   return true;
 }

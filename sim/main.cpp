@@ -43,8 +43,9 @@ sigset_t InstallStopSignals() {
   signal(SIGPIPE, SIG_IGN);
   sigset_t waitMask;
   sigprocmask(SIG_BLOCK, &stopSet, &waitMask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP})
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     sigdelset(&waitMask, sig);
+  }
   return waitMask;
 }
 
@@ -64,8 +65,9 @@ int main(int argc, char** argv) {
   }
 
   sim::PrinterModel model(options.lineLimit, options.storeLimit);
-  for (const sim::InitialLine& line : options.lines)
+  for (const sim::InitialLine& line : options.lines) {
     model.SetLine(line.index, line.bytes);
+  }
 
   sim::Recorder recorder;
   if (!options.recordPath.empty() && !recorder.Open(options.recordPath)) {
@@ -74,8 +76,9 @@ int main(int argc, char** argv) {
 
   const sigset_t waitMask = InstallStopSignals();
   sim::Pty pty;
-  if (!pty.Open(error))
+  if (!pty.Open(error)) {
     return Fail(kExitLineFailed, error);
+  }
   if (!options.linkPath.empty() && !sim::MakeDeviceLink(options.linkPath, pty.SlavePath(), error)) {
     return Fail(kExitBadUsage, error);
   }
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
   sim::Server server(pty, model, recorder, options);
   const sim::StopReason reason = server.Run(g_stop, waitMask);
   pty.Close();
-  if (!options.linkPath.empty())
+  if (!options.linkPath.empty()) {
     sim::RemoveDeviceLink(options.linkPath, pty.SlavePath());
+  }
   return reason == sim::StopReason::LineLost ? kExitLineFailed : 0;
 }

@@ -11,8 +11,9 @@ namespace sim {
 namespace {
 
 bool ParseInt(std::string_view text, long low, long high, long& out) {
-  if (text.empty())
+  if (text.empty()) {
     return false;
+  }
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && out >= low && out <= high;
@@ -107,8 +108,9 @@ bool ApplyBaud(std::string_view value, Options& options, std::string& error) {
 
 bool ApplyFault(std::string_view value, Options& options, std::string& error) {
   Fault fault;
-  if (!ParseFault(value, fault, error))
+  if (!ParseFault(value, fault, error)) {
     return false;
+  }
   options.faults.push_back(fault);
   return true;
 }
@@ -135,8 +137,9 @@ constexpr std::array<OptionRow, 9> kOptionTable{{
 const OptionRow* FindOption(std::string_view arg) {
   const std::string_view name = arg.substr(0, arg.find('='));
   for (const OptionRow& row : kOptionTable) {
-    if (row.name == name && (row.takesValue || name.size() == arg.size()))
+    if (row.name == name && (row.takesValue || name.size() == arg.size())) {
       return &row;
+    }
   }
   return nullptr;
 }
@@ -158,8 +161,9 @@ bool CheckLines(const Options& options, std::string& error) {
 ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h")
+    if (arg == "--help" || arg == "-h") {
       return ParseOutcome::Help;
+    }
     const OptionRow* option = FindOption(arg);
     if (option == nullptr) {
       error = "unknown argument '" + std::string(arg) + "' (see --help)";
@@ -176,8 +180,9 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& 
         return ParseOutcome::Error;
       }
     }
-    if (!option->apply(value, options, error))
+    if (!option->apply(value, options, error)) {
       return ParseOutcome::Error;
+    }
   }
   return CheckLines(options, error) ? ParseOutcome::Run : ParseOutcome::Error;
 }

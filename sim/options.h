@@ -32,8 +32,9 @@ struct Options {
   std::vector<Fault> faults;
 
   int TurnaroundMs() const {
-    if (turnaroundMs >= 0)
+    if (turnaroundMs >= 0) {
       return turnaroundMs;
+    }
     return pace ? kPacedTurnaroundMs : 0;
   }
 };

@@ -15,8 +15,9 @@ PrinterModel::PrinterModel(std::size_t lineLimit, std::size_t storeLimit)
     : lineLimit_(std::min(lineLimit, kMaxLineLimit)), storeLimit_(std::min(storeLimit, kMaxLineLimit)) {}
 
 bool PrinterModel::SetLine(int index, std::string_view bytes) {
-  if (index < 0 || index >= kHeaderLineCount || bytes.size() > lineLimit_)
+  if (index < 0 || index >= kHeaderLineCount || bytes.size() > lineLimit_) {
     return false;
+  }
   StoredLine& line = lines_[static_cast<std::size_t>(index)];
   std::copy(bytes.begin(), bytes.end(), line.bytes.begin());
   line.size = bytes.size();
@@ -24,8 +25,9 @@ bool PrinterModel::SetLine(int index, std::string_view bytes) {
 }
 
 std::string_view PrinterModel::Line(int index) const {
-  if (index < 0 || index >= kHeaderLineCount)
+  if (index < 0 || index >= kHeaderLineCount) {
     return {};
+  }
   const StoredLine& line = lines_[static_cast<std::size_t>(index)];
   return {reinterpret_cast<const char*>(line.bytes.data()), line.size};
 }
@@ -48,8 +50,9 @@ Answer PrinterModel::Handle(std::uint8_t command, std::span<const std::uint8_t> 
 
 void PrinterModel::HandleReadStatus(std::span<const std::uint8_t> data, Answer& answer) {
   const bool statusOption = data.size() == 1 && (data[0] == 'W' || data[0] == 'X');
-  if (!statusOption)
+  if (!statusOption) {
     SetStatusBit(answer.status, kSyntaxError);
+  }
 }
 
 void PrinterModel::HandleSetHeader(std::span<const std::uint8_t> data, Answer& answer) {

@@ -72,25 +72,29 @@ bool Pty::Open(std::string& error) {
 }
 
 void Pty::Close() {
-  if (heldSlave_ >= 0)
+  if (heldSlave_ >= 0) {
     close(heldSlave_);
-  if (master_ >= 0)
+  }
+  if (master_ >= 0) {
     close(master_);
+  }
   heldSlave_ = -1;
   master_ = -1;
 }
 
 long Pty::BaudRate() const {
   termios tio{};
-  if (master_ < 0 || tcgetattr(master_, &tio) != 0)
+  if (master_ < 0 || tcgetattr(master_, &tio) != 0) {
     return 0;
+  }
   return BaudOf(cfgetospeed(&tio));
 }
 
 int Pty::Unread() const {
   int count = 0;
-  if (heldSlave_ < 0 || ioctl(heldSlave_, FIONREAD, &count) != 0)
+  if (heldSlave_ < 0 || ioctl(heldSlave_, FIONREAD, &count) != 0) {
     return 0;
+  }
   return count;
 }
 

@@ -33,8 +33,9 @@ void AppendText(std::string& out, std::span<const std::uint8_t> data) {
       continue;
     }
     std::size_t end = i;
-    while (end < data.size() && !IsControl(data[end]))
+    while (end < data.size() && !IsControl(data[end])) {
       ++end;
+    }
     out += codepage::Cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(data.data() + i), end - i));
     i = end;
   }
@@ -46,16 +47,18 @@ std::string RecordLine(std::uint8_t sequence, std::uint8_t command, std::span<co
   std::string line = "seq=";
   AppendHex(line, sequence);
   line += "\tcmd=" + std::to_string(command) + "\thex=";
-  for (std::uint8_t b : data)
+  for (std::uint8_t b : data) {
     AppendHex(line, b);
+  }
   line += "\ttext=";
   AppendText(line, data);
   return line;
 }
 
 Recorder::~Recorder() {
-  if (fd_ >= 0)
+  if (fd_ >= 0) {
     close(fd_);
+  }
 }
 
 bool Recorder::Open(const std::string& path) {
@@ -64,17 +67,20 @@ bool Recorder::Open(const std::string& path) {
 }
 
 bool Recorder::Append(std::uint8_t sequence, std::uint8_t command, std::span<const std::uint8_t> data) {
-  if (fd_ < 0)
+  if (fd_ < 0) {
     return true;
+  }
   const std::string line = RecordLine(sequence, command, data) + "\n";
   // One write per line, so that a reader never sees half a line.
   std::size_t done = 0;
   while (done < line.size()) {
     const ssize_t n = write(fd_, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR)
+    if (n < 0 && errno == EINTR) {
       continue;
-    if (n <= 0)
+    }
+    if (n <= 0) {
       return false;
+    }
     done += static_cast<std::size_t>(n);
   }
   return true;

@@ -27,8 +27,9 @@ StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& w
     pollfd pfd{pty_.Master(), POLLIN, 0};
     const int ready = ppoll(&pfd, 1, nullptr, &waitMask);
     if (ready < 0) {
-      if (errno == EINTR)
+      if (errno == EINTR) {
         continue;
+      }
       std::fprintf(stderr, "tivlan-printer-sim: poll: %s\n", std::strerror(errno));
       return StopReason::LineLost;
     }
@@ -39,14 +40,16 @@ StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& w
       return StopReason::LineLost;
     }
     const ssize_t n = read(pty_.Master(), chunk.data(), chunk.size());
-    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
       continue;
+    }
     if (n <= 0) {
       std::fprintf(stderr, "tivlan-printer-sim: read: %s\n", n < 0 ? std::strerror(errno) : "end");
       return StopReason::LineLost;
     }
-    if (!HearsTheLine())
+    if (!HearsTheLine()) {
       continue;
+    }
     for (ssize_t i = 0; i < n; ++i) {
       switch (reader_.Feed(chunk[static_cast<std::size_t>(i)])) {
         case FeedResult::Nothing:
@@ -55,8 +58,9 @@ StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& w
           OnRefused(reader_.Reason());
           break;
         case FeedResult::Frame:
-          if (!OnFrame(reader_.Frame()))
+          if (!OnFrame(reader_.Frame())) {
             return StopReason::HungUp;
+          }
           break;
       }
     }
@@ -65,8 +69,9 @@ StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& w
 }
 
 bool Server::HearsTheLine() {
-  if (options_.baud == 0)
+  if (options_.baud == 0) {
     return true;
+  }
   const long lineBaud = pty_.BaudRate();
   if (lineBaud == options_.baud) {
     silentAt_ = 0;
@@ -99,8 +104,9 @@ void Server::LetToolRead() {
   constexpr int kAtLeastMs = 20;
   constexpr int kAtMostMs = 2000;
   for (int waited = 0; waited < kAtMostMs; waited += kStepMs) {
-    if (waited >= kAtLeastMs && pty_.Unread() == 0)
+    if (waited >= kAtLeastMs && pty_.Unread() == 0) {
       return;
+    }
     LineWriter::Pause(kStepMs);
   }
 }
@@ -113,23 +119,26 @@ bool Server::OnFrame(const HostFrame& frame) {
   }
   const WireAnswer answer = ComposeAnswer(frame, PlanFor(options_.faults, accepted_), model_);
   writer_.AwaitReceived(frame.Data().size() + kHostFrameOverhead);
-  if (answer.size > 0)
+  if (answer.size > 0) {
     writer_.Turnaround();
+  }
 
   bool sent = true;
   const auto bytes = answer.Bytes();
   if (answer.pieces) {
     const std::size_t piece = (bytes.size() + kPieceCount - 1) / kPieceCount;
     for (std::size_t at = 0; at < bytes.size() && sent; at += piece) {
-      if (at > 0)
+      if (at > 0) {
         LineWriter::Pause(kPieceGapMs);
+      }
       sent = writer_.Send(bytes.subspan(at, std::min(piece, bytes.size() - at)));
     }
   } else {
     sent = writer_.Send(bytes);
   }
-  if (!sent)
+  if (!sent) {
     std::fprintf(stderr, "tivlan-printer-sim: nobody took the answer\n");
+  }
 
   if (answer.hangUpAfter) {
     std::fprintf(stderr, "tivlan-printer-sim: hanging up (fault)\n");

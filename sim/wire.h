@@ -37,8 +37,9 @@ inline constexpr std::size_t kMaxReplyFrame = kMaxReplyData + kReplyOverhead;
 
 constexpr std::uint16_t Sum16(std::span<const std::uint8_t> bytes) {
   unsigned sum = 0;
-  for (std::uint8_t b : bytes)
+  for (std::uint8_t b : bytes) {
     sum += b;
+  }
   return static_cast<std::uint16_t>(sum & 0xFFFF);
 }
 

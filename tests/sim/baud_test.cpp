@@ -30,8 +30,9 @@ TEST(SimBaud, AnswersAtItsRateAndStaysSilentAtEveryOther) {
     ASSERT_TRUE(port.Open(sim.DevicePath(), printer.code));
     std::uint8_t seq = 0x20;
     for (const Rate& tool : kRates) {
-      if (tool.baud == printer.baud)
+      if (tool.baud == printer.baud) {
         continue;
+      }
       SCOPED_TRACE(tool.baud);
       ASSERT_TRUE(port.SetSpeed(tool.code));
       ASSERT_TRUE(port.Write(test_support::HostFrame(++seq, 43, "0new")));

@@ -116,8 +116,9 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
          EXPECT_EQ(reply->status, Bytes(6, 0x80));
        }},
   };
-  for (const FaultCase& c : cases)
+  for (const FaultCase& c : cases) {
     RunFaultCase(c);
+  }
 }
 
 TEST(SimFaults, NumberedFaultHitsOnlyThatAcceptedFrame) {

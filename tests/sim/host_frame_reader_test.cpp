@@ -37,8 +37,9 @@ std::vector<std::string> FeedAll(const Bytes& bytes) {
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes all;
-  for (const Bytes& part : parts)
+  for (const Bytes& part : parts) {
     all.insert(all.end(), part.begin(), part.end());
+  }
   return all;
 }
 
