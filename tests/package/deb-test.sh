@@ -210,7 +210,19 @@ in_root tivlan-printer-sim --help >/dev/null || fail "tivlan-printer-sim --help:
 echo "   tivlan-printer-sim --help: exit code 0"
 for page in tivlan tivlan-cli tivlan-printer-sim; do
   expect_output "man -w $page" "/usr/share/man/man1/$page.1.gz" man -w "$page"
+  # The manual page explains every option the program's --help names, and for tivlan-cli every exit code.
+  text=$(in_root env MANWIDTH=250 man "$page" 2>"$run/man.err") || fail "man $page: exit code $?"
+  [[ -s $run/man.err ]] && fail "man $page: $(cat "$run/man.err")"
+  help=$(in_root "$page" --help) || fail "$page --help: exit code $?"
+  while read -r option; do
+    grep -qF -- "$option" <<<"$text" || fail "the manual page $page(1) does not explain $option"
+  done < <(grep -oE -- '(^|[ ,[])--?[a-zA-Z][a-zA-Z-]*' <<<"$help" | tr -d ' ,[' | sort -u)
 done
+for code in $(in_root tivlan-cli --help | sed -nE 's/^ +([0-9]+)  .*/\1/p'); do
+  grep -qE "^ +$code\b" <<<"$(in_root env MANWIDTH=250 man tivlan-cli)" ||
+    fail "the manual page tivlan-cli(1) does not explain exit code $code"
+done
+echo "   each manual page explains every option of its program's --help (and every exit code of tivlan-cli)"
 
 "${in_root_cmd[@]}" tivlan-printer-sim --link /tmp/printer --line '0=ТОВ "Ромашка"' --line '7=Дякуємо за покупку!' \
   >"$run/sim.out" 2>"$run/sim.log" &
