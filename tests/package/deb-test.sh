@@ -133,6 +133,18 @@ desktop-file-validate "$contents/usr/share/applications/tivlan.desktop" ||
   fail "the desktop entry does not validate"
 [[ -z $(desktop-file-validate "$contents/usr/share/applications/tivlan.desktop" 2>&1) ]] ||
   fail "desktop-file-validate has hints"
+desktop=$contents/usr/share/applications/tivlan.desktop
+for key in 'Name[ru]' 'Name[uk]' 'Comment[ru]' 'Comment[uk]'; do
+  grep -q "^$key=." "$desktop" || fail "the desktop entry has no $key"
+done
+main=0
+for category in $(sed -n 's/^Categories=//p' "$desktop" | tr ';' ' '); do
+  case $category in
+    AudioVideo | Audio | Video | Development | Education | Game | Graphics | Network | Office | Science | Settings | System | Utility)
+      main=$((main + 1)) ;;
+  esac
+done
+[[ $main -eq 1 ]] || fail "the desktop entry has $main main categories, not one"
 metainfo=$contents/usr/share/metainfo/org.example.tivlan.metainfo.xml
 # Valid, and not one hint down to the pedantic ones.
 if ! appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1 ||
