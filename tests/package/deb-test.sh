@@ -135,7 +135,8 @@ desktop-file-validate "$contents/usr/share/applications/tivlan.desktop" ||
   fail "desktop-file-validate has hints"
 desktop=$contents/usr/share/applications/tivlan.desktop
 for key in 'Name[ru]' 'Name[uk]' 'Comment[ru]' 'Comment[uk]'; do
-  grep -q "^$key=." "$desktop" || fail "the desktop entry has no $key"
+  awk -v key="$key=" 'index($0, key) == 1 && length($0) > length(key) { found = 1 } END { exit !found }' \
+    "$desktop" || fail "the desktop entry has no $key"
 done
 main=0
 for category in $(sed -n 's/^Categories=//p' "$desktop" | tr ';' ' '); do
