@@ -139,7 +139,7 @@ struct Parser {
         if (value.empty()) {
           return Fail("пустое имя файла после " + std::string(name));
         }
-        options.outputFile = value;
+        options.outputFile = value == "-" ? std::string_view() : value;  // "-o -": standard output
         return true;
       case Valued::MaxLength:
         if (!ParseNumber(value, 0, kLongestMaxLength, number)) {

@@ -20,7 +20,7 @@ fi
 shift || true
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(fuzz_reply_parser fuzz_host_frame fuzz_sim_frame_reader fuzz_codepage)
+  targets=(fuzz_reply_parser fuzz_host_frame fuzz_sim_frame_reader fuzz_codepage fuzz_cli_input)
 fi
 build=${TIVLAN_FUZZ_BUILD:-$root/build-fuzz}
 

@@ -189,6 +189,8 @@ TEST(CliRead, WritesTheEightLinesAsAHeaderFileAndNothingElse) {
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, HeaderFile(kLines));
   EXPECT_EQ(printer.Frames(), ReadFrames());
+  const CliRun dash = env.Cli({"read", "-p", "COM1", "-b", "57600", "-o", "-"});
+  EXPECT_EQ(dash.out, HeaderFile(kLines)) << "-o - is standard output";
 }
 
 TEST(CliWrite, SendsTheEightLinesThenReadsThemBack) {

@@ -38,6 +38,11 @@ check "imports only system DLLs" bash -c '! grep -E "DLL Name:" | grep -viE "DLL
 cli --version
 check "--version" test "$code:$(cat out.txt)" = "0:tivlan-cli 5.00"
 
+cli ports
+check "ports: exit 0" test "$code" = 0
+check "ports: COM1 is there" grep -qE '^COM1  \\\\\.\\COM1 +есть, доступен' out.txt
+check "ports: COM9 among the other devices" grep -qxF '  \\.\COM9' out.txt
+
 printf '%s\n' 'ТОВ "Ромашка"' 'м. Київ' '' '' '' '' 'Дякуємо!' '' >shop.txt
 mark
 cli write -p COM1 -b 19200 shop.txt
@@ -87,6 +92,14 @@ check "several ports: COM5's error prefixed" has err.txt "COM5: tivlan-cli: пр
 check "several ports: COM99's error prefixed" has err.txt "COM99: tivlan-cli: порт COM99 не найден"
 check "several ports: the summary" bash -c 'tail -n 4 out.txt | tr -d "\r" | diff - <(printf "%s\n" "порт   код  итог" "COM1     0  готово" "COM5     1  ошибка принтера" "COM99    3  порт не открыт")'
 check "several ports: COM1 read its lines" test "$(received | tr '\n' ' ')" = "74 W 43 I0 43 I1 43 I2 43 I3 43 I4 43 I5 43 I6 43 I7 "
+
+mark
+wine "$exe" write -p COM99 -p COM1 -b 19200 - <shop.txt >out.txt 2>err.txt
+code=$?
+check "several ports, the file from standard input: the largest code" test "$code" = 3
+check "several ports, the file from standard input: COM1 written and verified" \
+  has out.txt "COM1: проверка: все 8 строк прочитаны такими, какими записаны"
+check "several ports, the file from standard input: COM1 got every line" test "$(received | grep -c '^43 [0-7]')" = 8
 
 echo "$failures failed"
 [[ $failures -eq 0 ]]
