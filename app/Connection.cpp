@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/BusyWindow.h"
 #include "app/OpenFailureText.h"
 #include "app/Texts.h"
 #include "app/Unit1.h"
-#include "vcl/Dialogs.h"
 
 void TForm1::ComboBox1Change(TObject*) {
   Button4->SetEnabled(ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0);
@@ -36,13 +36,15 @@ void TForm1::Connect() {
     return;
   }
 
+  const BusyWindow busy(*this);
   const int32_t comNumber = ComboBox1->ItemIndex() + 1;
   PortHandle = OpenPort(comNumber, baudRate);
   if (PortHandle == -1) {
     // The message names the cause; standard error keeps the system's own words for it.
     const OpenFailure failure = LastOpenFailure();
     std::fprintf(stderr, "%s\n", open_failure_text::LogLine(comNumber, failure).c_str());
-    ShowMessage(open_failure_text::Message(comNumber, failure));
+    ShowOperatorMessage(open_failure_text::Message(comNumber, failure));
+    ShowPortTargets();  // an adapter may have come or gone since the list was filled
     return;
   }
 
@@ -53,7 +55,7 @@ void TForm1::Connect() {
     // on it would fail as busy while this handle stayed open.
     (void)ClosePort();
     PortHandle = 0;
-    ShowMessage(std::string(texts::kConnectFailed));
+    ShowOperatorMessage(std::string(texts::kConnectFailed));
     return;
   }
 

@@ -10,10 +10,10 @@
 #include <array>
 #include <string>
 
+#include "app/BusyWindow.h"
 #include "app/HeaderText.h"
 #include "app/Unit1.h"
 #include "app/WorkDone.h"
-#include "vcl/Dialogs.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void TForm1::StopAfterLineError(work_done::LineJob job, int done) {
   (void)ClosePort();  // the link lets the port go even when closing reports a failure
   ShowDisconnected();
   Button1->SetEnabled(true);
-  ShowMessage(work_done::Message(job, done));
+  ShowOperatorMessage(work_done::Message(job, done));
 }
 
 void TForm1::Button2Click(TObject*) {
@@ -49,12 +49,13 @@ void TForm1::Button2Click(TObject*) {
   for (int item = 0; item < header_text::kLineCount; ++item) {
     const header_text::LineCheck check = header_text::ToPrinter(Line(item)->Text(), lines[item]);
     if (check != header_text::LineCheck::Fits) {
-      ShowMessage(header_text::ProblemMessage(item, check));
+      ShowOperatorMessage(header_text::ProblemMessage(item, check));
       return;
     }
   }
 
   SetWorkingButtons(false);
+  const BusyWindow busy(*this);
   if (!StatusCheckPasses()) {
     StopAfterLineError(work_done::LineJob::Write, 0);
     return;
@@ -72,6 +73,7 @@ void TForm1::Button2Click(TObject*) {
 
 void TForm1::Button3Click(TObject*) {
   SetWorkingButtons(false);
+  const BusyWindow busy(*this);
   if (!StatusCheckPasses()) {
     StopAfterLineError(work_done::LineJob::Read, 0);
     return;

@@ -6,9 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "app/BusyWindow.h"
+#include "app/PortHints.h"
 #include "app/Unit1Layout.h"
 #include "messages/printer_messages.h"
-#include "vcl/Dialogs.h"
 
 TForm1* Form1 = nullptr;
 
@@ -68,6 +69,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetClientWidth(window.clientWidth);
   SetClientHeight(window.clientHeight);
   SetOnActivate(Bind(*this, window.activate));
+  SetOnClose(Bind(*this, window.close));
 
   for (const ControlLayout& row : MainWindowControls()) {
     std::visit(
@@ -91,6 +93,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
         },
         row.slot);
   }
+  ShowPortTargets();
 }
 
 void TForm1::Button1Click(TObject*) {
@@ -102,6 +105,17 @@ void TForm1::Button1Click(TObject*) {
 
 void TForm1::FormActivate(TObject*) {
   PortHandle = 0;
+}
+
+void TForm1::FormClose(TObject* sender) {
+  Button1Click(sender);
+}
+
+void TForm1::ShowPortTargets() {
+  for (int index = 0; index < ComboBox1->Items().Count(); ++index) {
+    const int comNumber = index + 1;
+    ComboBox1->SetItemHint(index, port_hints::Hint(comNumber, port_map::TargetOf(comNumber)));
+  }
 }
 
 TEdit* TForm1::Line(int item) const {
@@ -118,6 +132,6 @@ void PrinterResults(RetData& result) {
   if (message == nullptr) {
     return;
   }
-  ShowMessage(std::string(message->text));
+  ShowOperatorMessage(std::string(message->text));
   Form1->ErrorCount += 1;
 }

@@ -42,6 +42,9 @@ class TForm1 : public TForm {
   void ComboBox1Change(TObject* sender);  // port chosen
   void ComboBox2Change(TObject* sender);  // baud rate chosen
   void FormActivate(TObject* sender);
+  // The window manager's close button, Alt+F4, the end of the session or a
+  // termination signal: closes as Button1 does, the port given back first.
+  void FormClose(TObject* sender);
 
   // The result last handed to PrinterResults; its texts live in the link's
   // buffers until the next exchange starts.
@@ -54,6 +57,8 @@ class TForm1 : public TForm {
   explicit TForm1(TComponent* owner);
 
  private:
+  // Each item of the port list shows, as its tooltip, the device its COM leads to.
+  void ShowPortTargets();
   void Connect();
   void Disconnect();
   // The eight edits in header item order.

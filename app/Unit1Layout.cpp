@@ -33,6 +33,7 @@ const WindowLayout kWindow = {
     .color = clBtnFace,
     .position = poDesktopCenter,
     .activate = &TForm1::FormActivate,
+    .close = &TForm1::FormClose,
 };
 
 // Parents come before their controls.

@@ -49,6 +49,7 @@ struct WindowLayout {
   TColor color;
   TPosition position;
   FormHandler activate;
+  FormHandler close;  // the platform asks the window to close
 };
 
 const WindowLayout& MainWindowLayout();

@@ -1,6 +1,7 @@
 // The program: one window that programs the receipt header of a fiscal printer.
 
 #include <cstdio>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
       return command_line::kExitUsage;
     case command_line::Action::RunWindow:
       break;
+  }
+  // Without a display the platform's windowing would abort the program: say so and how to get one.
+  std::string why;
+  if (!TApplication::DisplayAvailable(why)) {
+    std::fputs(command_line::NoDisplayText(why).c_str(), stderr);
+    return command_line::kExitNoDisplay;
   }
   TApplication application(argc, argv);
   return RunApplication(application, [] {

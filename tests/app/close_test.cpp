@@ -60,6 +60,21 @@ TEST_F(CloseButton, AfterAPortThatFailedToOpenStillCloses) {
   EXPECT_FALSE(printer.PortHeld());
 }
 
+// The platform asking the window to close (the window manager's close
+// button, Alt+F4, a termination signal) closes as Button1 does.
+TEST_F(CloseButton, ThePlatformsCloseRequestGivesThePortBackFirst) {
+  Connect();
+  ASSERT_TRUE(Connected());
+  ASSERT_TRUE(printer.PortHeld());
+
+  QtWidget(*form)->close();  // what the window manager's close request becomes
+  application->ProcessMessages();
+
+  ExpectClosedAndEnded();
+  EXPECT_FALSE(printer.PortHeld());
+  EXPECT_EQ(printer.Frames().size(), 1U);  // the connect's status check only
+}
+
 TEST(StartUp, TheCloseButtonEndsTheMessageLoopWithExitCodeZero) {
   char name[] = "tivlan";
   char* argv[] = {name, nullptr};

@@ -162,6 +162,54 @@ TEST_F(Connection, APortThatDoesNotOpenIsReportedByItsCause) {
   EXPECT_TRUE(printer.Frames().empty());
 }
 
+// Each item of the port list names, as its tooltip, the device its COM leads
+// to: a variable's device, an adapter found in the device tree, a device
+// that is not there, or nothing.
+class PortTooltips : public Connection {
+ protected:
+  void SetUp() override {
+    root_ = testing::TempDir() + "tivlan-tooltips-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(root_.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((root_ + "/dev").c_str(), 0700), 0);
+    std::FILE* adapter = std::fopen((root_ + "/dev/ttyUSB0").c_str(), "w");
+    ASSERT_NE(adapter, nullptr);
+    std::fclose(adapter);
+    ::setenv("TIVLAN_DEVICE_ROOT", root_.c_str(), 1);
+    ::setenv("TIVLAN_COM1", "/nonexistent/tivlan-com1", 1);
+    for (int n = 2; n <= 8; ++n) {
+      if (n != 3) {
+        ::unsetenv(("TIVLAN_COM" + std::to_string(n)).c_str());
+      }
+    }
+    Connection::SetUp();  // the window is built with these
+  }
+  void TearDown() override {
+    Connection::TearDown();
+    std::remove((root_ + "/dev/ttyUSB0").c_str());
+    ::rmdir((root_ + "/dev").c_str());
+    ::rmdir(root_.c_str());
+  }
+  std::string root_;
+};
+
+TEST_F(PortTooltips, EachItemNamesWhereItsComLeads) {
+  const std::vector<std::string> expected = {
+      "COM1 → /nonexistent/tivlan-com1 (устройства нет)",
+      "COM2 → " + root_ + "/dev/ttyUSB0",
+      "COM3 → " + printer.SlavePath(),
+      "COM4 не ведёт ни к какому устройству",
+      "COM5 не ведёт ни к какому устройству",
+      "COM6 не ведёт ни к какому устройству",
+      "COM7 не ведёт ни к какому устройству",
+      "COM8 не ведёт ни к какому устройству",
+  };
+  ASSERT_EQ(form->ComboBox1->Items().Count(), 8);
+  for (int index = 0; index < 8; ++index) {
+    EXPECT_EQ(form->ComboBox1->Items().Strings(index), "COM" + std::to_string(index + 1));
+    EXPECT_EQ(form->ComboBox1->ItemHint(index), expected[static_cast<std::size_t>(index)]);
+  }
+}
+
 // Takes about five seconds: the link waits that long for a printer that never answers.
 TEST_F(Connection, ASilentPrinterTimesOutAndThePortIsGivenBack) {
   printer.SetRule([](const HostFrame&) { return Silence(); });

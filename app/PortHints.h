@@ -1,0 +1,20 @@
+#pragma once
+// The tooltip of each item of the port list: the device that COMn leads to,
+// or that it leads nowhere, so that the operator sees which COM is the
+// adapter just plugged in. The items themselves stay COM1 to COM8.
+//
+//   COMn leads to    device there   may open   tooltip
+//   DEVICE           yes            yes        COMn → DEVICE
+//   DEVICE           yes            no         COMn → DEVICE (нет доступа)
+//   DEVICE           no             –          COMn → DEVICE (устройства нет)
+//   nothing          –              –          COMn не ведёт ни к какому устройству
+
+#include <string>
+
+#include "platform/port_map.h"
+
+namespace port_hints {
+
+std::string Hint(int comNumber, const port_map::Target& target);
+
+}  // namespace port_hints
