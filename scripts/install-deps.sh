@@ -10,6 +10,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick qt6ct
   clang libclang-rt-14-dev clang-tidy
   shellcheck
+  # a small window manager for the tests that close the window as a desktop does
+  openbox wmctrl
   # the packages: building them (scripts/package.sh) and checking them (tests/package/)
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db debootstrap zip unzip
 )

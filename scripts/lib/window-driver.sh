@@ -58,20 +58,24 @@ wait_until() {
   done
 }
 
-# Starts Xvfb on a free display; sets DISPLAY and XVFB_PID.
+# Starts Xvfb on a free display; sets DISPLAY and XVFB_PID. Xvfb picks the
+# display itself (-displayfd), so that tests starting at the same moment never
+# share one.
 start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      if wait_until 10 xdpyinfo >/dev/null 2>&1; then
-        return 0
-      fi
-      kill "$XVFB_PID" 2>/dev/null
+  local number
+  number=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  if wait_until 10 test -s "$number"; then
+    DISPLAY=":$(head -1 "$number")"
+    export DISPLAY
+    rm -f "$number"
+    if wait_until 10 xdpyinfo >/dev/null 2>&1; then
+      return 0
     fi
-  done
+  fi
+  rm -f "$number"
+  kill "$XVFB_PID" 2>/dev/null
   echo "could not start Xvfb" >&2
   return 1
 }
@@ -89,9 +93,13 @@ find_window() {
     fi
   done
   WINDOW_ID=$id
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  WINDOW_X=$X
-  WINDOW_Y=$Y
+  # The client area's place on the screen. xwininfo's absolute position holds
+  # with a window manager's frame around the window too (xdotool's
+  # getwindowgeometry adds the frame's offset once more).
+  local info
+  info=$(xwininfo -id "$id") || return 1
+  WINDOW_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  WINDOW_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
 }
 
 # True when the pointer rests at screen position X Y: pointer_at X Y

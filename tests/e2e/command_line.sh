@@ -46,4 +46,11 @@ for args in "--bogus" "-x" "COM1" "--version --bogus"; do
   check "'$args' prints nothing on stdout" test ! -s "$work/refused.out"
 done
 
+run window
+check "without a display the window is not started: exit 1 (got $code, never a crash)" test "$code" -eq 1
+check "it says so in one line on stderr" test "$(lines "$work/window.err")" -eq 1
+check "that line says how to get a display" \
+  grep -q '^tivlan: no display .*: run it on a desktop, over ssh -X, or with scripts/run.sh, which brings its own$' "$work/window.err"
+check "nothing on stdout" test ! -s "$work/window.out"
+
 exit $((failures > 0))

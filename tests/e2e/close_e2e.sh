@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Every way out closes the port as «Закрыть» does: the real program, connected
+# to the stand-in under a real window manager (openbox), is closed by the
+# window manager's close request (what its close button sends), by Alt+F4, and
+# by SIGTERM, SIGINT and SIGHUP. Each time the program ends with exit code 0
+# and the port is released: another program can lock it at once, and (run as
+# root, with setpriv) a user without root's privileges can open it, so no
+# exclusive-use flag stayed on the device that the stand-in keeps open.
+#   close_e2e.sh TIVLAN SIM WORKDIR
+set -uo pipefail
+tivlan=$1 sim=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/checks.sh
+source "$here/../support/checks.sh"
+# shellcheck source=../../scripts/lib/window-driver.sh
+source "$here/../../scripts/lib/window-driver.sh"
+
+rm -rf "$work"
+mkdir -p "$work"
+if [[ ${LSAN_OPTIONS:-} != *suppressions=* ]]; then
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../lsan.supp"
+fi
+sim_pid="" tivlan_pid="" wm_pid="" XVFB_PID=""
+cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$wm_pid" "$XVFB_PID"; }
+trap cleanup EXIT
+fatal() {
+  echo "FAILED: $*"
+  [[ -f $work/tivlan.log ]] && sed 's/^/  tivlan: /' "$work/tivlan.log"
+  exit 1
+}
+
+load_layout "${TIVLAN_WINDOW_LAYOUT:-}" || fatal "no window layout"
+
+# No COM port of this test may lead to a real serial device.
+export TIVLAN_DEVICE_ROOT="$work/no-devices"
+mkdir -p "$TIVLAN_DEVICE_ROOT"
+for n in 2 3 4 5 6 7 8; do
+  export "TIVLAN_COM$n=$work/no-such-port-$n"
+done
+export TIVLAN_COM1="$work/COM1"
+
+"$sim" --link "$work/COM1" --record "$work/received.txt" >"$work/sim.out" 2>"$work/sim.log" &
+sim_pid=$!
+wait_until 10 test -s "$work/sim.out" || fatal "the stand-in did not start"
+start_xvfb || fatal "no X server"
+HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wm_running() { wmctrl -m >/dev/null 2>&1; }
+wait_until 10 wm_running || fatal "the window manager did not start"
+
+frames() { wc -l <"$work/received.txt"; }
+alive() { kill -0 "$tivlan_pid" 2>/dev/null; }
+dead() { ! alive; }
+port_free() { flock --nonblock --exclusive "$work/COM1" true; }
+# Opening the port as the user nobody: refused while the exclusive-use flag is
+# on (root is let through regardless).
+as_nobody=()
+if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  chmod 0666 "$(head -1 "$work/sim.out")"
+fi
+# shellcheck disable=SC2016 # $1 is the inner shell's argument
+opens_unprivileged() { "${as_nobody[@]}" sh -c 'exec 3<>"$1"' opener "$work/COM1" 2>/dev/null; }
+
+# close_by NAME COMMAND...: connect, run the command, expect a clean end.
+close_by() {
+  local name=$1
+  shift
+  "$tivlan" >"$work/tivlan.log" 2>&1 &
+  tivlan_pid=$!
+  find_window "$tivlan_pid" || fatal "$name: the window did not appear"
+  choose_item "$tivlan_pid" ComboBox1 0  # COM1
+  choose_item "$tivlan_pid" ComboBox2 1  # 19200
+  local before
+  before=$(frames)
+  click_control Button4
+  wait_until 10 lamp_is "0 255 0" || fatal "$name: the lamp did not turn green after connecting"
+  check "$name: connected, the port is held" test "$(port_free && echo free)" != free
+  "$@"
+  wait_until 10 dead || fatal "$name: the program did not end"
+  local status=0
+  wait "$tivlan_pid" || status=$?
+  tivlan_pid=""
+  check "$name: exit code 0 (got $status)" test "$status" -eq 0
+  check "$name: the port is released, another program locks it" port_free
+  if [[ ${#as_nobody[@]} -gt 0 ]]; then
+    check "$name: a user without privileges opens it" opens_unprivileged
+  fi
+  check "$name: nothing was sent but the connect's status check" test "$(($(frames) - before))" -eq 1
+}
+
+# The names below are looked up when the way out is taken, once the window is there.
+wm_close() { wmctrl -i -c "$WINDOW_ID"; }
+alt_f4() {
+  xdotool windowactivate --sync "$WINDOW_ID" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers alt+F4
+}
+send() { kill "-$1" "$tivlan_pid"; }
+close_by "the window manager's close request" wm_close
+close_by "Alt+F4" alt_f4
+for signal in TERM INT HUP; do
+  close_by "SIG$signal" send "$signal"
+done
+
+exit $((failures > 0))
