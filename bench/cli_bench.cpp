@@ -25,8 +25,6 @@
 #include "bench/registry.h"
 #include "support/stand_in.h"
 
-extern char** environ;
-
 namespace bench {
 namespace {
 

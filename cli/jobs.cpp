@@ -37,7 +37,7 @@ void Fail(PortResult& result, int code, std::string message) {
 // The status check: from the rate search, or one exchange now.
 bool CheckStatus(PortResult& result, const printer::Opened& opened) {
   if (interrupt::Requested()) {
-    Fail(result, interrupt::ExitCode(), "прервано до проверки состояния: ничего не отправлено.");
+    Fail(result, interrupt::ExitCode(), "прервано до проверки состояния.");
     return false;
   }
   const printer::Exchange status = opened.statusDone ? opened.status : printer::Status();
@@ -66,8 +66,11 @@ std::string WrittenSoFar(int count) {
 }
 
 std::string ReadSoFar(int count) {
-  return count == 0 ? std::string("Ничего не прочитано.")
-                    : "Прочитаны " + LineRange(1, count) + " из 8; не выведено ничего.";
+  if (count == 0) {
+    return "Ничего не прочитано.";
+  }
+  return std::string(count == 1 ? "Прочитана " : "Прочитаны ") + LineRange(1, count) +
+         " из 8; не выведено ничего.";
 }
 
 std::string VerifiedSoFar(int count) {

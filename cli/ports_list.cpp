@@ -47,8 +47,9 @@ int ListPorts(bool json) {
     coms.push_back(Describe(com));
     width = std::max(width, utf8::Length(coms.back().device));
   }
+  // JSON Lines hold one object per COM; the other devices are listed for the eye (and for -p).
   static char others[kMostOtherDevices][port_map::kPathMax];
-  const int otherCount = port_map::OtherDevices(others, kMostOtherDevices);
+  const int otherCount = json ? 0 : port_map::OtherDevices(others, kMostOtherDevices);
   for (const PortResult& com : coms) {
     if (json) {
       console::OutputLine(JsonObject(com));
@@ -58,18 +59,11 @@ int ListPorts(bool json) {
     console::OutputLine(Padded(com.port, 6) + Padded(device, width + 2) +
                         (com.exitCode == 0 ? "есть, доступен" : com.message));
   }
-  if (!json && otherCount > 0) {
+  if (otherCount > 0) {
     console::OutputLine("другие последовательные устройства (для -p):");
   }
   for (int i = 0; i < otherCount; ++i) {
-    if (json) {
-      PortResult other;
-      other.port = others[i];
-      other.device = others[i];
-      console::OutputLine(JsonObject(other));
-    } else {
-      console::OutputLine("  " + std::string(others[i]));
-    }
+    console::OutputLine("  " + std::string(others[i]));
   }
   return exit_code::kDone;
 }

@@ -5,7 +5,7 @@
 
 namespace cli {
 
-// Prints the list (text or JSON Lines); returns the exit code (0).
+// Prints the list, or with json one JSON object per COM; returns the exit code (0).
 int ListPorts(bool json);
 
 }  // namespace cli

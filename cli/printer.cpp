@@ -115,57 +115,87 @@ Verdict Judge(const Exchange& exchange) {
   return verdict;
 }
 
-Opened Open(const std::string& given, const PortTarget& target, int32_t baud, int probeWaitMs) {
-  Opened opened;
-  PointLinkAt(target);
-  opened.device = DeviceOf(target);
-  const int32_t* first = baud == 0 ? std::begin(kBauds) : &baud;
-  const int32_t* last = baud == 0 ? std::end(kBauds) : &baud + 1;
-  std::string refusals;
-  for (const int32_t* rate = first; rate != last; ++rate) {
+namespace {
+
+// Opens the port at rate; on failure fills in why (exit 3) and returns false.
+bool OpenAt(const std::string& given, const PortTarget& target, int32_t rate, Opened& opened,
+            PortFailure& reason) {
+  if (OpenPort(target.comNumber, rate) >= 0) {
+    opened.baud = rate;
+    return true;
+  }
+  const OpenFailure failure = LastOpenFailure();
+  if (failure.device != nullptr && failure.device[0] != '\0') {
+    opened.device = failure.device;
+  }
+  reason = failure.reason;
+  opened.exitCode = exit_code::kPortFailed;
+  opened.message = FailureMessage(failure, given);
+  return false;
+}
+
+// -b auto: the status command at each rate with a short wait; the first clean answer wins.
+void FindRate(const std::string& given, const PortTarget& target, int probeWaitMs, Opened& opened) {
+  std::string refused;  // the rates the device did not take
+  std::size_t refusedCount = 0;
+  for (const int32_t rate : kBauds) {
     if (interrupt::Requested()) {
       (void)ClosePort();
       opened.baud = 0;
       opened.exitCode = interrupt::ExitCode();
       opened.message = "прервано при подборе скорости.";
-      return opened;
+      return;
     }
-    if (OpenPort(target.comNumber, *rate) < 0) {
-      const OpenFailure failure = LastOpenFailure();
-      if (failure.device != nullptr && failure.device[0] != '\0') {
-        opened.device = failure.device;
+    PortFailure reason = PortFailure::None;
+    if (!OpenAt(given, target, rate, opened, reason)) {
+      if (reason != PortFailure::SettingsRefused) {
+        return;  // the port itself does not open: no rate will
       }
-      if (baud == 0 && failure.reason == PortFailure::SettingsRefused) {
-        refusals += (refusals.empty() ? "" : ", ") + std::to_string(*rate);
-        continue;  // this rate is not the device's; another may be
-      }
-      opened.exitCode = exit_code::kPortFailed;
-      opened.message = FailureMessage(failure, given);
-      return opened;
+      refused += (refused.empty() ? "" : ", ") + std::to_string(rate);
+      ++refusedCount;
+      continue;
     }
-    opened.baud = *rate;
-    if (baud != 0) {
-      return opened;
-    }
+    opened.exitCode = 0;
+    opened.message.clear();
     SetSilenceWait(probeWaitMs);
     opened.status = Status();
     SetSilenceWait(0);
     if (Answered(opened.status)) {
       opened.statusDone = true;
-      return opened;
+      return;
     }
-    if (rate + 1 != last) {
-      console::AddToTotal(1);
+    if (rate != kBauds[std::size(kBauds) - 1]) {
+      console::AddToTotal(1);  // one more probe to come
     }
   }
-  ClosePort();
+  (void)ClosePort();
   opened.baud = 0;
+  opened.statusDone = false;
+  if (refusedCount == std::size(kBauds)) {
+    opened.exitCode = exit_code::kPortFailed;
+    opened.message = opened.device + " не принял ни одной скорости (9600, 19200, 57600, 115200)";
+    return;
+  }
   opened.exitCode = exit_code::kNoReply;
   opened.message = "принтер не ответил ни на одной скорости (9600, 19200, 57600, 115200; ожидание " +
                    std::to_string(probeWaitMs) + " мс на каждой)";
-  if (!refusals.empty()) {
-    opened.message += "; устройство не приняло скорости " + refusals;
+  if (!refused.empty()) {
+    opened.message += "; устройство не приняло скорости " + refused;
   }
+}
+
+}  // namespace
+
+Opened Open(const std::string& given, const PortTarget& target, int32_t baud, int probeWaitMs) {
+  Opened opened;
+  PointLinkAt(target);
+  opened.device = DeviceOf(target);
+  if (baud == 0) {
+    FindRate(given, target, probeWaitMs, opened);
+    return opened;
+  }
+  PortFailure reason = PortFailure::None;
+  (void)OpenAt(given, target, baud, opened, reason);
   return opened;
 }
 

@@ -71,6 +71,7 @@ void CommandLine(std::string_view bytes) {
     start = end + 1;
   }
   std::vector<const char*> argv;
+  argv.reserve(args.size());
   for (const std::string& arg : args) {
     argv.push_back(arg.c_str());
   }
@@ -93,6 +94,7 @@ void CommandLine(std::string_view bytes) {
     const std::vector<std::string> given = cli::OnePortArguments(options, port);
     child.insert(child.end(), given.begin(), given.end());
     std::vector<const char*> childArgv;
+    childArgv.reserve(child.size());
     for (const std::string& arg : child) {
       childArgv.push_back(arg.c_str());
     }

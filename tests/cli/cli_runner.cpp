@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@ namespace cli_test {
 namespace {
 
 constexpr int kComCount = 8;
+constexpr uid_t kNobody = 65534;
 
 // Environment variables this test sets itself, removed from what it inherits.
 bool Controlled(const std::string& entry) {
@@ -114,6 +116,9 @@ CliRun Environment::Start(const std::vector<std::string>& args, const std::strin
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
+    if (nobody_ && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      _exit(126);
+    }
     ::execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

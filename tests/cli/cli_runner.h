@@ -34,6 +34,8 @@ class Environment {
   std::string Missing(const std::string& name) const { return dir_ + "/missing-" + name; }
   void SetCom(int n, const std::string& path) { coms_[n] = path; }
   void Set(const std::string& name, const std::string& value) { extra_[name] = value; }
+  // Runs the program as the user nobody (the caller must be root).
+  void AsNobody() { nobody_ = true; }
 
   // Runs tivlan-cli; stops it after timeoutMs (then code is -1).
   CliRun Cli(const std::vector<std::string>& args, const std::string& input = {},
@@ -53,6 +55,7 @@ class Environment {
   std::string dir_;
   std::map<int, std::string> coms_;
   std::map<std::string, std::string> extra_;
+  bool nobody_ = false;
 };
 
 // The lines of a text, without their newlines.

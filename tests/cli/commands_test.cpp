@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -173,6 +174,28 @@ TEST(CliPorts, APortThatCannotBeOpenedIsExitThreeNamingTheDevice) {
   ::close(held);
   EXPECT_EQ(busy.code, 3);
   EXPECT_THAT(busy.err, HasSubstr("занят другой программой"));
+  EXPECT_TRUE(printer.Frames().empty());
+}
+
+TEST(CliPorts, APortThisUserMayNotOpenIsExitThreeNamingTheGroup) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to run the program as nobody";
+  }
+  Printer printer;
+  ASSERT_TRUE(printer.Started());
+  ASSERT_EQ(::chmod(printer.Device().c_str(), 0600), 0);
+  ASSERT_EQ(::chown(printer.Device().c_str(), 0, 0), 0);
+  Environment env;
+  env.SetCom(1, printer.Device());
+  env.AsNobody();
+  const CliRun status = env.Cli({"status", "-p", "COM1", "-b", "9600"});
+  EXPECT_EQ(status.code, 3);
+  EXPECT_THAT(status.err, HasSubstr("нет доступа к " + printer.Device() +
+                                    ": пользователь должен входить в группу dialout"));
+  const CliRun ports = env.Cli({"ports"});
+  EXPECT_EQ(ports.code, 0);
+  EXPECT_THAT(Lines(ports.out).at(0),
+              HasSubstr("нет доступа (пользователь должен входить в группу dialout)"));
   EXPECT_TRUE(printer.Frames().empty());
 }
 

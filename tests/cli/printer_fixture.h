@@ -21,6 +21,8 @@ class Printer {
   bool Started() const { return started_; }
   // The path that leads to its device (a symlink to the pty).
   const std::string& Path() const { return standIn_->LinkPath(); }
+  // The pty itself.
+  const std::string& Device() const { return standIn_->DevicePath(); }
   // The file it appends a line to for each frame accepted.
   const std::string& RecordPath() const { return standIn_->RecordPath(); }
   // The frames it accepted, in order: "cmd data-as-text", e.g. "74 W", "43 I0".
