@@ -244,6 +244,11 @@ void TApplication::Initialize() {
   }
   // The desktop's fonts, palette and style are not the window's: its layout is fixed.
   QGuiApplication::setDesktopSettingsAware(false);
+  // A desktop's theme plugin (qt6ct, KDE's) would still set its own style
+  // from the event loop and have the look swapped back under widgets that
+  // hold the old one: the generic theme, which takes nothing from the desktop.
+  qputenv("QT_QPA_PLATFORMTHEME", "generic");
+  qunsetenv("QT_STYLE_OVERRIDE");
   platform_->app = std::make_unique<QApplication>(argc_, argv_);
   QApplication::setQuitOnLastWindowClosed(false);
   vcl_qt::KeepLook();
