@@ -253,7 +253,8 @@ grep -q '/tmp/printer' <<<"$ports_out" || fail "tivlan-cli ports does not show C
 ! grep -q '/dev/tty' <<<"$ports_out" || fail "tivlan-cli ports shows a real device: $ports_out"
 echo "   tivlan-cli ports: COM1 on the stand-in, COM2..COM8 nowhere"
 status_out=$(in_root tivlan-cli status -p COM1 -b 9600 2>&1) || fail "tivlan-cli status: exit code $? ($status_out)"
-echo "   tivlan-cli status -p COM1 -b 9600: exit code 0"
+grep -q '00 00 00 00 00 00' <<<"$status_out" || fail "tivlan-cli status shows no six clear status bytes: $status_out"
+echo "   tivlan-cli status -p COM1 -b 9600: exit code 0, status 00 00 00 00 00 00"
 read_out=$(in_root tivlan-cli read -p COM1 -b 9600 2>"$run/read.err") ||
   fail "tivlan-cli read: exit code $? ($(cat "$run/read.err"))"
 expected_lines=$'ТОВ "Ромашка"\n\n\n\n\n\n\nДякуємо за покупку!'
