@@ -82,4 +82,5 @@ void TForm1::ShowDisconnected() {
   ComboBox1->SetEnabled(true);
   ComboBox2->SetEnabled(true);
   PortHandle = 0;
+  ShowPortTargets();  // the lists are usable again: show where each COM leads now
 }

@@ -155,6 +155,9 @@ TEST_F(Connection, APortThatDoesNotOpenIsReportedByItsCause) {
     EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
     ExpectDisconnected();
     EXPECT_EQ(form->PortHandle, -1);
+    // The port list's tooltip follows where COM3 leads now.
+    EXPECT_TRUE(form->ComboBox1->ItemHint(2).starts_with("COM3 → " + c.device))
+        << form->ComboBox1->ItemHint(2);
   }
   ::setenv("TIVLAN_COM3", printer.SlavePath().c_str(), 1);
   std::remove(file.c_str());
