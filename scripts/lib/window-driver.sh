@@ -60,11 +60,13 @@ wait_until() {
 
 # Starts Xvfb on a free display; sets DISPLAY and XVFB_PID. Xvfb picks the
 # display itself (-displayfd), so that tests starting at the same moment never
-# share one.
+# share one. -noreset: by default the server resets when its last client
+# leaves, and a program that connects during the reset (tivlan checks the
+# display with a connection of its own just before the window's) is refused.
 start_xvfb() {
   local number
   number=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
   XVFB_PID=$!
   if wait_until 10 test -s "$number"; then
     DISPLAY=":$(head -1 "$number")"
