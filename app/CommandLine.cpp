@@ -50,7 +50,7 @@ std::string VersionText() {
 }
 
 std::string NoDisplayText(const std::string& why) {
-  return "tivlan: no display to show the window on (" + why +
+  return "tivlan: the window needs a display (" + why +
          "): run it on a desktop, over ssh -X, or with scripts/run.sh, which brings its own\n";
 }
 

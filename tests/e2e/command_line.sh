@@ -50,7 +50,14 @@ run window
 check "without a display the window is not started: exit 1 (got $code, never a crash)" test "$code" -eq 1
 check "it says so in one line on stderr" test "$(lines "$work/window.err")" -eq 1
 check "that line says how to get a display" \
-  grep -q '^tivlan: no display .*: run it on a desktop, over ssh -X, or with scripts/run.sh, which brings its own$' "$work/window.err"
+  grep -q '^tivlan: the window needs a display (.*DISPLAY.*): run it on a desktop, over ssh -X, or with scripts/run.sh, which brings its own$' "$work/window.err"
 check "nothing on stdout" test ! -s "$work/window.out"
+
+# A display that names no X server: the same, with that display named.
+code=0
+"${no_display[@]}" DISPLAY=:4711 "$tivlan" >"$work/gone.out" 2>"$work/gone.err" || code=$?
+check "a display that cannot be opened: exit 1 (got $code)" test "$code" -eq 1
+check "it is named in one line on stderr" test "$(lines "$work/gone.err")" -eq 1
+check "the line names the display" grep -q '^tivlan: the window needs a display (.*:4711.*): run it' "$work/gone.err"
 
 exit $((failures > 0))
