@@ -66,15 +66,20 @@ void ErrorLine(std::string_view line) {
   Draw();
 }
 
+// Standard output may be the same terminal: the progress line steps aside for it too.
 void OutputLine(std::string_view line) {
+  Clear();
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+  Draw();
 }
 
 void Output(std::string_view text) {
+  Clear();
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+  Draw();
 }
 
 }  // namespace cli::console

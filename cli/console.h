@@ -19,7 +19,7 @@ void EndProgress();
 
 // One line on standard error.
 void ErrorLine(std::string_view line);
-// One line on standard output (progress is on standard error and stays).
+// One line on standard output.
 void OutputLine(std::string_view line);
 // Raw text on standard output.
 void Output(std::string_view text);
