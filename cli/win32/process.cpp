@@ -198,9 +198,9 @@ void RunAll(const std::vector<Child>& children, Listener& listener) {
     running[i].err.join();
     ::WaitForSingleObject(running[i].process, INFINITE);
     DWORD code = 0;
-    const bool known = ::GetExitCodeProcess(running[i].process, &code) != 0;
+    const bool gotCode = ::GetExitCodeProcess(running[i].process, &code) != 0;
     ::CloseHandle(running[i].process);
-    listener.OnExit(i, known ? static_cast<int>(code) : -1, known ? "" : "код завершения неизвестен");
+    listener.OnExit(i, gotCode ? static_cast<int>(code) : -1, gotCode ? "" : "код завершения не получен");
   }
 }
 
