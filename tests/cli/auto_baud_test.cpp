@@ -39,6 +39,19 @@ TEST(CliAutoBaud, FindsEachRateAndUsesItForTheJob) {
   EXPECT_EQ(std::count(frames.begin(), frames.end(), "74 W"), 2);  // one per run, status and read
 }
 
+TEST(CliAutoBaud, TheShortWaitIsForTheSearchOnlyAFixedRateWaitsAsLongAsEver) {
+  // A printer that takes a second to answer, at 9600 only.
+  Printer printer({"--baud", "9600", "--turnaround", "1000"});
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const CliRun fixed = env.Cli({"status", "-p", "COM1", "-b", "9600"});
+  EXPECT_EQ(fixed.code, 0) << fixed.err;
+  const CliRun searched = env.Cli({"status", "-p", "COM1", "-b", "auto", "--probe-wait", "200"});
+  EXPECT_EQ(searched.code, 2);
+  EXPECT_THAT(searched.err, HasSubstr("ожидание 200 мс на каждой"));
+}
+
 TEST(CliAutoBaud, NoRateAnsweringIsExitTwo) {
   Printer printer({"--fault", "silence"});
   ASSERT_TRUE(printer.Started());
