@@ -1,8 +1,9 @@
 #pragma once
 // The tool's one window: eight header lines, port and baud rate, connect,
 // write, read and close. Its controls and their places are the layout table
-// in Unit1Layout; the handlers are in Unit1.cpp (close, activation, results),
-// Connection.cpp (port, baud rate, connect) and HeaderLines.cpp (write, read).
+// in Unit1Layout; the handlers are in Unit1.cpp (close, the platform's close
+// requests, activation, results, the port list's tooltips), Connection.cpp
+// (port, baud rate, connect) and HeaderLines.cpp (write, read).
 
 #include <cstdint>
 
