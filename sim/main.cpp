@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     case sim::ParseOutcome::Help:
       std::fputs(sim::HelpText().c_str(), stdout);
       return 0;
+    case sim::ParseOutcome::Version:
+      std::fputs(sim::VersionText().c_str(), stdout);
+      return 0;
     case sim::ParseOutcome::Error:
       return Fail(kExitBadUsage, error);
     case sim::ParseOutcome::Run:

@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "sim/line_speed.h"
+#include "tivlan_version.h"
 
 namespace sim {
 namespace {
@@ -164,6 +165,9 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& 
     if (arg == "--help" || arg == "-h") {
       return ParseOutcome::Help;
     }
+    if (arg == "--version") {
+      return ParseOutcome::Version;
+    }
     const OptionRow* option = FindOption(arg);
     if (option == nullptr) {
       error = "unknown argument '" + std::string(arg) + "' (see --help)";
@@ -224,6 +228,7 @@ std::string HelpText() {
       "  --fault KIND[@N]  misbehave on every exchange, or only on the Nth accepted host\n"
       "                    frame (counting from 1); may be given several times\n"
       "  --help            this text\n"
+      "  --version         print the version and exit\n"
       "\n"
       "Fault kinds:\n";
   for (const FaultInfo& info : kFaultTable) {
@@ -238,6 +243,10 @@ std::string HelpText() {
       "A frame with a wrong length byte or checksum is answered with 0x15.\n"
       "Bad options exit with code 2.\n";
   return text;
+}
+
+std::string VersionText() {
+  return "tivlan-printer-sim " + std::string(tivlan_version::kText) + "\n";
 }
 
 }  // namespace sim

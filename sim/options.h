@@ -39,11 +39,14 @@ struct Options {
   }
 };
 
-enum class ParseOutcome { Run, Help, Error };
+enum class ParseOutcome { Run, Help, Version, Error };
 
 // Parses argv; on Error, error holds a message for the operator.
 ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& error);
 
 std::string HelpText();
+
+// What --version prints: "tivlan-printer-sim 5.00" and a newline.
+std::string VersionText();
 
 }  // namespace sim

@@ -117,6 +117,12 @@ TEST(SimProcess, BadCommandLinesExitWith2AndSayWhy) {
   }
 }
 
+TEST(SimProcess, VersionIsTheProjectsOne) {
+  std::string out;
+  EXPECT_EQ(test_support::RunStandIn({"--version"}, &out), 0);
+  EXPECT_EQ(out, "tivlan-printer-sim 5.00\n");
+}
+
 TEST(SimProcess, HelpNamesEveryFaultKind) {
   std::string out;
   EXPECT_EQ(test_support::RunStandIn({"--help"}, &out), 0);
