@@ -214,13 +214,12 @@ in_root dpkg-query -L tivlan >"$run/installed.list" || fail "dpkg knows no files
 say "the installed programs"
 expect_output "tivlan --version" "tivlan $version" tivlan --version
 expect_output "tivlan-cli --version" "tivlan-cli $version" tivlan-cli --version
+expect_output "tivlan-printer-sim --version" "tivlan-printer-sim $version" tivlan-printer-sim --version
 help=$(in_root tivlan-cli --help) || fail "tivlan-cli --help: exit code $?"
 for word in ports status read write --json --trace 65; do
   grep -q -- "$word" <<<"$help" || fail "tivlan-cli --help does not mention '$word'"
 done
 echo "   tivlan-cli --help: $(wc -l <<<"$help") lines"
-in_root tivlan-printer-sim --help >/dev/null || fail "tivlan-printer-sim --help: exit code $?"
-echo "   tivlan-printer-sim --help: exit code 0"
 for page in tivlan tivlan-cli tivlan-printer-sim; do
   expect_output "man -w $page" "/usr/share/man/man1/$page.1.gz" man -w "$page"
   # The manual page explains every option the program's --help names, and for tivlan-cli every exit code.
