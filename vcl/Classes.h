@@ -29,7 +29,6 @@ class TComponent : public TObject {
   explicit TComponent(TComponent* owner);
   ~TComponent() override;
 
-  TComponent* Owner() const { return owner_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
@@ -49,13 +48,8 @@ class TComponent : public TObject {
 };
 
 // A list of texts shown by a control; each control provides its own.
-class TStrings {
+class TStrings : public TObject {
  public:
-  TStrings() = default;
-  TStrings(const TStrings&) = delete;
-  TStrings& operator=(const TStrings&) = delete;
-  virtual ~TStrings() = default;
-
   virtual int Count() const = 0;
   // The text at index; throws std::out_of_range outside 0 .. Count() - 1.
   virtual std::string Strings(int index) const = 0;

@@ -1,9 +1,11 @@
-// What every platform shares: ownership of components, and the lists of
-// controls and tab stops that each holder keeps.
+// Components and controls: ownership, the lists of controls and tab stops
+// that each holder keeps, and every property, pushed to the peer when set.
+
+#include "vcl/Controls.h"
 
 #include <algorithm>
 
-#include "vcl/Controls.h"
+#include "vcl/Peers.h"
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
   if (owner_ != nullptr) {
@@ -31,6 +33,82 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
     }
   }
   return nullptr;
+}
+
+// ---- TControl
+
+TControl::TControl(TComponent* owner, std::unique_ptr<TControlPeer> peer)
+    : TComponent(owner), peer_(std::move(peer)) {}
+
+TControl::~TControl() {
+  if (parent_ != nullptr) {
+    parent_->Remove(this);
+    parent_ = nullptr;
+    // Out of the parent's widget first: the parent's may go before this one.
+    peer_->SetParent(nullptr);
+  }
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) {
+    return;
+  }
+  if (parent_ != nullptr) {
+    parent_->Remove(this);
+  }
+  parent_ = parent;
+  peer_->SetParent(parent_ != nullptr ? parent_->peer_.get() : nullptr);
+  peer_->SetBounds({left_, top_, width_, height_});
+  if (parent_ != nullptr) {
+    peer_->SetVisible(visible_);
+    parent_->Insert(this);
+  }
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  peer_->SetBounds({left_, top_, width_, height_});
+}
+
+void TControl::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  peer_->SetEnabled(enabled);
+}
+
+void TControl::SetVisible(bool visible) {
+  visible_ = visible;
+  // A control out of every parent stays hidden: shown, it would be a window of its own.
+  if (parent_ != nullptr) {
+    peer_->SetVisible(visible);
+  }
+}
+
+void TControl::Repaint() {
+  peer_->Repaint();
+}
+
+// ---- TWinControl
+
+TWinControl::TWinControl(TComponent* owner, std::unique_ptr<TControlPeer> peer, bool tabStop)
+    : TControl(owner, std::move(peer)), tabStop_(tabStop) {
+  Peer().SetTabStop(tabStop);
+}
+
+void TWinControl::SetTabStop(bool tabStop) {
+  tabStop_ = tabStop;
+  Peer().SetTabStop(tabStop);
+  TabOrderChanged();
+}
+
+void TWinControl::SetFocus() {
+  Peer().SetFocus();
+}
+
+bool TWinControl::Focused() const {
+  return Peer().Focused();
 }
 
 TWinControl::~TWinControl() {

@@ -1,11 +1,11 @@
 #pragma once
 // Controls: a rectangle in its parent, and controls that hold other controls.
 //
-// Every control owns one platform widget, its peer; the peer is defined by
-// the platform's files (vcl/qt/ for Qt) and never named here. Properties are
-// kept in the control and pushed to the peer when set, so the getters read
-// the control's own values. Positions are left and top within the parent's
-// client area, in pixels.
+// Every control owns one platform widget, its peer (vcl/Peers.h), which the
+// platform's files make (vcl/qt/, vcl/win32/). Properties are kept in the
+// control and pushed to the peer when set, so the getters read the control's
+// own values. Positions are left and top within the parent's client area, in
+// pixels.
 
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@
 
 #include "vcl/Classes.h"
 
-struct TControlPeer;  // the platform's widget of one control
+class TControlPeer;  // the platform's widget of one control
 class TWinControl;
 
 class TControl : public TComponent {

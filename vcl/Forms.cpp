@@ -1,11 +1,233 @@
-// What every platform's forms and application object do alike: the
-// application keeps track of its main form and of the form that is active; a
-// form runs its activation event once per becoming active, and closing the
-// main form ends the application. A close that the platform asks for waits
-// until no event handler and no message box runs, so that it never cuts into
-// the middle of a handler's work (an exchange with a device, say).
+// Forms, the screen and the application object. The application keeps
+// track of its main form and of the form that is active; a form runs its
+// activation event once per becoming active, and closing the main form ends
+// the application. A close that the platform asks for waits until no event
+// handler and no message box runs, so that it never cuts into the middle of
+// a handler's work (an exchange with a device, say).
 
 #include "vcl/Forms.h"
+
+#include <algorithm>
+
+#include "vcl/Peers.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The border style's and icons' frame: fixed-size styles have no sizing
+// border; a tool window has a small caption bar and, without a system menu,
+// no buttons on it at all; only a dialog has a help button, and a dialog or
+// a tool window never minimizes or maximizes.
+TFrameTraits FrameOf(TFormBorderStyle style, TBorderIcons icons) {
+  const bool tool = style == bsToolWindow || style == bsSizeToolWin;
+  const bool dialog = style == bsDialog;
+  const bool systemMenu = style != bsNone && (icons & biSystemMenu) != 0;
+  const bool boxes = systemMenu && !tool && !dialog;
+  return {.frameless = style == bsNone,
+          .sizeable = style == bsSizeable || style == bsSizeToolWin,
+          .tool = tool,
+          .dialog = dialog,
+          .systemMenu = systemMenu,
+          .closeButton = systemMenu,
+          .minimizeButton = boxes && (icons & biMinimize) != 0,
+          .maximizeButton = boxes && (icons & biMaximize) != 0,
+          .helpButton = systemMenu && dialog && (icons & biHelp) != 0};
+}
+
+// The file's name without its folder and its extension.
+std::string TitleOf(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("\\/") + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) {
+    name.erase(dot);
+  }
+  return name;
+}
+
+TScreen theScreen;
+
+}  // namespace
+
+TScreen* Screen = &theScreen;
+
+void TScreen::SetCursor(TCursor cursor) {
+  if (cursor == cursor_) {
+    return;
+  }
+  cursor_ = cursor;
+  vcl_platform::ShowCursor(cursor);
+}
+
+// ---- TForm
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, vcl_platform::MakePeer(*this), false) {
+  SetVisible(false);
+  SetColor(color_);
+  ApplyFrame();
+}
+
+TForm::~TForm() {
+  // The controls go first, while the form's widget still holds theirs.
+  DestroyComponents();
+  if (Application != nullptr) {
+    Application->FormDestroyed(this);
+  }
+}
+
+TFormPeer& TForm::FormPeer() const {
+  return static_cast<TFormPeer&>(Peer());
+}
+
+void TForm::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  Peer().SetText(caption);
+}
+
+void TForm::SetColor(TColor color) {
+  color_ = color;
+  FormPeer().SetColor(color);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  borderStyle_ = style;
+  ApplyFrame();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  borderIcons_ = icons;
+  ApplyFrame();
+}
+
+void TForm::ApplyFrame() {
+  FormPeer().SetFrame(FrameOf(borderStyle_, borderIcons_));
+  SetBounds(Left(), Top(), Width(), Height());  // the frame around the client area changed
+}
+
+void TForm::Show() {
+  if (position_ != poDesigned) {
+    const TRect area = FormPeer().ScreenArea(position_ == poDesktopCenter);
+    const TRect frame = FormPeer().FrameBounds();
+    SetBounds(area.left + (area.width - frame.width) / 2, area.top + (area.height - frame.height) / 2,
+              Width(), Height());
+  }
+  SetVisible(true);
+  FormPeer().Show();
+  const auto chain = TabChain();
+  const auto first = std::find_if(chain.begin(), chain.end(),
+                                  [](const TWinControl* c) { return c->Enabled() && c->Visible(); });
+  if (first != chain.end()) {
+    (*first)->SetFocus();
+  }
+  FormPeer().Activate();
+}
+
+void TForm::Close() {
+  closing_ = true;
+  FormPeer().Close();
+  closing_ = false;
+}
+
+void TForm::TabOrderChanged() {
+  FormPeer().SetTabOrder(TabChain());
+}
+
+void TForm::Activated() {
+  if (Application != nullptr && !Application->FormActivated(this)) {
+    return;
+  }
+  FireEvent(onActivate_, this);
+}
+
+bool TForm::CloseAsked() {
+  if (closing_) {
+    return true;
+  }
+  if (Application != nullptr) {
+    Application->CloseRequested(this);
+    return false;
+  }
+  return onClose_ == nullptr;
+}
+
+void TForm::Closed() {
+  SetVisible(false);
+  if (Application != nullptr && Application->MainForm() == this) {
+    Application->Terminate();
+  }
+}
+
+// ---- TApplication
+
+TApplication::TApplication(int argc, char** argv)
+    : TComponent(nullptr),
+      platform_(vcl_platform::MakeApplicationPeer(argc, argv)),
+      title_(TitleOf(vcl_platform::ProgramPath(argc, argv))),
+      previous_(Application) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  platform_.reset();
+  if (Application == this) {
+    Application = previous_;
+  }
+}
+
+void TApplication::Initialize() {
+  platform_->Initialize();
+}
+
+void TApplication::Run() {
+  Initialize();
+  if (terminated_) {
+    return;
+  }
+  if (mainForm_ != nullptr) {
+    mainForm_->Show();
+  }
+  if (terminated_) {
+    return;
+  }
+  running_ = true;
+  platform_->RunLoop();
+  running_ = false;
+  terminated_ = true;
+  // The loop ended from outside (the desktop session ends): a close that waits runs now.
+  DeliverClose();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  // Only a running loop is told: told before, the platform would end the
+  // next message box at once. Run, not yet looping, sees terminated_.
+  if (running_) {
+    platform_->Quit();
+  }
+}
+
+void TApplication::ProcessMessages() {
+  if (!platform_->ProcessMessages()) {
+    terminated_ = true;
+  }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  std::string text = error.what();
+  // The report ends its text with a full stop.
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+    text += '.';
+  }
+  Initialize();
+  const TEventScope scope;
+  platform_->ShowError(text, title_);
+}
+
+bool TApplication::SetIcon(const std::string& name) {
+  Initialize();
+  return platform_->SetIcon(name);
+}
 
 void TApplication::FormCreated(TForm* form) {
   if (mainForm_ == nullptr) {
@@ -24,7 +246,7 @@ bool TApplication::FormActivated(TForm* form) {
 void TApplication::CloseRequested(TForm* form) {
   closeWaiting_ = form;
   if (busy_ == 0) {
-    PostDeliverClose();
+    platform_->PostDeliverClose();
   }
 }
 
@@ -53,30 +275,7 @@ void TApplication::FormDestroyed(TForm* form) {
   }
 }
 
-void TForm::Activated() {
-  if (Application != nullptr && !Application->FormActivated(this)) {
-    return;
-  }
-  FireEvent(onActivate_, this);
-}
-
-bool TForm::CloseAsked() {
-  if (closing_) {
-    return true;
-  }
-  if (Application != nullptr) {
-    Application->CloseRequested(this);
-    return false;
-  }
-  return onClose_ == nullptr;
-}
-
-void TForm::Closed() {
-  SetVisible(false);
-  if (Application != nullptr && Application->MainForm() == this) {
-    Application->Terminate();
-  }
-}
+// ---- Events
 
 TEventScope::TEventScope() : application_(Application) {
   if (application_ != nullptr) {
@@ -86,7 +285,7 @@ TEventScope::TEventScope() : application_(Application) {
 
 TEventScope::~TEventScope() {
   if (application_ != nullptr && --application_->busy_ == 0 && application_->closeWaiting_ != nullptr) {
-    application_->PostDeliverClose();
+    application_->platform_->PostDeliverClose();
   }
 }
 
@@ -97,8 +296,33 @@ void FireEvent(const TNotifyEvent& handler, TObject* sender) {
   }
 }
 
-namespace {
-TScreen theScreen;
-}  // namespace
+void TPeerEvents::Activated(TForm& form) {
+  form.Activated();
+}
 
-TScreen* Screen = &theScreen;
+bool TPeerEvents::CloseAsked(TForm& form) {
+  return form.CloseAsked();
+}
+
+void TPeerEvents::Closed(TForm& form) {
+  form.Closed();
+}
+
+void TPeerEvents::CloseRequested(TForm& form) {
+  if (Application != nullptr) {
+    Application->CloseRequested(&form);
+  }
+}
+
+void TPeerEvents::SessionEnds(TForm& form) {
+  if (Application != nullptr && Application->MainForm() == &form) {
+    Application->CloseRequested(&form);
+    Application->DeliverClose();
+  }
+}
+
+void TPeerEvents::DeliverClose() {
+  if (Application != nullptr) {
+    Application->DeliverClose();
+  }
+}

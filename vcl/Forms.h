@@ -25,6 +25,9 @@ using TBorderIcons = uint8_t;
 
 enum TPosition : uint8_t { poDesigned, poDesktopCenter, poScreenCenter };
 
+class TApplicationPeer;
+class TFormPeer;
+
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
@@ -36,19 +39,15 @@ class TForm : public TWinControl {
   int ClientHeight() const { return Height(); }
   void SetClientWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
   void SetClientHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
-  // Left and top are the position on the screen; width and height are the client area's.
-  void SetBounds(int left, int top, int width, int height) override;
+  // A form's bounds: left and top are the position on the screen; width and
+  // height are the client area's. Fixed-size border styles fix that size.
   TColor Color() const { return color_; }
   void SetColor(TColor color);
-  TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle style);
-  TBorderIcons BorderIcons() const { return borderIcons_; }
   void SetBorderIcons(TBorderIcons icons);
-  TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }
   // Runs when the form becomes the application's active form; switching to
   // another program and back, or closing a message box, does not run it.
-  const TNotifyEvent& OnActivate() const { return onActivate_; }
   void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
 
   // Runs when the platform asks the form to close: the window's close button,
@@ -68,14 +67,16 @@ class TForm : public TWinControl {
   void TabOrderChanged() override;
 
  private:
-  friend struct TControlPeer;
+  friend struct TPeerEvents;
   friend class TApplication;
-  // Called by the peer when the platform activates the window, or asks it
-  // to close (true when the window may close at once: Close asked for it).
+  TFormPeer& FormPeer() const;
+  // The peer reports that the platform activated the window, or asks it to
+  // close (true when the window may close at once: Close asked for it).
   void Activated();
   bool CloseAsked();
   // The window has closed.
   void Closed();
+  void ApplyFrame();
 
   std::string caption_;
   TColor color_ = clBtnFace;
@@ -154,9 +155,8 @@ class TApplication : public TComponent {
 
  private:
   friend class TForm;
-  friend struct TControlPeer;
+  friend struct TPeerEvents;
   friend class TEventScope;
-  struct Platform;
   void FormCreated(TForm* form);
   bool FormActivated(TForm* form);  // true when it was not the active form before
   void FormDestroyed(TForm* form);
@@ -166,11 +166,8 @@ class TApplication : public TComponent {
   // Runs the close that waits, when nothing runs; the platform calls it
   // again and again from its loop (PostDeliverClose) until it is done.
   void DeliverClose();
-  // The platform's way to call DeliverClose from its message loop soon.
-  void PostDeliverClose();
 
-  int argc_;
-  char** argv_;
+  std::unique_ptr<TApplicationPeer> platform_;
   std::string title_;
   TForm* mainForm_ = nullptr;
   TForm* activeForm_ = nullptr;
@@ -178,7 +175,6 @@ class TApplication : public TComponent {
   bool running_ = false;  // inside Run's message loop
   int busy_ = 0;          // event handlers and message boxes running now
   TForm* closeWaiting_ = nullptr;
-  std::unique_ptr<Platform> platform_;
   TApplication* previous_;
 };
 

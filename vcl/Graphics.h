@@ -1,8 +1,8 @@
 #pragma once
 // Colours and brushes.
 //
-// A colour is 0x00BBGGRR, as the original library stored it; system colours
-// have the top byte 0xFF and the index of the system colour below it.
+// A colour is 0x00BBGGRR; system colours have the top byte 0xFF and the
+// index of the system colour below it.
 
 #include <cstdint>
 #include <functional>

@@ -7,6 +7,8 @@
 
 #include "vcl/Controls.h"
 
+class TComboBoxPeer;
+
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* owner);
@@ -76,7 +78,6 @@ class TComboBox : public TWinControl {
   explicit TComboBox(TComponent* owner);
   ~TComboBox() override;
 
-  TComboBoxStyle Style() const { return style_; }
   void SetStyle(TComboBoxStyle style);
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int itemHeight);
@@ -94,6 +95,8 @@ class TComboBox : public TWinControl {
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
  private:
+  TComboBoxPeer& ComboPeer() const;
+
   TComboBoxStyle style_ = csDropDown;
   int itemHeight_ = 0;
   std::unique_ptr<TStrings> items_;

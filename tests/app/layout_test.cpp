@@ -212,7 +212,7 @@ TEST_F(Layout, TheWindowIsAFixedToolWindowCentredOnTheDesktop) {
   const TRgb face = ColorToRGB(clBtnFace);
   EXPECT_EQ(window->palette().color(QPalette::Window), QColor(face.red, face.green, face.blue));
   EXPECT_EQ(form->Color(), clBtnFace);
-  const QFont font = form->Edit1->Peer().widget->font();
+  const QFont font = QtWidget(*form->Edit1)->font();
   EXPECT_EQ(font.pixelSize(), 11);
   EXPECT_EQ(font.families(), (QStringList{"MS Sans Serif", "Liberation Sans"}));
 }

@@ -128,7 +128,7 @@ TEST_F(Win32Forms, TheClosedComboBoxShowsTheSelectedItemsHint) {
   combo->SetItemHint(1, "второй");
   EXPECT_EQ(combo->ItemHint(1), "второй");
   combo->SetItemIndex(1);
-  const HWND tooltip = combo->Peer().tooltip;
+  const HWND tooltip = Win32PeerOfControl(*combo).tooltip;
   ASSERT_NE(tooltip, nullptr);
   wchar_t text[80] = {};
   TTTOOLINFOW tool{};

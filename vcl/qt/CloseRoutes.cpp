@@ -20,7 +20,7 @@
 #include <csignal>
 
 #include "vcl/Forms.h"
-#include "vcl/qt/QtPeer.h"
+#include "vcl/Peers.h"
 #include "vcl/qt/QtPlatform.h"
 
 namespace {
@@ -41,7 +41,7 @@ void AskMainFormToClose() {
     return;
   }
   if (TForm* form = Application->MainForm(); form != nullptr) {
-    TControlPeer::CloseRequested(*form);
+    TPeerEvents::CloseRequested(*form);
   } else {
     Application->Terminate();
   }
@@ -79,8 +79,8 @@ class BlockedCloseFilter : public QAbstractNativeEventFilter {
     if (modal == nullptr || target == nullptr || target == modal) {
       return false;  // Qt hands it to the widget itself
     }
-    if (TForm* form = TControlPeer::FormOf(target); form != nullptr) {
-      TControlPeer::CloseRequested(*form);
+    if (TForm* form = vcl_qt::FormOf(target); form != nullptr) {
+      TPeerEvents::CloseRequested(*form);
     }
     return false;
   }

@@ -1,4 +1,4 @@
-// Forms as top-level Qt widgets, and the application object over QApplication.
+// Forms as top-level Qt widgets, and the application over QApplication.
 //
 // Qt ends its event loop when the last ordinary window closes, but a tool
 // window does not count, and closing a message box over a tool window would
@@ -16,274 +16,207 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
-#include <algorithm>
-#include <filesystem>
 
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtPlatform.h"
-
-TApplication* Application = nullptr;
 
 namespace {
 
 class FormWidget : public QWidget {
  public:
-  explicit FormWidget(TForm& form) : form_(form) {}
+  explicit FormWidget(TForm& form) : form_(form) { setAutoFillBackground(true); }
   TForm& Form() const { return form_; }
 
  protected:
   bool event(QEvent* event) override {
     if (event->type() == QEvent::WindowActivate) {
-      TControlPeer::Activated(form_);
+      TPeerEvents::Activated(form_);
     }
     return QWidget::event(event);
   }
   void closeEvent(QCloseEvent* event) override {
-    if (!TControlPeer::CloseAsked(form_)) {
+    if (!TPeerEvents::CloseAsked(form_)) {
       event->ignore();  // OnClose decides, once nothing else runs
       return;
     }
     event->accept();
-    TControlPeer::Closed(form_);
+    TPeerEvents::Closed(form_);
   }
 
  private:
   TForm& form_;
 };
 
-// Fixed-size styles get a fixed size; a tool window has a small caption bar
-// and, without a system menu, no buttons on it at all.
-Qt::WindowFlags FlagsFor(TFormBorderStyle style, TBorderIcons icons) {
+Qt::WindowFlags FlagsFor(const TFrameTraits& frame) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
-  const bool tool = style == bsToolWindow || style == bsSizeToolWin;
-  if (tool) {
+  if (frame.tool) {
     flags |= Qt::Tool;
-  } else if (style == bsDialog) {
+  } else if (frame.dialog) {
     flags |= Qt::Dialog;
   }
-  if (style == bsNone) {
+  if (frame.frameless) {
     return flags | Qt::FramelessWindowHint;
   }
   flags |= Qt::WindowTitleHint;
-  if ((icons & biSystemMenu) != 0) {
-    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (!tool && style != bsDialog) {
-      if ((icons & biMinimize) != 0) {
-        flags |= Qt::WindowMinimizeButtonHint;
-      }
-      if ((icons & biMaximize) != 0) {
-        flags |= Qt::WindowMaximizeButtonHint;
-      }
-    }
-    if ((icons & biHelp) != 0 && style == bsDialog) {
-      flags |= Qt::WindowContextHelpButtonHint;
+  const std::pair<bool, Qt::WindowType> hints[] = {
+      {frame.systemMenu, Qt::WindowSystemMenuHint},
+      {frame.closeButton, Qt::WindowCloseButtonHint},
+      {frame.minimizeButton, Qt::WindowMinimizeButtonHint},
+      {frame.maximizeButton, Qt::WindowMaximizeButtonHint},
+      {frame.helpButton, Qt::WindowContextHelpButtonHint},
+  };
+  for (const auto& [on, hint] : hints) {
+    if (on) {
+      flags |= hint;
     }
   }
   return flags;
 }
 
-bool IsFixedSize(TFormBorderStyle style) {
-  return style == bsSingle || style == bsDialog || style == bsToolWindow;
-}
-
-// The program file's name without its extension: the title of the application's message boxes.
-std::string TitleFromProgram(int argc, char** argv) {
-  if (argc < 1 || argv == nullptr || argv[0] == nullptr) {
-    return {};
+class ApplicationPeer : public TApplicationPeer {
+ public:
+  ApplicationPeer(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  ~ApplicationPeer() override {
+    // Before the QApplication goes.
+    deliver_.reset();
+    routes_.reset();
   }
-  return std::filesystem::path(argv[0]).stem().string();
-}
+
+  void Initialize() override {
+    if (QApplication::instance() != nullptr) {
+      return;
+    }
+    // The desktop's fonts, palette and style are not the window's: its layout is fixed.
+    QGuiApplication::setDesktopSettingsAware(false);
+    // A desktop's theme plugin (qt6ct, KDE's) would still set its own style
+    // from the event loop and have the look swapped back under widgets that
+    // hold the old one: the generic theme, which takes nothing from the desktop.
+    qputenv("QT_QPA_PLATFORMTHEME", "generic");
+    qunsetenv("QT_STYLE_OVERRIDE");
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    QApplication::setQuitOnLastWindowClosed(false);
+    vcl_qt::KeepLook();
+    routes_ = std::make_unique<vcl_qt::CloseRoutes>();
+  }
+  void RunLoop() override { QApplication::exec(); }
+  void Quit() override { QCoreApplication::exit(0); }
+  bool ProcessMessages() override {
+    QCoreApplication::processEvents();
+    return true;
+  }
+  void PostDeliverClose() override {
+    if (QCoreApplication::instance() == nullptr) {
+      return;
+    }
+    if (!deliver_) {
+      deliver_ = std::make_unique<QTimer>();
+      deliver_->setSingleShot(true);
+      deliver_->setInterval(0);
+      QObject::connect(deliver_.get(), &QTimer::timeout, [] { TPeerEvents::DeliverClose(); });
+    }
+    deliver_->start();
+  }
+  bool SetIcon(const std::string& name) override {
+    const QString path = QStringLiteral(":/vcl/icons/%1.png").arg(vcl_qt::FromUtf8(name));
+    if (!QFile::exists(path)) {
+      return false;
+    }
+    QApplication::setWindowIcon(QIcon(path));
+    return true;
+  }
+  void ShowError(const std::string& text, const std::string& title) override {
+    QMessageBox box(QMessageBox::Critical, vcl_qt::FromUtf8(title), vcl_qt::FromUtf8(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    vcl_qt::ApplyLook(box);
+    box.exec();
+  }
+
+ private:
+  int argc_;  // QApplication keeps a reference to it
+  char** argv_;
+  std::unique_ptr<QApplication> app_;  // none when someone else made it
+  std::unique_ptr<vcl_qt::CloseRoutes> routes_;
+  std::unique_ptr<QTimer> deliver_;  // runs the close that waits, from the loop
+};
 
 }  // namespace
 
-void TControlPeer::Activated(TForm& form) {
-  form.Activated();
-}
-bool TControlPeer::CloseAsked(TForm& form) {
-  return form.CloseAsked();
-}
-void TControlPeer::Closed(TForm& form) {
-  form.Closed();
-}
-void TControlPeer::CloseRequested(TForm& form) {
-  if (Application != nullptr) {
-    Application->CloseRequested(&form);
-  }
-}
-TForm* TControlPeer::FormOf(QWidget* widget) {
-  auto* form = dynamic_cast<FormWidget*>(widget);
-  return form != nullptr ? &form->Form() : nullptr;
-}
+std::unique_ptr<TFormPeer> vcl_platform::MakePeer(TForm& form) {
+  class FormPeer : public QtPeerOf<TFormPeer> {
+   public:
+    explicit FormPeer(TForm& form) : QtPeerOf(new FormWidget(form)) {}
 
-// ---- TForm
-
-TForm::TForm(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(new FormWidget(*this)), false) {
-  QWidget* widget = QtWidget(*this);
-  widget->setAutoFillBackground(true);
-  SetVisible(false);
-  SetColor(color_);
-  SetBorderStyle(borderStyle_);
-}
-
-TForm::~TForm() {
-  // The controls go first, while the form's widget still holds theirs.
-  DestroyComponents();
-  if (Application != nullptr) {
-    Application->FormDestroyed(this);
-  }
-}
-
-void TForm::SetCaption(const std::string& caption) {
-  caption_ = caption;
-  QtWidget(*this)->setWindowTitle(QString::fromStdString(caption));
-}
-
-void TForm::SetColor(TColor color) {
-  color_ = color;
-  QWidget* widget = QtWidget(*this);
-  QPalette palette = widget->palette();
-  const TRgb rgb = ColorToRGB(color);
-  palette.setColor(QPalette::Window, QColor(rgb.red, rgb.green, rgb.blue));
-  widget->setPalette(palette);
-}
-
-void TForm::SetBorderStyle(TFormBorderStyle style) {
-  borderStyle_ = style;
-  QWidget* widget = QtWidget(*this);
-  const bool shown = widget->isVisible();
-  widget->setWindowFlags(FlagsFor(borderStyle_, borderIcons_));  // hides the window
-  SetBounds(Left(), Top(), Width(), Height());
-  if (shown) {
-    widget->show();
-  }
-}
-
-void TForm::SetBorderIcons(TBorderIcons icons) {
-  borderIcons_ = icons;
-  SetBorderStyle(borderStyle_);
-}
-
-void TForm::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
-  QWidget* widget = QtWidget(*this);
-  if (IsFixedSize(borderStyle_)) {
-    widget->setFixedSize(Width(), Height());
-  } else {
-    widget->setMinimumSize(0, 0);
-    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    widget->resize(Width(), Height());
-  }
-}
-
-void TForm::Show() {
-  QWidget* widget = QtWidget(*this);
-  if (position_ != poDesigned) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = position_ == poDesktopCenter ? screen->virtualGeometry() : screen->geometry();
-      const int left = area.left() + (area.width() - Width()) / 2;
-      const int top = area.top() + (area.height() - Height()) / 2;
-      SetBounds(left, top, Width(), Height());
+    void SetText(const std::string& text) override { Widget()->setWindowTitle(vcl_qt::FromUtf8(text)); }
+    void SetBounds(const TRect& bounds) override {
+      QWidget* widget = Widget();
+      widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+      if (fixedSize_) {
+        widget->setFixedSize(bounds.width, bounds.height);
+      } else {
+        widget->setMinimumSize(0, 0);
+        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        widget->resize(bounds.width, bounds.height);
+      }
     }
-  }
-  SetVisible(true);
-  widget->show();
-  const auto chain = TabChain();
-  const auto first = std::find_if(chain.begin(), chain.end(),
-                                  [](const TWinControl* c) { return c->Enabled() && c->Visible(); });
-  if (first != chain.end()) {
-    (*first)->SetFocus();
-  }
-  widget->raise();
-  widget->activateWindow();
+    void SetFrame(const TFrameTraits& frame) override {
+      fixedSize_ = !frame.sizeable && !frame.frameless;
+      QWidget* widget = Widget();
+      const bool shown = widget->isVisible();
+      widget->setWindowFlags(FlagsFor(frame));  // hides the window
+      if (shown) {
+        widget->show();
+      }
+    }
+    void SetColor(TColor color) override {
+      QPalette palette = Widget()->palette();
+      const TRgb rgb = ColorToRGB(color);
+      palette.setColor(QPalette::Window, QColor(rgb.red, rgb.green, rgb.blue));
+      Widget()->setPalette(palette);
+    }
+    TRect ScreenArea(bool wholeDesktop) const override {
+      const QScreen* screen = QGuiApplication::primaryScreen();
+      if (screen == nullptr) {
+        return {0, 0, 0, 0};
+      }
+      const QRect area = wholeDesktop ? screen->virtualGeometry() : screen->geometry();
+      return {area.left(), area.top(), area.width(), area.height()};
+    }
+    TRect FrameBounds() const override {
+      const QRect client = Widget()->geometry();
+      return {client.left(), client.top(), client.width(), client.height()};
+    }
+    void Show() override { Widget()->show(); }
+    void Activate() override {
+      Widget()->raise();
+      Widget()->activateWindow();
+    }
+    void Close() override { Widget()->close(); }
+    void SetTabOrder(const std::vector<TWinControl*>& chain) override {
+      for (std::size_t i = 1; i < chain.size(); ++i) {
+        QWidget::setTabOrder(QtWidget(*chain[i - 1]), QtWidget(*chain[i]));
+      }
+    }
+
+   private:
+    bool fixedSize_ = false;
+  };
+  return std::make_unique<FormPeer>(form);
 }
 
-void TForm::Close() {
-  closing_ = true;
-  QtWidget(*this)->close();
-  closing_ = false;
+std::unique_ptr<TApplicationPeer> vcl_platform::MakeApplicationPeer(int argc, char** argv) {
+  return std::make_unique<ApplicationPeer>(argc, argv);
 }
 
-void TForm::TabOrderChanged() {
-  const auto chain = TabChain();
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    QWidget::setTabOrder(QtWidget(*chain[i - 1]), QtWidget(*chain[i]));
-  }
+std::string vcl_platform::ProgramPath(int argc, char** argv) {
+  return argc >= 1 && argv != nullptr && argv[0] != nullptr ? std::string(argv[0]) : std::string();
 }
 
-// ---- TApplication
-
-struct TApplication::Platform {
-  std::unique_ptr<QApplication> app;  // none when someone else made it
-  std::unique_ptr<vcl_qt::CloseRoutes> routes;
-  ~Platform() { routes.reset(); }  // before the QApplication goes
-};
-
-TApplication::TApplication(int argc, char** argv)
-    : TComponent(nullptr),
-      argc_(argc),
-      argv_(argv),
-      title_(TitleFromProgram(argc, argv)),
-      platform_(std::make_unique<Platform>()),
-      previous_(Application) {
-  Application = this;
-}
-
-TApplication::~TApplication() {
-  DestroyComponents();
-  platform_.reset();
-  if (Application == this) {
-    Application = previous_;
-  }
-}
-
-void TApplication::Initialize() {
-  if (QApplication::instance() != nullptr) {
+void vcl_platform::ShowCursor(TCursor cursor) {
+  if (QApplication::instance() == nullptr) {
     return;
   }
-  // The desktop's fonts, palette and style are not the window's: its layout is fixed.
-  QGuiApplication::setDesktopSettingsAware(false);
-  // A desktop's theme plugin (qt6ct, KDE's) would still set its own style
-  // from the event loop and have the look swapped back under widgets that
-  // hold the old one: the generic theme, which takes nothing from the desktop.
-  qputenv("QT_QPA_PLATFORMTHEME", "generic");
-  qunsetenv("QT_STYLE_OVERRIDE");
-  platform_->app = std::make_unique<QApplication>(argc_, argv_);
-  QApplication::setQuitOnLastWindowClosed(false);
-  vcl_qt::KeepLook();
-  platform_->routes = std::make_unique<vcl_qt::CloseRoutes>();
-}
-
-bool TApplication::SetIcon(const std::string& name) {
-  Initialize();
-  const QString path = QStringLiteral(":/vcl/icons/%1.png").arg(QString::fromStdString(name));
-  if (!QFile::exists(path)) {
-    return false;
-  }
-  QApplication::setWindowIcon(QIcon(path));
-  return true;
-}
-
-void TApplication::PostDeliverClose() {
-  if (QCoreApplication::instance() == nullptr) {
-    return;
-  }
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [] {
-        if (Application != nullptr) {
-          Application->DeliverClose();
-        }
-      },
-      Qt::QueuedConnection);
-}
-
-void TScreen::SetCursor(TCursor cursor) {
-  if (cursor == cursor_ || QApplication::instance() == nullptr) {
-    return;
-  }
-  cursor_ = cursor;
   if (cursor == crHourGlass) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   } else {
@@ -292,49 +225,7 @@ void TScreen::SetCursor(TCursor cursor) {
   vcl_qt::FlushDisplay();
 }
 
-void TApplication::Run() {
-  Initialize();
-  if (terminated_) {
-    return;
-  }
-  if (mainForm_ != nullptr) {
-    mainForm_->Show();
-  }
-  if (!terminated_) {
-    running_ = true;
-    QApplication::exec();
-    running_ = false;
-    // The loop ended from outside (the desktop session ends): a close that waits runs now.
-    DeliverClose();
-  }
-}
-
-void TApplication::Terminate() {
-  terminated_ = true;
-  // Only a running loop is told: Qt would otherwise make every later modal
-  // box return at once. Run, not yet running, sees terminated_ and returns.
-  if (running_) {
-    QCoreApplication::exit(0);
-  }
-}
-
-void TApplication::ProcessMessages() {
-  QCoreApplication::processEvents();
-}
-
-void TApplication::ShowException(const std::exception& error) {
-  std::string text = error.what();
-  // The report ends its text with a full stop.
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
-    text += '.';
-  }
-  if (QApplication::instance() == nullptr) {
-    Initialize();
-  }
-  const TEventScope scope;
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), QString::fromStdString(text),
-                  QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  vcl_qt::ApplyLook(box);
-  box.exec();
+TForm* vcl_qt::FormOf(QWidget* widget) {
+  auto* form = dynamic_cast<FormWidget*>(widget);
+  return form != nullptr ? &form->Form() : nullptr;
 }

@@ -6,7 +6,12 @@
 #include <QWidget>
 #include <memory>
 
+class TForm;
+
 namespace vcl_qt {
+
+// The form whose window widget is, or nullptr.
+TForm* FormOf(QWidget* widget);
 
 // Sets the library's style, palette and font on the application, and keeps
 // them there whatever a desktop theme sets later. Needs the QApplication.
@@ -25,8 +30,6 @@ class CloseRoutes {
  public:
   CloseRoutes();
   ~CloseRoutes();
-  CloseRoutes(const CloseRoutes&) = delete;
-  CloseRoutes& operator=(const CloseRoutes&) = delete;
 
  private:
   struct State;

@@ -1,4 +1,4 @@
-// Labels, group boxes, edits, buttons and combo boxes over Qt widgets.
+// Labels, group boxes, edits, buttons and combo boxes as Qt widgets.
 
 #include "vcl/StdCtrls.h"
 
@@ -11,21 +11,13 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QValidator>
-#include <stdexcept>
 
-#include "platform/codepage.h"
-#include "vcl/Forms.h"
 #include "vcl/qt/QtPeer.h"
 
+using vcl_qt::FromUtf8;
+using vcl_qt::ToUtf8;
+
 namespace {
-
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToUtf8(const QString& text) {
-  return text.toUtf8().toStdString();
-}
 
 // ---- TLabel, TGroupBox
 
@@ -41,26 +33,7 @@ Qt::Alignment LabelAlignment(TAlignment alignment) {
   return Qt::AlignLeft | Qt::AlignTop;
 }
 
-QLabel* NewLabel() {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(LabelAlignment(taLeftJustify));
-  return label;
-}
-
 // ---- TEdit
-
-// Whether the operator may put the character into an edit. The edits hold
-// Windows-1251 text and nothing else, so a character outside it is refused
-// rather than turned into another one later; a one-line edit holds no
-// control characters either.
-bool MayType(QChar c) {
-  const char16_t u = c.unicode();
-  if (c.isSurrogate() || u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
-    return false;
-  }
-  return codepage::CanEncodeCp1251(u);
-}
 
 // Guards what the operator types, pastes or drops. The line edit validates
 // the whole new text after every change and undoes a change found invalid;
@@ -89,7 +62,7 @@ class EditGuard : public QValidator {
     }
     const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
     for (const QChar c : inserted) {
-      if (!MayType(c)) {
+      if (!MayTypeInEdit(c.unicode())) {
         return Invalid;  // refused whole: nothing is ever replaced
       }
     }
@@ -113,16 +86,6 @@ class EditGuard : public QValidator {
   QString before_;
   bool programText_ = false;
 };
-
-struct EditParts {
-  QLineEdit* line;
-  EditGuard* guard;
-};
-
-EditParts PartsOf(const TEdit& edit) {
-  auto* line = QtWidgetAs<QLineEdit>(edit);
-  return {line, static_cast<EditGuard*>(const_cast<QValidator*>(line->validator()))};
-}
 
 // ---- TButton
 
@@ -159,132 +122,112 @@ class ItemHeightDelegate : public QStyledItemDelegate {
   int height_;
 };
 
-class ComboItems : public TStrings {
- public:
-  explicit ComboItems(const TComboBox& combo) : combo_(combo) {}
-  int Count() const override { return static_cast<int>(Box()->count()); }
-  std::string Strings(int index) const override {
-    if (index < 0 || index >= Count()) {
-      throw std::out_of_range("TComboBox item index out of range");
-    }
-    return ToUtf8(Box()->itemText(index));
-  }
-  void Add(const std::string& text) override {
-    QComboBox* box = Box();
-    const int selected = box->currentIndex();
-    box->addItem(FromUtf8(text));
-    box->setCurrentIndex(selected);  // Qt would select the first item added; the selection stays as it was
-  }
-  void Clear() override { Box()->clear(); }
-
- private:
-  QComboBox* Box() const { return QtWidgetAs<QComboBox>(combo_); }
-  const TComboBox& combo_;
-};
-
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, std::make_unique<TControlPeer>(NewLabel())) {}
+std::unique_ptr<TLabelPeer> vcl_platform::MakePeer(TLabel&) {
+  class LabelPeer : public QtPeerOf<TLabelPeer> {
+   public:
+    LabelPeer() : QtPeerOf(new QLabel) {
+      Label()->setTextFormat(Qt::PlainText);
+      Label()->setAlignment(LabelAlignment(taLeftJustify));
+    }
+    void SetText(const std::string& text) override {
+      QString shown = FromUtf8(text);
+      shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      Label()->setText(shown);
+    }
+    void SetAlignment(TAlignment alignment) override { Label()->setAlignment(LabelAlignment(alignment)); }
 
-void TLabel::SetCaption(const std::string& caption) {
-  caption_ = caption;
-  QString shown = FromUtf8(caption);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QtWidgetAs<QLabel>(*this)->setText(shown);
+   private:
+    QLabel* Label() const { return static_cast<QLabel*>(Widget()); }
+  };
+  return std::make_unique<LabelPeer>();
 }
 
-void TLabel::SetAlignment(TAlignment alignment) {
-  alignment_ = alignment;
-  QtWidgetAs<QLabel>(*this)->setAlignment(LabelAlignment(alignment));
+std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TGroupBox&) {
+  class GroupBoxPeer : public QtPeerOf<TControlPeer> {
+   public:
+    GroupBoxPeer() : QtPeerOf(new QGroupBox) {}
+    void SetText(const std::string& text) override {
+      static_cast<QGroupBox*>(Widget())->setTitle(FromUtf8(text));
+    }
+  };
+  return std::make_unique<GroupBoxPeer>();
 }
 
-TGroupBox::TGroupBox(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(new QGroupBox), false) {}
+std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit& edit) {
+  class EditPeer : public QtPeerOf<TEditPeer> {
+   public:
+    explicit EditPeer(const TEdit& edit) : QtPeerOf(new QLineEdit) {
+      QLineEdit* line = Line();
+      guard_ = new EditGuard(line, edit);
+      line->setValidator(guard_);
+      QObject::connect(line, &QLineEdit::textChanged, guard_,
+                       [guard = guard_](const QString& text) { guard->Remember(text); });
+      QObject::connect(line, &QLineEdit::inputRejected, line, [] { QApplication::beep(); });
+    }
+    std::string Text() const override { return ToUtf8(Line()->text()); }
+    void SetText(const std::string& text) override {
+      guard_->SetProgramText(true);
+      Line()->setText(FromUtf8(text));
+      guard_->SetProgramText(false);
+      guard_->Remember(Line()->text());
+    }
 
-void TGroupBox::SetCaption(const std::string& caption) {
-  caption_ = caption;
-  QtWidgetAs<QGroupBox>(*this)->setTitle(FromUtf8(caption));
+   private:
+    QLineEdit* Line() const { return static_cast<QLineEdit*>(Widget()); }
+    EditGuard* guard_;
+  };
+  return std::make_unique<EditPeer>(edit);
 }
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner, std::make_unique<TControlPeer>(new QLineEdit), true) {
-  auto* line = QtWidgetAs<QLineEdit>(*this);
-  auto* guard = new EditGuard(line, *this);
-  line->setValidator(guard);
-  QObject::connect(line, &QLineEdit::textChanged, guard,
-                   [guard](const QString& text) { guard->Remember(text); });
-  QObject::connect(line, &QLineEdit::inputRejected, line, [] { QApplication::beep(); });
+std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TButton& button) {
+  class ButtonPeer : public QtPeerOf<TControlPeer> {
+   public:
+    explicit ButtonPeer(TButton& button) : QtPeerOf(new ButtonWidget) {
+      auto* widget = static_cast<QPushButton*>(Widget());
+      widget->setAutoDefault(false);
+      QObject::connect(widget, &QPushButton::clicked, widget, [&button] { TPeerEvents::Clicked(button); });
+    }
+    void SetText(const std::string& text) override {
+      static_cast<QPushButton*>(Widget())->setText(FromUtf8(text));
+    }
+  };
+  return std::make_unique<ButtonPeer>(button);
 }
 
-std::string TEdit::Text() const {
-  return ToUtf8(QtWidgetAs<QLineEdit>(*this)->text());
-}
+std::unique_ptr<TComboBoxPeer> vcl_platform::MakePeer(TComboBox& combo) {
+  class ComboBoxPeer : public QtPeerOf<TComboBoxPeer> {
+   public:
+    explicit ComboBoxPeer(TComboBox& combo) : QtPeerOf(new QComboBox) {
+      // activated comes from the operator's choices only: a choice made by the program runs nothing.
+      QObject::connect(Box(), &QComboBox::activated, Box(), [&combo](int) { TPeerEvents::Changed(combo); });
+    }
+    int Count() const override { return static_cast<int>(Box()->count()); }
+    std::string Item(int index) const override { return ToUtf8(Box()->itemText(index)); }
+    void Add(const std::string& item) override {
+      const int selected = Box()->currentIndex();
+      Box()->addItem(FromUtf8(item));
+      Box()->setCurrentIndex(selected);  // Qt would select the first item added
+    }
+    void Clear() override { Box()->clear(); }
+    int Selected() const override { return Box()->currentIndex(); }
+    void Select(int index) override { Box()->setCurrentIndex(index); }
+    void SetStyle(TComboBoxStyle style) override { Box()->setEditable(style == csDropDown); }
+    void SetItemHeight(int height) override { Box()->setItemDelegate(new ItemHeightDelegate(Box(), height)); }
+    void ShowHints(const std::vector<std::string>& hints) override {
+      for (int i = 0; i < Box()->count(); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (index < hints.size() && !hints[index].empty()) {
+          Box()->setItemData(i, FromUtf8(hints[index]), Qt::ToolTipRole);
+        } else {
+          Box()->setItemData(i, QVariant(), Qt::ToolTipRole);
+        }
+      }
+    }
 
-void TEdit::SetText(const std::string& text) {
-  const EditParts parts = PartsOf(*this);
-  parts.guard->SetProgramText(true);
-  parts.line->setText(FromUtf8(text));
-  parts.guard->SetProgramText(false);
-  parts.guard->Remember(parts.line->text());
-}
-
-TButton::TButton(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(new ButtonWidget), true) {
-  auto* button = QtWidgetAs<QPushButton>(*this);
-  button->setAutoDefault(false);
-  QObject::connect(button, &QPushButton::clicked, button, [this] { FireEvent(onClick_, this); });
-}
-
-void TButton::SetCaption(const std::string& caption) {
-  caption_ = caption;
-  QtWidgetAs<QPushButton>(*this)->setText(FromUtf8(caption));
-}
-
-void TButton::Click() {
-  QtWidgetAs<QPushButton>(*this)->click();
-}
-
-TComboBox::TComboBox(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(new QComboBox), true),
-      items_(std::make_unique<ComboItems>(*this)) {
-  auto* box = QtWidgetAs<QComboBox>(*this);
-  SetStyle(style_);
-  // activated comes from the operator's choices only: a choice made by the program runs nothing.
-  QObject::connect(box, &QComboBox::activated, box, [this](int) { FireEvent(onChange_, this); });
-}
-
-TComboBox::~TComboBox() = default;
-
-void TComboBox::SetStyle(TComboBoxStyle style) {
-  style_ = style;
-  QtWidgetAs<QComboBox>(*this)->setEditable(style == csDropDown);
-}
-
-void TComboBox::SetItemHeight(int itemHeight) {
-  itemHeight_ = itemHeight;
-  auto* box = QtWidgetAs<QComboBox>(*this);
-  box->setItemDelegate(new ItemHeightDelegate(box, itemHeight));
-}
-
-int TComboBox::ItemIndex() const {
-  return QtWidgetAs<QComboBox>(*this)->currentIndex();
-}
-
-void TComboBox::SetItemIndex(int index) {
-  auto* box = QtWidgetAs<QComboBox>(*this);
-  box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
-}
-
-std::string TComboBox::Text() const {
-  return ToUtf8(QtWidgetAs<QComboBox>(*this)->currentText());
-}
-
-void TComboBox::SetItemHint(int index, const std::string& hint) {
-  auto* box = QtWidgetAs<QComboBox>(*this);
-  if (index >= 0 && index < box->count()) {
-    box->setItemData(index, FromUtf8(hint), Qt::ToolTipRole);
-  }
-}
-
-std::string TComboBox::ItemHint(int index) const {
-  return ToUtf8(QtWidgetAs<QComboBox>(*this)->itemData(index, Qt::ToolTipRole).toString());
+   private:
+    QComboBox* Box() const { return static_cast<QComboBox*>(Widget()); }
+  };
+  return std::make_unique<ComboBoxPeer>(combo);
 }

@@ -1,7 +1,5 @@
-// Controls over Win32 windows: the peer's window and its procedure,
-// geometry, enabling, visibility, parents, focus.
-
-#include "vcl/Controls.h"
+// The Win32 peers' windows: their procedure, the parking window, the
+// library's window classes and font, and texts between UTF-8 and UTF-16.
 
 #include "vcl/Forms.h"
 #include "vcl/win32/Win32Peer.h"
@@ -11,7 +9,7 @@ namespace {
 constexpr wchar_t kPeerProperty[] = L"TivlanPeer";
 
 LRESULT CALLBACK PeerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TControlPeer* peer = TControlPeer::Of(window);
+  Win32Peer* peer = Win32Peer::Of(window);
   if (peer == nullptr) {
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
@@ -47,20 +45,16 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case vcl_win32::kDeliverClose:
-      TControlPeer::DeliverClose();
+      TPeerEvents::DeliverClose();
       return 0;
-    case WM_COMMAND:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-      if (const HWND parent = ::GetParent(reinterpret_cast<HWND>(lParam));
-          parent != nullptr && parent != window) {
-        return ::SendMessageW(parent, message, wParam, lParam);
-      }
-      break;
     default:
       break;
+  }
+  const HWND parent =
+      vcl_win32::IsNotification(message) ? ::GetParent(reinterpret_cast<HWND>(lParam)) : nullptr;
+  if (LRESULT result = 0;
+      parent != window && vcl_win32::ForwardNotification(parent, message, wParam, lParam, result)) {
+    return result;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -147,39 +141,47 @@ HFONT UiFont() {
   return font;
 }
 
-HWND ParentWindowOf(const TControl& control) {
-  return Win32Window(control);
-}
-
-bool ForwardToForm(HWND holder, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool IsNotification(UINT message) {
   switch (message) {
     case WM_COMMAND:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
-      if (const HWND form = ::GetAncestor(holder, GA_ROOT); form != nullptr && form != holder) {
-        result = ::SendMessageW(form, message, wParam, lParam);
-        return true;
-      }
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
-  return false;
+}
+
+bool ForwardNotification(HWND target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (target == nullptr) {
+    return false;
+  }
+  result = ::SendMessageW(target, message, wParam, lParam);
+  return true;
+}
+
+void FillParentBackground(HWND window, HDC dc) {
+  // The parent chooses the background, as for a STATIC.
+  auto* brush = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(window), WM_CTLCOLORSTATIC,
+                                                        reinterpret_cast<WPARAM>(dc),
+                                                        reinterpret_cast<LPARAM>(window)));
+  RECT client{};
+  ::GetClientRect(window, &client);
+  ::FillRect(dc, &client, brush != nullptr ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
 }
 
 }  // namespace vcl_win32
 
-// ---- TControlPeer
+// ---- Win32Peer
 
-TControlPeer::TControlPeer(const wchar_t* windowClass, DWORD style, DWORD exStyle)
-    : windowClass_(windowClass) {
+Win32Peer::Win32Peer(const wchar_t* windowClass, DWORD style, DWORD exStyle) : windowClass_(windowClass) {
   const bool child = (style & WS_CHILD) != 0;
   Create(windowClass, style, exStyle, child ? vcl_win32::ParkingWindow() : nullptr);
 }
 
-TControlPeer::~TControlPeer() {
+Win32Peer::~Win32Peer() {
   if (tooltip != nullptr) {
     ::DestroyWindow(tooltip);
   }
@@ -189,7 +191,7 @@ TControlPeer::~TControlPeer() {
   }
 }
 
-void TControlPeer::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent) {
+void Win32Peer::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent) {
   window = ::CreateWindowExW(exStyle, windowClass, L"", style, 0, 0, 0, 0, parent, nullptr,
                              ::GetModuleHandleW(nullptr), nullptr);
   if (window == nullptr) {
@@ -201,7 +203,7 @@ void TControlPeer::Create(const wchar_t* windowClass, DWORD style, DWORD exStyle
   ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(vcl_win32::UiFont()), FALSE);
 }
 
-void TControlPeer::Recreate(DWORD style, DWORD exStyle) {
+void Win32Peer::Recreate(DWORD style, DWORD exStyle) {
   if (window == nullptr) {
     return;
   }
@@ -231,94 +233,6 @@ void TControlPeer::Recreate(DWORD style, DWORD exStyle) {
   ::ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-TControlPeer* TControlPeer::Of(HWND window) {
-  return window != nullptr ? static_cast<TControlPeer*>(::GetPropW(window, kPeerProperty)) : nullptr;
-}
-
-// ---- TControl
-
-TControl::TControl(TComponent* owner, std::unique_ptr<TControlPeer> peer)
-    : TComponent(owner), peer_(std::move(peer)) {}
-
-TControl::~TControl() {
-  if (parent_ != nullptr) {
-    parent_->Remove(this);
-    parent_ = nullptr;
-  }
-  // Back to the parking window first: the parent's window may go before this one.
-  if (peer_ && peer_->window != nullptr && (::GetWindowLongPtrW(peer_->window, GWL_STYLE) & WS_CHILD) != 0) {
-    ::ShowWindow(peer_->window, SW_HIDE);
-    ::SetParent(peer_->window, vcl_win32::ParkingWindow());
-  }
-}
-
-void TControl::SetParent(TWinControl* parent) {
-  if (parent == parent_) {
-    return;
-  }
-  if (parent_ != nullptr) {
-    parent_->Remove(this);
-  }
-  parent_ = parent;
-  const HWND window = peer_->window;
-  ::ShowWindow(window, SW_HIDE);
-  ::SetParent(window, parent_ != nullptr ? vcl_win32::ParentWindowOf(*parent_) : vcl_win32::ParkingWindow());
-  SetBounds(left_, top_, width_, height_);
-  if (parent_ != nullptr) {
-    ::SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ::ShowWindow(window, visible_ ? SW_SHOWNA : SW_HIDE);
-    parent_->Insert(this);
-  }
-}
-
-void TControl::SetBounds(int left, int top, int width, int height) {
-  left_ = left;
-  top_ = top;
-  width_ = width < 0 ? 0 : width;
-  height_ = height < 0 ? 0 : height;
-  ::MoveWindow(peer_->window, left_, top_, width_, height_ + peer_->extraHeight, TRUE);
-}
-
-void TControl::SetEnabled(bool enabled) {
-  enabled_ = enabled;
-  ::EnableWindow(peer_->window, enabled ? TRUE : FALSE);
-}
-
-void TControl::SetVisible(bool visible) {
-  visible_ = visible;
-  // A control out of every parent stays hidden in the parking window.
-  if (parent_ != nullptr) {
-    ::ShowWindow(peer_->window, visible ? SW_SHOWNA : SW_HIDE);
-  }
-}
-
-void TControl::Repaint() {
-  ::RedrawWindow(peer_->window, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-// ---- TWinControl
-
-TWinControl::TWinControl(TComponent* owner, std::unique_ptr<TControlPeer> peer, bool tabStop)
-    : TControl(owner, std::move(peer)), tabStop_(tabStop) {
-  SetTabStop(tabStop);
-}
-
-void TWinControl::SetTabStop(bool tabStop) {
-  tabStop_ = tabStop;
-  const HWND window = Win32Window(*this);
-  LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
-  if ((style & WS_CHILD) != 0) {
-    style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-    ::SetWindowLongPtrW(window, GWL_STYLE, style);
-  }
-  TabOrderChanged();
-}
-
-void TWinControl::SetFocus() {
-  ::SetFocus(Win32Window(*this));
-}
-
-bool TWinControl::Focused() const {
-  return ::GetFocus() == Win32Window(*this);
+Win32Peer* Win32Peer::Of(HWND window) {
+  return window != nullptr ? static_cast<Win32Peer*>(::GetPropW(window, kPeerProperty)) : nullptr;
 }

@@ -1,21 +1,10 @@
-// Colours: system colours from the system's own palette.
-
-#include "vcl/Graphics.h"
+// System colours from the system's own palette.
 
 #include <windows.h>
 
-TRgb ColorToRGB(TColor color) {
-  COLORREF value = 0;
-  switch (color) {
-    case clBtnFace:
-      value = ::GetSysColor(COLOR_BTNFACE);
-      break;
-    case clWindowText:
-      value = ::GetSysColor(COLOR_WINDOWTEXT);
-      break;
-    default:
-      value = static_cast<COLORREF>(color) & 0x00FFFFFF;
-      break;
-  }
+#include "vcl/Peers.h"
+
+TRgb vcl_platform::SystemColor(TColor color) {
+  const COLORREF value = ::GetSysColor(color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT);
   return {GetRValue(value), GetGValue(value), GetBValue(value)};
 }

@@ -25,27 +25,21 @@ constexpr DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
 
 // A label without word wrap: lines break at "\r\n" only, each aligned on its own. A STATIC window would wrap
 // a line that a wider font makes too long and push the last line out of sight.
-void PaintLabel(HWND window, const TLabel& label) {
+void PaintLabel(HWND window, const std::wstring& caption, TAlignment alignment) {
   PAINTSTRUCT paint{};
   const HDC dc = ::BeginPaint(window, &paint);
   RECT client{};
   ::GetClientRect(window, &client);
-  // The parent chooses the background and the text colour, as for a STATIC.
-  auto* background = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(window), WM_CTLCOLORSTATIC,
-                                                             reinterpret_cast<WPARAM>(dc),
-                                                             reinterpret_cast<LPARAM>(window)));
-  ::FillRect(dc, &client, background != nullptr ? background : ::GetSysColorBrush(COLOR_BTNFACE));
+  vcl_win32::FillParentBackground(window, dc);
   auto* font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
   font = font != nullptr ? font : vcl_win32::UiFont();
-  const std::wstring caption = Wide(label.Caption());
   const HFONT fitting = vcl_win32::FittingFont(dc, font, caption, client.right);
   const HGDIOBJ oldFont = ::SelectObject(dc, fitting);
   ::SetBkMode(dc, TRANSPARENT);
   TEXTMETRICW metrics{};
   ::GetTextMetricsW(dc, &metrics);
   int top = 0;
-  for (const vcl_win32::LabelLine& line :
-       vcl_win32::LayOutLabel(dc, caption, client.right, label.Alignment())) {
+  for (const vcl_win32::LabelLine& line : vcl_win32::LayOutLabel(dc, caption, client.right, alignment)) {
     vcl_win32::DrawLabelLine(dc, line, top);
     top += static_cast<int>(metrics.tmHeight);
   }
@@ -57,17 +51,6 @@ void PaintLabel(HWND window, const TLabel& label) {
 }
 
 // ---- TEdit
-
-// Whether the operator may put the character into a line that goes to the
-// printer: Windows-1251 must carry it, and control characters would be taken
-// for frame bytes there.
-bool MayType(wchar_t c) {
-  const auto u = static_cast<char16_t>(c);
-  if ((u >= 0xD800 && u <= 0xDFFF) || u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
-    return false;
-  }
-  return codepage::CanEncodeCp1251(u);
-}
 
 std::wstring ClipboardText(HWND owner) {
   std::wstring text;
@@ -97,7 +80,7 @@ bool GuardEdit(HWND window, UINT message, WPARAM wParam) {
       if (c < 0x20) {
         return false;
       }
-      if (!MayType(c)) {
+      if (!MayTypeInEdit(static_cast<char16_t>(c))) {
         ::MessageBeep(MB_OK);
         return true;
       }
@@ -106,7 +89,7 @@ bool GuardEdit(HWND window, UINT message, WPARAM wParam) {
     case WM_PASTE: {
       const std::wstring text = ClipboardText(window);
       for (const wchar_t c : text) {
-        if (!MayType(c)) {
+        if (!MayTypeInEdit(static_cast<char16_t>(c))) {
           ::MessageBeep(MB_OK);
           return true;
         }
@@ -136,48 +119,14 @@ DWORD ComboStyle(TComboBoxStyle style) {
   return kChild | WS_VSCROLL | (style == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
 }
 
-class ComboItems : public TStrings {
- public:
-  explicit ComboItems(const TComboBox& combo) : combo_(combo) {}
-  // The items' hints, by index; shorter than the items when the last have none.
-  std::vector<std::string> hints;
-  int Count() const override {
-    const LRESULT count = ::SendMessageW(Box(), CB_GETCOUNT, 0, 0);
-    return count > 0 ? static_cast<int>(count) : 0;
-  }
-  std::string Strings(int index) const override {
-    if (index < 0 || index >= Count()) {
-      throw std::out_of_range("TComboBox item index out of range");
-    }
-    const LRESULT length = ::SendMessageW(Box(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-    const LRESULT got = ::SendMessageW(Box(), CB_GETLBTEXT, static_cast<WPARAM>(index),
-                                       reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return vcl_win32::Utf8(text);
-  }
-  void Add(const std::string& text) override {
-    // CB_ADDSTRING leaves the selection as it was.
-    ::SendMessageW(Box(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
-  }
-  void Clear() override {
-    ::SendMessageW(Box(), CB_RESETCONTENT, 0, 0);
-    hints.clear();
-  }
-
- private:
-  HWND Box() const { return Win32Window(combo_); }
-  const TComboBox& combo_;
-};
-
 // The closed combo box shows the selected item's hint as its tooltip (a
 // tooltip per item of the dropped-down list would need the list's own
 // window, which the system makes and unmakes as it drops). The tooltip
 // covers the box and, for an editable box, its edit, which takes the mouse there.
-void ShowSelectedHint(TControlPeer& peer, const std::string& hint) {
+void ShowSelectedHint(Win32Peer& peer, const std::string& hint) {
   const HWND box = peer.window;
-  if (box == nullptr) {
-    return;
+  if (box == nullptr || (peer.tooltip == nullptr && hint.empty())) {
+    return;  // no tooltip is made before there is a hint to show
   }
   std::wstring text = Wide(hint);
   TTTOOLINFOW tool{};
@@ -218,215 +167,195 @@ void ShowSelectedHint(TControlPeer& peer, const std::string& hint) {
 
 }  // namespace
 
-// ---- TLabel
-
-TLabel::TLabel(TComponent* owner)
-    : TControl(owner, std::make_unique<TControlPeer>(L"STATIC", kChild | SS_LEFT, 0)) {
-  const HWND window = Win32Window(*this);
-  Peer().filter = [this, window](UINT message, WPARAM, LPARAM, LRESULT& result) {
-    if (message != WM_PAINT) {
-      return false;
+std::unique_ptr<TLabelPeer> vcl_platform::MakePeer(TLabel&) {
+  class LabelPeer : public Win32PeerOf<TLabelPeer> {
+   public:
+    LabelPeer() : Win32PeerOf(L"STATIC", kChild | SS_LEFT, 0) {
+      filter = [this](UINT message, WPARAM, LPARAM, LRESULT& result) {
+        if (message != WM_PAINT) {
+          return false;
+        }
+        PaintLabel(window, caption_, alignment_);
+        result = 0;
+        return true;
+      };
     }
-    PaintLabel(window, *this);
-    result = 0;
-    return true;
-  };
-}
-
-void TLabel::SetCaption(const std::string& caption) {
-  caption_ = caption;
-  ::SetWindowTextW(Win32Window(*this), Wide(caption).c_str());
-  ::InvalidateRect(Win32Window(*this), nullptr, TRUE);
-}
-
-void TLabel::SetAlignment(TAlignment alignment) {
-  alignment_ = alignment;
-  ::InvalidateRect(Win32Window(*this), nullptr, TRUE);
-}
-
-// ---- TGroupBox
-
-TGroupBox::TGroupBox(TComponent* owner)
-    : TWinControl(owner,
-                  std::make_unique<TControlPeer>(L"BUTTON", kChild | WS_CLIPCHILDREN | BS_GROUPBOX,
-                                                 WS_EX_CONTROLPARENT),
-                  false) {
-  const HWND box = Win32Window(*this);
-  Peer().filter = [box](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (message == WM_ERASEBKGND) {
-      // A group box paints its frame and caption only: inside, the form's colour.
-      const auto dc = reinterpret_cast<HDC>(wParam);
-      auto* brush = reinterpret_cast<HBRUSH>(
-          ::SendMessageW(::GetParent(box), WM_CTLCOLORSTATIC, wParam, reinterpret_cast<LPARAM>(box)));
-      RECT client{};
-      ::GetClientRect(box, &client);
-      ::FillRect(dc, &client, brush != nullptr ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
-      result = 1;
-      return true;
+    void SetText(const std::string& text) override {
+      caption_ = Wide(text);
+      ::SetWindowTextW(window, caption_.c_str());
+      ::InvalidateRect(window, nullptr, TRUE);
     }
-    // The controls inside report to the group box; the form is the one that listens.
-    return vcl_win32::ForwardToForm(box, message, wParam, lParam, result);
-  };
-}
-
-void TGroupBox::SetCaption(const std::string& caption) {
-  caption_ = caption;
-  ::SetWindowTextW(Win32Window(*this), Wide(caption).c_str());
-}
-
-// ---- TEdit
-
-TEdit::TEdit(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE),
-                  true) {
-  Peer().filter = [this](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-    const HWND window = Win32Window(*this);
-    if (message == WM_CHAR || message == WM_PASTE) {
-      // The limit as MaxLength says now (0: the system's largest), for what comes in.
-      ::SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+    void SetAlignment(TAlignment alignment) override {
+      alignment_ = alignment;
+      ::InvalidateRect(window, nullptr, TRUE);
     }
-    result = 0;
-    return GuardEdit(window, message, wParam);
+
+   private:
+    std::wstring caption_;
+    TAlignment alignment_ = taLeftJustify;
   };
-  Peer().command = [](WORD code) {
-    if (code == EN_MAXTEXT) {
-      ::MessageBeep(MB_OK);
+  return std::make_unique<LabelPeer>();
+}
+
+std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TGroupBox&) {
+  class GroupBoxPeer : public Win32PeerOf<TControlPeer> {
+   public:
+    GroupBoxPeer() : Win32PeerOf(L"BUTTON", kChild | WS_CLIPCHILDREN | BS_GROUPBOX, WS_EX_CONTROLPARENT) {
+      filter = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        if (message == WM_ERASEBKGND) {
+          // A group box paints its frame and caption only: inside, the form's colour.
+          vcl_win32::FillParentBackground(window, reinterpret_cast<HDC>(wParam));
+          result = 1;
+          return true;
+        }
+        // The controls inside report to the group box; the form is the one that listens.
+        if (!vcl_win32::IsNotification(message)) {
+          return false;
+        }
+        const HWND form = ::GetAncestor(window, GA_ROOT);
+        return form != window && vcl_win32::ForwardNotification(form, message, wParam, lParam, result);
+      };
     }
   };
+  return std::make_unique<GroupBoxPeer>();
 }
 
-std::string TEdit::Text() const {
-  return vcl_win32::WindowText(Win32Window(*this));
+std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit& edit) {
+  class EditPeer : public Win32PeerOf<TEditPeer> {
+   public:
+    explicit EditPeer(const TEdit& edit) : Win32PeerOf(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
+      filter = [this, &edit](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (message == WM_CHAR || message == WM_PASTE) {
+          // The limit as MaxLength says now (0: the system's largest), for what comes in.
+          ::SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(edit.MaxLength()), 0);
+        }
+        result = 0;
+        return GuardEdit(window, message, wParam);
+      };
+      command = [](WORD code) {
+        if (code == EN_MAXTEXT) {
+          ::MessageBeep(MB_OK);
+        }
+      };
+    }
+    // WM_SETTEXT is not held to the edit's limit: a text set by the program is shown whole.
+    std::string Text() const override { return vcl_win32::WindowText(window); }
+  };
+  return std::make_unique<EditPeer>(edit);
 }
 
-void TEdit::SetText(const std::string& text) {
-  // WM_SETTEXT is not held to the edit's limit: a text set by the program is shown whole.
-  ::SetWindowTextW(Win32Window(*this), Wide(text).c_str());
-}
-
-// ---- TButton
-
-TButton::TButton(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(L"BUTTON", kChild | BS_PUSHBUTTON, 0), true) {
-  Peer().command = [this](WORD code) {
-    if (code == BN_CLICKED) {
-      FireEvent(onClick_, this);
+std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TButton& button) {
+  class ButtonPeer : public Win32PeerOf<TControlPeer> {
+   public:
+    explicit ButtonPeer(TButton& button) : Win32PeerOf(L"BUTTON", kChild | BS_PUSHBUTTON, 0) {
+      command = [&button](WORD code) {
+        if (code == BN_CLICKED) {
+          TPeerEvents::Clicked(button);
+        }
+      };
+      filter = [this, &button](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        if (message == WM_GETDLGCODE) {
+          const auto* asked = reinterpret_cast<const MSG*>(lParam);
+          result = ::CallWindowProcW(systemProc, window, message, wParam, lParam);
+          if (asked != nullptr && IsEnter(asked->message, asked->wParam)) {
+            result |= DLGC_WANTMESSAGE;
+          }
+          return true;
+        }
+        if (IsEnter(message, wParam)) {
+          if (message == WM_KEYDOWN && (lParam & (1 << 30)) == 0) {  // not held down and repeating
+            TPeerEvents::Clicked(button);
+          }
+          result = 0;
+          return true;
+        }
+        return false;
+      };
     }
   };
-  Peer().filter = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (message == WM_GETDLGCODE) {
-      const auto* asked = reinterpret_cast<const MSG*>(lParam);
-      result = ::CallWindowProcW(Peer().systemProc, Win32Window(*this), message, wParam, lParam);
-      if (asked != nullptr && IsEnter(asked->message, asked->wParam)) {
-        result |= DLGC_WANTMESSAGE;
+  return std::make_unique<ButtonPeer>(button);
+}
+
+std::unique_ptr<TComboBoxPeer> vcl_platform::MakePeer(TComboBox& combo) {
+  class ComboBoxPeer : public Win32PeerOf<TComboBoxPeer> {
+   public:
+    explicit ComboBoxPeer(TComboBox& combo) : Win32PeerOf(L"COMBOBOX", ComboStyle(csDropDown), 0) {
+      extraHeight = kDropDownItems * 13 + 2;
+      // CBN_SELCHANGE comes from the operator's choices only: a choice made by the program runs nothing.
+      command = [this, &combo](WORD code) {
+        if (code == CBN_SELCHANGE) {
+          ShowSelectedHint(*this, HintOf(Selected()));
+          TPeerEvents::Changed(combo);
+        }
+      };
+    }
+
+    int Count() const override {
+      const LRESULT count = ::SendMessageW(window, CB_GETCOUNT, 0, 0);
+      return count > 0 ? static_cast<int>(count) : 0;
+    }
+    std::string Item(int index) const override {
+      const LRESULT length = ::SendMessageW(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+      std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+      const LRESULT got = ::SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                         reinterpret_cast<LPARAM>(text.data()));
+      text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+      return vcl_win32::Utf8(text);
+    }
+    // CB_ADDSTRING leaves the selection as it was.
+    void Add(const std::string& item) override {
+      ::SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+    }
+    void Clear() override { ::SendMessageW(window, CB_RESETCONTENT, 0, 0); }
+    int Selected() const override {
+      const LRESULT index = ::SendMessageW(window, CB_GETCURSEL, 0, 0);
+      return index == CB_ERR ? -1 : static_cast<int>(index);
+    }
+    void Select(int index) override {
+      ::SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+      ShowSelectedHint(*this, HintOf(index));
+    }
+    void SetStyle(TComboBoxStyle style) override {
+      if (style == style_) {
+        return;
       }
-      return true;
-    }
-    if (IsEnter(message, wParam)) {
-      if (message == WM_KEYDOWN && (lParam & (1 << 30)) == 0) {  // not held down and repeating
-        Click();
+      style_ = style;
+      // A combo box cannot change its kind: a new window takes the items over.
+      std::vector<std::string> items;
+      for (int i = 0; i < Count(); ++i) {
+        items.push_back(Item(i));
       }
-      result = 0;
-      return true;
+      const int selected = Selected();
+      const LONG_PTR tabStop = ::GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP;
+      Recreate(ComboStyle(style) | static_cast<DWORD>(tabStop), 0);
+      for (const std::string& item : items) {
+        Add(item);
+      }
+      Select(selected);
+      if (itemHeight_ > 0) {
+        SetItemHeight(itemHeight_);
+      }
     }
-    return false;
-  };
-}
-
-void TButton::SetCaption(const std::string& caption) {
-  caption_ = caption;
-  ::SetWindowTextW(Win32Window(*this), Wide(caption).c_str());
-}
-
-void TButton::Click() {
-  if (Enabled() && ::IsWindowEnabled(Win32Window(*this))) {
-    FireEvent(onClick_, this);
-  }
-}
-
-// ---- TComboBox
-
-TComboBox::TComboBox(TComponent* owner)
-    : TWinControl(owner, std::make_unique<TControlPeer>(L"COMBOBOX", ComboStyle(csDropDown), 0), true),
-      items_(std::make_unique<ComboItems>(*this)) {
-  Peer().extraHeight = kDropDownItems * 13 + 2;
-  // CBN_SELCHANGE comes from the operator's choices only: a choice made by the program runs nothing.
-  Peer().command = [this](WORD code) {
-    if (code == CBN_SELCHANGE) {
-      ShowSelectedHint(Peer(), ItemHint(ItemIndex()));
-      FireEvent(onChange_, this);
+    void SetItemHeight(int height) override {
+      itemHeight_ = height;
+      ::SendMessageW(window, CB_SETITEMHEIGHT, 0, height);
+      extraHeight = kDropDownItems * height + 2;
     }
+    void ShowHints(const std::vector<std::string>& hints) override {
+      hints_ = hints;
+      ShowSelectedHint(*this, HintOf(Selected()));
+    }
+
+   private:
+    std::string HintOf(int index) const {
+      return index >= 0 && static_cast<std::size_t>(index) < hints_.size()
+                 ? hints_[static_cast<std::size_t>(index)]
+                 : std::string();
+    }
+
+    TComboBoxStyle style_ = csDropDown;
+    int itemHeight_ = 0;
+    std::vector<std::string> hints_;
   };
-}
-
-TComboBox::~TComboBox() = default;
-
-void TComboBox::SetStyle(TComboBoxStyle style) {
-  if (style == style_) {
-    return;
-  }
-  style_ = style;
-  // A combo box cannot change its kind: a new window takes the items over.
-  const int count = items_->Count();
-  std::vector<std::string> items;
-  for (int i = 0; i < count; ++i) {
-    items.push_back(items_->Strings(i));
-  }
-  const int selected = ItemIndex();
-  const LONG_PTR tabStop = ::GetWindowLongPtrW(Win32Window(*this), GWL_STYLE) & WS_TABSTOP;
-  Peer().Recreate(ComboStyle(style) | static_cast<DWORD>(tabStop), 0);
-  for (const std::string& item : items) {
-    items_->Add(item);
-  }
-  SetItemIndex(selected);
-  if (itemHeight_ > 0) {
-    SetItemHeight(itemHeight_);
-  }
-  SetBounds(Left(), Top(), Width(), Height());
-}
-
-void TComboBox::SetItemHeight(int itemHeight) {
-  itemHeight_ = itemHeight;
-  if (itemHeight > 0) {
-    ::SendMessageW(Win32Window(*this), CB_SETITEMHEIGHT, 0, itemHeight);
-    Peer().extraHeight = kDropDownItems * itemHeight + 2;
-  }
-  SetBounds(Left(), Top(), Width(), Height());
-}
-
-int TComboBox::ItemIndex() const {
-  const LRESULT index = ::SendMessageW(Win32Window(*this), CB_GETCURSEL, 0, 0);
-  return index == CB_ERR ? -1 : static_cast<int>(index);
-}
-
-void TComboBox::SetItemIndex(int index) {
-  ::SendMessageW(Win32Window(*this), CB_SETCURSEL, index >= 0 && index < items_->Count() ? index : -1, 0);
-  if (Peer().tooltip != nullptr || !ItemHint(ItemIndex()).empty()) {
-    ShowSelectedHint(Peer(), ItemHint(ItemIndex()));
-  }
-}
-
-void TComboBox::SetItemHint(int index, const std::string& hint) {
-  if (index < 0 || index >= items_->Count()) {
-    return;
-  }
-  auto& hints = static_cast<ComboItems&>(*items_).hints;
-  if (static_cast<std::size_t>(index) >= hints.size()) {
-    hints.resize(static_cast<std::size_t>(index) + 1);
-  }
-  hints[static_cast<std::size_t>(index)] = hint;
-  if (index == ItemIndex()) {
-    ShowSelectedHint(Peer(), hint);
-  }
-}
-
-std::string TComboBox::ItemHint(int index) const {
-  const auto& hints = static_cast<const ComboItems&>(*items_).hints;
-  return index >= 0 && static_cast<std::size_t>(index) < hints.size() ? hints[static_cast<std::size_t>(index)]
-                                                                      : std::string();
-}
-
-std::string TComboBox::Text() const {
-  const int index = ItemIndex();
-  return index >= 0 ? items_->Strings(index) : std::string();
+  return std::make_unique<ComboBoxPeer>(combo);
 }

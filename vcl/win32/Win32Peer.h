@@ -1,6 +1,6 @@
 #pragma once
 // The Win32 side of a control: the one window it owns. Included by the
-// Win32 files of the form library only.
+// Win32 files of the form library and by tests that look at the windows.
 //
 // Every control's window exists from the control's construction on: while
 // it has no parent it waits, hidden, as a child of one parking window, and
@@ -13,14 +13,42 @@
 #include <string>
 
 #include "vcl/Controls.h"
+#include "vcl/Peers.h"
 
-class TForm;
+namespace vcl_win32 {
 
-struct TControlPeer {
-  TControlPeer(const wchar_t* windowClass, DWORD style, DWORD exStyle);
-  TControlPeer(const TControlPeer&) = delete;
-  TControlPeer& operator=(const TControlPeer&) = delete;
-  ~TControlPeer();
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
+std::string WindowText(HWND window);
+
+// Posted to the parking window: run the close that waits.
+constexpr UINT kDeliverClose = WM_APP + 0x10;
+
+// The hidden window that controls without a parent wait in.
+HWND ParkingWindow();
+// The window class of forms and of shapes; registered on first use.
+const wchar_t* FormClass();
+const wchar_t* ShapeClass();
+// "MS Sans Serif", 8 points: every control's font.
+HFONT UiFont();
+
+// The notifications a control sends to the window it sits in.
+bool IsNotification(UINT message);
+// Sends a notification on to target (the form, or the control's parent now); false without one.
+bool ForwardNotification(HWND target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Fills the window's client area as its parent paints behind its controls.
+void FillParentBackground(HWND window, HDC dc);
+
+}  // namespace vcl_win32
+
+// What every Win32 peer holds: its window, and how the library's window
+// procedure treats it.
+class Win32Peer {
+ public:
+  Win32Peer(const wchar_t* windowClass, DWORD style, DWORD exStyle);
+  Win32Peer(const Win32Peer&) = delete;
+  Win32Peer& operator=(const Win32Peer&) = delete;
+  virtual ~Win32Peer();
 
   HWND window = nullptr;
   // The system's own window procedure of a control class, called for
@@ -38,48 +66,55 @@ struct TControlPeer {
   // Re-creates the window with another style, keeping its parent, place, text and state.
   void Recreate(DWORD style, DWORD exStyle);
 
-  // The form's window events, passed on to the form and the application.
-  static void Activated(TForm& form);
-  static bool CloseAsked(TForm& form);  // true: the window closes now
-  static void Closed(TForm& form);
-  // The desktop session ends: the form's close runs now, unless a handler runs.
-  static void SessionEnds(TForm& form);
-  // Runs the close that waits (see TApplication::PostDeliverClose).
-  static void DeliverClose();
-
   // The peer of a window made by the library, or nullptr.
-  static TControlPeer* Of(HWND window);
+  static Win32Peer* Of(HWND window);
 
  private:
   void Create(const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent);
   std::wstring windowClass_;
 };
 
-namespace vcl_win32 {
+// A peer of the interface Peer over a window: what every control does.
+template <class Peer>
+class Win32PeerOf : public Peer, public Win32Peer {
+ public:
+  Win32PeerOf(const wchar_t* windowClass, DWORD style, DWORD exStyle)
+      : Win32Peer(windowClass, style, exStyle) {}
 
-// Posted to the parking window: run the close that waits.
-constexpr UINT kDeliverClose = WM_APP + 0x10;
+  void SetParent(TControlPeer* parent) override {
+    ::ShowWindow(window, SW_HIDE);
+    ::SetParent(window,
+                parent != nullptr ? dynamic_cast<Win32Peer&>(*parent).window : vcl_win32::ParkingWindow());
+    if (parent != nullptr) {
+      ::SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  void SetBounds(const TRect& bounds) override {
+    ::MoveWindow(window, bounds.left, bounds.top, bounds.width, bounds.height + extraHeight, TRUE);
+  }
+  void SetEnabled(bool enabled) override { ::EnableWindow(window, enabled ? TRUE : FALSE); }
+  bool Usable() const override { return ::IsWindowEnabled(window) != FALSE; }
+  void SetVisible(bool visible) override { ::ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE); }
+  void SetText(const std::string& text) override { ::SetWindowTextW(window, vcl_win32::Wide(text).c_str()); }
+  void Repaint() override {
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  void Invalidate() override { ::InvalidateRect(window, nullptr, FALSE); }
+  void SetTabStop(bool tabStop) override {
+    LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+    if ((style & WS_CHILD) != 0) {
+      style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+      ::SetWindowLongPtrW(window, GWL_STYLE, style);
+    }
+  }
+  void SetFocus() override { ::SetFocus(window); }
+  bool Focused() const override { return ::GetFocus() == window; }
+};
 
-std::wstring Wide(const std::string& utf8);
-std::string Utf8(const std::wstring& wide);
-std::string WindowText(HWND window);
-
-// The hidden window that controls without a parent wait in.
-HWND ParkingWindow();
-// The window class of forms and of shapes; registered on first use.
-const wchar_t* FormClass();
-const wchar_t* ShapeClass();
-// "MS Sans Serif", 8 points: every control's font.
-HFONT UiFont();
-// The window a control's window sits in, as its parent control sees it.
-HWND ParentWindowOf(const TControl& control);
-
-// Sends a control's notifications on to its form, for holders (group boxes)
-// whose system procedure would drop them.
-bool ForwardToForm(HWND holder, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-
-}  // namespace vcl_win32
+inline Win32Peer& Win32PeerOfControl(const TControl& control) {
+  return dynamic_cast<Win32Peer&>(control.Peer());
+}
 
 inline HWND Win32Window(const TControl& control) {
-  return control.Peer().window;
+  return Win32PeerOfControl(control).window;
 }
