@@ -44,6 +44,11 @@ Environment::~Environment() {
   std::filesystem::remove_all(dir_, ignored);
 }
 
+bool Environment::AsNobody() {
+  nobody_ = std::make_unique<test_support::ReachableCopy>(TIVLAN_CLI_BINARY);
+  return nobody_->Made();
+}
+
 std::string Environment::WriteFile(const std::string& name, const std::string& content) const {
   std::string path = dir_ + "/" + name;
   std::ofstream(path, std::ios::binary) << content;
@@ -68,7 +73,7 @@ CliRun Environment::Start(const std::vector<std::string>& args, const std::strin
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     if (!Controlled(*e)) {
-      env.emplace_back(*e);
+      env.emplace_back(nobody_ ? nobody_->Entry(*e) : *e);
     }
   }
   for (const auto& [n, path] : coms_) {
@@ -79,7 +84,7 @@ CliRun Environment::Start(const std::vector<std::string>& args, const std::strin
     env.push_back(name + "=");
     env.back() += value;
   }
-  std::vector<std::string> all = {TIVLAN_CLI_BINARY};
+  std::vector<std::string> all = {nobody_ ? nobody_->Program() : TIVLAN_CLI_BINARY};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   argv.reserve(all.size() + 1);

@@ -8,8 +8,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/reachable_copy.h"
 
 namespace cli_test {
 
@@ -34,8 +37,10 @@ class Environment {
   std::string Missing(const std::string& name) const { return dir_ + "/missing-" + name; }
   void SetCom(int n, const std::string& path) { coms_[n] = path; }
   void Set(const std::string& name, const std::string& value) { extra_[name] = value; }
-  // Runs the program as the user nobody (the caller must be root).
-  void AsNobody() { nobody_ = true; }
+  // Runs the program as the user nobody (the caller must be root): a copy of
+  // it that nobody may reach, wherever the build tree lies. False when the
+  // copy could not be made.
+  bool AsNobody();
 
   // Runs tivlan-cli; stops it after timeoutMs (then code is -1).
   CliRun Cli(const std::vector<std::string>& args, const std::string& input = {},
@@ -55,7 +60,7 @@ class Environment {
   std::string dir_;
   std::map<int, std::string> coms_;
   std::map<std::string, std::string> extra_;
-  bool nobody_ = false;
+  std::unique_ptr<test_support::ReachableCopy> nobody_;
 };
 
 // The lines of a text, without their newlines.

@@ -187,7 +187,7 @@ TEST(CliPorts, APortThisUserMayNotOpenIsExitThreeNamingTheGroup) {
   ASSERT_EQ(::chown(printer.Device().c_str(), 0, 0), 0);
   Environment env;
   env.SetCom(1, printer.Device());
-  env.AsNobody();
+  ASSERT_TRUE(env.AsNobody());
   const CliRun status = env.Cli({"status", "-p", "COM1", "-b", "9600"});
   EXPECT_EQ(status.code, 3);
   EXPECT_THAT(status.err, HasSubstr("нет доступа к " + printer.Device() +

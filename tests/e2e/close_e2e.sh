@@ -53,14 +53,17 @@ alive() { kill -0 "$tivlan_pid" 2>/dev/null; }
 dead() { ! alive; }
 port_free() { flock --nonblock --exclusive "$work/COM1" true; }
 # Opening the port as the user nobody: refused while the exclusive-use flag is
-# on (root is let through regardless).
+# on (root is let through regardless). Nobody opens the device that the link
+# $work/COM1 leads to: the link lies in the build tree, which may be below a
+# folder that nobody may enter.
 as_nobody=()
+device=$(head -1 "$work/sim.out")
 if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
   as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  chmod 0666 "$(head -1 "$work/sim.out")"
+  chmod 0666 "$device"
 fi
 # shellcheck disable=SC2016 # $1 is the inner shell's argument
-opens_unprivileged() { "${as_nobody[@]}" sh -c 'exec 3<>"$1"' opener "$work/COM1" 2>/dev/null; }
+opens_unprivileged() { "${as_nobody[@]}" sh -c 'exec 3<>"$1"' opener "$device" 2>/dev/null; }
 
 # close_by NAME COMMAND...: connect, run the command, expect a clean end.
 close_by() {

@@ -22,6 +22,7 @@
 
 #include "fault_window.h"
 #include "support/port_lock.h"
+#include "support/reachable_copy.h"
 
 extern char** environ;
 
@@ -93,8 +94,10 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   return true;
 }
 
-// Runs argv with extra environment entries; returns its standard output, and its exit code in code.
-std::string RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, int& code) {
+// Runs argv with extra environment entries, and this process's own as the
+// copy's user needs them; returns its standard output, and its exit code in code.
+std::string RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                       const test_support::ReachableCopy& copy, int& code) {
   std::vector<std::string> args_copy = args;
   std::vector<char*> argv;
   for (std::string& arg : args_copy) {
@@ -102,12 +105,12 @@ std::string RunProgram(const std::vector<std::string>& args, const std::vector<s
   }
   argv.push_back(nullptr);
   std::vector<std::string> env_copy = env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    env_copy.push_back(copy.Entry(*e));
+  }
   std::vector<char*> envp;
   for (std::string& entry : env_copy) {
     envp.push_back(entry.data());
-  }
-  for (char** e = environ; *e != nullptr; ++e) {
-    envp.push_back(*e);
   }
   envp.push_back(nullptr);
 
@@ -206,8 +209,10 @@ TEST_F(Ports, APortTheUserMayNotOpenSaysSoAndNothingChanges) {
   struct stat info {};
   ASSERT_EQ(::stat(device.c_str(), &info), 0);
   ASSERT_EQ(info.st_uid, 0U);
+  const test_support::ReachableCopy probe(TIVLAN_CONNECT_PROBE);
+  ASSERT_TRUE(probe.Made()) << "the probe could not be copied where nobody may run it";
   const std::vector<std::string> asNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                             TIVLAN_CONNECT_PROBE};
+                                             probe.Program()};
   std::vector<std::string> env = {"TIVLAN_COM1=" + device, "QT_QPA_PLATFORM=offscreen",
                                   "XDG_RUNTIME_DIR=/tmp/runtime-nobody-faults"};
   for (int n = 2; n <= 8; ++n) {
@@ -217,7 +222,7 @@ TEST_F(Ports, APortTheUserMayNotOpenSaysSoAndNothingChanges) {
   ASSERT_EQ(::chmod(device.c_str(), 0600), 0);
   int code = -1;
   const auto start = Clock::now();
-  const std::string denied = RunProgram(asNobody, env, code);
+  const std::string denied = RunProgram(asNobody, env, probe, code);
   const double deniedMs = Ms(Clock::now() - start);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(denied, "uid: 65534\nmessage: " + NoAccess(device) +
@@ -225,7 +230,7 @@ TEST_F(Ports, APortTheUserMayNotOpenSaysSoAndNothingChanges) {
   EXPECT_TRUE(standIn->Frames().empty());
 
   ASSERT_EQ(::chmod(device.c_str(), 0666), 0);
-  const std::string allowed = RunProgram(asNobody, env, code);
+  const std::string allowed = RunProgram(asNobody, env, probe, code);
   EXPECT_EQ(code, 0);
   EXPECT_NE(allowed.find("uid: 65534\nlamp: green\nbutton4: Отключить\n"), std::string::npos) << allowed;
   EXPECT_EQ(FrameTexts(standIn->Frames()), std::vector<std::string>{"74 W"});

@@ -17,6 +17,8 @@
 #     on standard error that names the port, the device and "not found";
 #  5. as the user nobody, a pty that only root may open: one box, and the
 #     standard error line says "permission denied" (needs root and setpriv).
+#     Nobody runs a copy of the program, and COM1's link lies, in a folder
+#     under /tmp that nobody may enter, wherever the build tree is.
 # With TIVLAN_FAULTS_REPORT set, each case appends its line of the fault matrix there.
 #   window_faults_e2e.sh TIVLAN SIM WORKDIR
 set -uo pipefail
@@ -33,8 +35,11 @@ mkdir -p "$work"
 if [[ ${LSAN_OPTIONS:-} != *suppressions=* ]]; then
   export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../lsan.supp"
 fi
-sim_pid="" tivlan_pid="" XVFB_PID=""
-cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$XVFB_PID"; }
+sim_pid="" tivlan_pid="" XVFB_PID="" reach=""
+cleanup() {
+  stop_started "$tivlan_pid" "$sim_pid" "$XVFB_PID"
+  [[ -n $reach ]] && rm -rf "$reach"
+}
 trap cleanup EXIT
 fatal() {
   echo "FAILED: $*"
@@ -67,17 +72,18 @@ dead() { ! alive; }
 press_return() { xdotool key Return; }
 
 # Starts the stand-in with a fault and the program, and chooses COM1 (or COM n) at 19200 baud.
-# The program runs as "${run_as[@]}" "$tivlan" (run_as empty: as this user).
-run_as=()
+# The program runs as "${run_as[@]}" "${program:-$tivlan}" (run_as empty: as this user);
+# COM1 is the link "${com1:-$case_dir/COM1}".
+run_as=() program="" com1=""
 start_case() {  # start_case NAME FAULT [COM-INDEX]
   case_dir=$work/$1
   mkdir -p "$case_dir"
-  export TIVLAN_COM1="$case_dir/COM1"
-  "$sim" --link "$case_dir/COM1" --record "$case_dir/received.txt" --fault "$2" >"$case_dir/sim.out" 2>"$case_dir/sim.log" &
+  export TIVLAN_COM1="${com1:-$case_dir/COM1}"
+  "$sim" --link "$TIVLAN_COM1" --record "$case_dir/received.txt" --fault "$2" >"$case_dir/sim.out" 2>"$case_dir/sim.log" &
   sim_pid=$!
   wait_until 10 test -s "$case_dir/sim.out" || fatal "the stand-in did not start"
   [[ -n ${before_start:-} ]] && "$before_start"
-  "${run_as[@]}" "$tivlan" >"$case_dir/tivlan.log" 2>&1 &
+  "${run_as[@]}" "${program:-$tivlan}" >"$case_dir/tivlan.log" 2>&1 &
   tivlan_pid=$!
   find_window "$tivlan_pid" || fatal "the window did not appear"
   choose_item "$tivlan_pid" ComboBox1 "${3:-0}"
@@ -214,20 +220,26 @@ end_case
 if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
   only_root_may_open() { chmod 0600 "$(head -1 "$case_dir/sim.out")"; }
   before_start=only_root_may_open
-  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups env XDG_RUNTIME_DIR=/tmp/runtime-nobody-e2e)
+  reach=$(reachable_folder) || fatal "no folder that nobody may enter"
+  program=$(reachable_copy "$reach" "$tivlan") || fatal "the program could not be copied for nobody"
+  mapfile -t sanitizer_options < <(reachable_sanitizer_options "$reach")
+  mkdir -m 0755 "$reach/permission"
+  com1=$reach/permission/COM1
+  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+    env XDG_RUNTIME_DIR=/tmp/runtime-nobody-e2e "${sanitizer_options[@]}")
   start_case permission "status=1:3"
-  before_start="" run_as=()
+  before_start="" run_as=() program="" com1=""
   click_control Button4
   wait_until 10 box_open || fatal "no message box for a port the user may not open"
   press_return
   wait_until 10 no_box || fatal "the box did not close with Return"
   check "the permission is named on standard error" \
-    grep -q "^tivlan: COM1 ($case_dir/COM1) not opened at 19200 baud: permission denied: " "$case_dir/tivlan.log"
+    grep -q "^tivlan: COM1 ($reach/permission/COM1) not opened at 19200 baud: permission denied: " "$case_dir/tivlan.log"
   check "the lamp stays red" lamp_is "255 0 0"
   check "nothing reached the printer" test "$(frames)" -eq 0
   report 4040 "real program as nobody: COM1 leads to a pty only root may open" \
     "one box; one stderr line: COM1 (path) not opened at 19200 baud: permission denied: <system text>; lamp red" \
-    "$(grep '^tivlan: ' "$case_dir/tivlan.log" | sed "s|$work/||")" "–" "–"
+    "$(grep '^tivlan: ' "$case_dir/tivlan.log" | sed "s|$reach/||")" "–" "–"
   end_case
 else
   echo "skipped: the permission case needs root and setpriv"

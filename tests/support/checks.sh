@@ -24,3 +24,39 @@ stop_started() {
   done
   true
 }
+
+# A build tree may lie below a folder that only its owner may enter (a
+# checkout under /root, mode 0700): what a test hands to another user, a
+# program, a suppressions file or a link to a device, goes into a folder of
+# its own under /tmp instead.
+
+# reachable_folder: makes a fresh folder that every user may enter (mode
+# 0755) and prints its path; the caller removes it.
+reachable_folder() {
+  local folder
+  folder=$(mktemp -d /tmp/tivlan-reachable-XXXXXX) && chmod 0755 "$folder" && echo "$folder"
+}
+
+# reachable_copy FOLDER FILE [NAME]: copies FILE into FOLDER (as NAME), readable
+# by every user and runnable when FILE is; prints the copy's path.
+reachable_copy() {
+  local copy=$1/${3:-$(basename "$2")}
+  cp "$2" "$copy" && chmod a+rX "$copy" && echo "$copy"
+}
+
+# reachable_sanitizer_options FOLDER: prints the sanitizers' options that are
+# set, one NAME=VALUE a line (for env), each suppressions file they name
+# replaced by a copy in FOLDER.
+reachable_sanitizer_options() {
+  local name value file copy
+  for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [[ -n ${!name+set} ]] || continue
+    value=${!name}
+    if [[ $value =~ (^|[:\ ])suppressions=([^:\ ]+) ]]; then
+      file=${BASH_REMATCH[2]}
+      copy=$(reachable_copy "$1" "$file" "$name.supp") || return 1
+      value=${value/suppressions=$file/suppressions=$copy}
+    fi
+    echo "$name=$value"
+  done
+}
