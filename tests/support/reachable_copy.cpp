@@ -59,7 +59,9 @@ ReachableCopy::ReachableCopy(const std::string& program) {
       made_ = made_ && !copy.empty();
       options.replace(start, length, copy);
     }
-    options_[i] = name + "=" + options;
+    options_[i] = name;
+    options_[i] += '=';
+    options_[i] += options;
   }
 }
 
