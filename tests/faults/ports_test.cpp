@@ -100,6 +100,7 @@ std::string RunProgram(const std::vector<std::string>& args, const std::vector<s
                        const test_support::ReachableCopy& copy, int& code) {
   std::vector<std::string> args_copy = args;
   std::vector<char*> argv;
+  argv.reserve(args_copy.size() + 1);
   for (std::string& arg : args_copy) {
     argv.push_back(arg.data());
   }
@@ -109,6 +110,7 @@ std::string RunProgram(const std::vector<std::string>& args, const std::vector<s
     env_copy.push_back(copy.Entry(*e));
   }
   std::vector<char*> envp;
+  envp.reserve(env_copy.size() + 1);
   for (std::string& entry : env_copy) {
     envp.push_back(entry.data());
   }
