@@ -66,6 +66,8 @@ class TEditPeer : public TControlPeer {
  public:
   // What the edit holds now (the operator may have typed).
   virtual std::string Text() const = 0;
+  // What the operator types or pastes is held to that many characters; 0: no limit.
+  virtual void SetMaxLength(int maxLength) = 0;
 };
 
 class TComboBoxPeer : public TControlPeer {

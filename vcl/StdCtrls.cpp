@@ -3,6 +3,7 @@
 
 #include "vcl/StdCtrls.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/codepage.h"
@@ -77,6 +78,11 @@ std::string TEdit::Text() const {
 
 void TEdit::SetText(const std::string& text) {
   Peer().SetText(text);
+}
+
+void TEdit::SetMaxLength(int maxLength) {
+  maxLength_ = std::max(maxLength, 0);
+  static_cast<TEditPeer&>(Peer()).SetMaxLength(maxLength_);
 }
 
 // ---- TButton

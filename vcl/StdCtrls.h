@@ -47,7 +47,7 @@ class TEdit : public TWinControl {
   void SetText(const std::string& text);
   // 0 means no limit.
   int MaxLength() const { return maxLength_; }
-  void SetMaxLength(int maxLength) { maxLength_ = maxLength < 0 ? 0 : maxLength; }
+  void SetMaxLength(int maxLength);
 
  private:
   int maxLength_ = 0;

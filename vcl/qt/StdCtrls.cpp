@@ -40,7 +40,9 @@ Qt::Alignment LabelAlignment(TAlignment alignment) {
 // the guard compares it with the text before the change to find what came in.
 class EditGuard : public QValidator {
  public:
-  EditGuard(QObject* parent, const TEdit& edit) : QValidator(parent), edit_(edit) {}
+  explicit EditGuard(QObject* parent) : QValidator(parent) {}
+
+  void SetLimit(int limit) { limit_ = limit; }
 
   // While set, the text is the program's and taken as it is.
   void SetProgramText(bool on) { programText_ = on; }
@@ -66,7 +68,7 @@ class EditGuard : public QValidator {
         return Invalid;  // refused whole: nothing is ever replaced
       }
     }
-    const qsizetype limit = edit_.MaxLength();
+    const qsizetype limit = limit_;
     // A text the program set longer than the limit may still be shortened.
     if (limit == 0 || input.size() <= limit || input.size() < before_.size()) {
       return Acceptable;
@@ -82,7 +84,7 @@ class EditGuard : public QValidator {
   }
 
  private:
-  const TEdit& edit_;
+  int limit_ = 0;  // 0: none
   QString before_;
   bool programText_ = false;
 };
@@ -155,17 +157,18 @@ std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TGroupBox&) {
   return std::make_unique<GroupBoxPeer>();
 }
 
-std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit& edit) {
+std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit&) {
   class EditPeer : public QtPeerOf<TEditPeer> {
    public:
-    explicit EditPeer(const TEdit& edit) : QtPeerOf(new QLineEdit) {
+    EditPeer() : QtPeerOf(new QLineEdit) {
       QLineEdit* line = Line();
-      guard_ = new EditGuard(line, edit);
+      guard_ = new EditGuard(line);
       line->setValidator(guard_);
       QObject::connect(line, &QLineEdit::textChanged, guard_,
                        [guard = guard_](const QString& text) { guard->Remember(text); });
       QObject::connect(line, &QLineEdit::inputRejected, line, [] { QApplication::beep(); });
     }
+    void SetMaxLength(int maxLength) override { guard_->SetLimit(maxLength); }
     std::string Text() const override { return ToUtf8(Line()->text()); }
     void SetText(const std::string& text) override {
       guard_->SetProgramText(true);
@@ -178,7 +181,7 @@ std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit& edit) {
     QLineEdit* Line() const { return static_cast<QLineEdit*>(Widget()); }
     EditGuard* guard_;
   };
-  return std::make_unique<EditPeer>(edit);
+  return std::make_unique<EditPeer>();
 }
 
 std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TButton& button) {

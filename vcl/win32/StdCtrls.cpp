@@ -220,15 +220,12 @@ std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TGroupBox&) {
   return std::make_unique<GroupBoxPeer>();
 }
 
-std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit& edit) {
+std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit&) {
   class EditPeer : public Win32PeerOf<TEditPeer> {
    public:
-    explicit EditPeer(const TEdit& edit) : Win32PeerOf(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
-      filter = [this, &edit](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-        if (message == WM_CHAR || message == WM_PASTE) {
-          // The limit as MaxLength says now (0: the system's largest), for what comes in.
-          ::SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(edit.MaxLength()), 0);
-        }
+    EditPeer() : Win32PeerOf(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
+      SetMaxLength(0);
+      filter = [this](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
         result = 0;
         return GuardEdit(window, message, wParam);
       };
@@ -240,8 +237,12 @@ std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit& edit) {
     }
     // WM_SETTEXT is not held to the edit's limit: a text set by the program is shown whole.
     std::string Text() const override { return vcl_win32::WindowText(window); }
+    // 0: the system's largest.
+    void SetMaxLength(int maxLength) override {
+      ::SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0);
+    }
   };
-  return std::make_unique<EditPeer>(edit);
+  return std::make_unique<EditPeer>();
 }
 
 std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TButton& button) {
