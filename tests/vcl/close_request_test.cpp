@@ -128,7 +128,10 @@ TEST_F(CloseRequest, ARequestThatWaitsWhenTheLoopEndsRunsBeforeRunReturns) {
     QTest::qWait(20);
     QCoreApplication::exit(0);  // the loop ends from outside, as at the end of the session
   });
-  QTimer::singleShot(0, [button] { button->Click(); });
+  QTimer press;  // presses the button once the loop runs
+  press.setSingleShot(true);
+  QObject::connect(&press, &QTimer::timeout, [button] { button->Click(); });
+  press.start(0);
   application.Run();
   EXPECT_EQ(closeRuns, 1);
 }

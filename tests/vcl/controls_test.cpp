@@ -80,6 +80,7 @@ TEST(Controls, TabOrderMovesTheOthersAndQtFollows) {
   const std::vector<TWinControl*> expected = {c, a, e, d, b};
   EXPECT_EQ(form.TabChain(), expected);
   std::vector<QWidget*> expectedWidgets;
+  expectedWidgets.reserve(expected.size());
   for (TWinControl* control : expected) {
     expectedWidgets.push_back(QtWidget(*control));
   }
