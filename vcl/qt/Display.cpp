@@ -20,6 +20,11 @@ std::string_view Env(const char* name) {
   return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
+// The connection that found the display open stays open until the
+// application has its own: an X server whose last client leaves resets
+// itself, and a connection made during the reset is refused.
+xcb_connection_t* g_probe = nullptr;
+
 }  // namespace
 
 bool TApplication::DisplayAvailable(std::string& why) {
@@ -42,14 +47,24 @@ bool TApplication::DisplayAvailable(std::string& why) {
   }
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool opened = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
   if (!opened) {
+    xcb_disconnect(connection);
     why = "cannot open the display " + std::string(display);
+    return false;
   }
-  return opened;
+  vcl_qt::ReleaseDisplayProbe();
+  g_probe = connection;
+  return true;
 }
 
 namespace vcl_qt {
+
+void ReleaseDisplayProbe() {
+  if (g_probe != nullptr) {
+    xcb_disconnect(g_probe);
+    g_probe = nullptr;
+  }
+}
 
 void FlushDisplay() {
   const auto* x11 =

@@ -96,6 +96,7 @@ class ApplicationPeer : public TApplicationPeer {
     qputenv("QT_QPA_PLATFORMTHEME", "generic");
     qunsetenv("QT_STYLE_OVERRIDE");
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    vcl_qt::ReleaseDisplayProbe();
     QApplication::setQuitOnLastWindowClosed(false);
     vcl_qt::KeepLook();
     routes_ = std::make_unique<vcl_qt::CloseRoutes>();

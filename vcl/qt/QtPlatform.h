@@ -19,6 +19,10 @@ void KeepLook();
 // Gives a top-level widget made outside the forms (a message box) the same look.
 void ApplyLook(QWidget& widget);
 
+// Closes the connection by which DisplayAvailable found the display, once
+// the application holds its own.
+void ReleaseDisplayProbe();
+
 // Sends what waits for the display now (a cursor change, a repaint).
 void FlushDisplay();
 
