@@ -25,7 +25,7 @@ TEST(PortHints, EachKindOfTargetHasItsTooltip) {
   };
   const Case cases[] = {
       {1, Target("/dev/ttyUSB0", true, true), "COM1 → /dev/ttyUSB0"},
-      {2, Target("/dev/ttyS1", true, false), "COM2 → /dev/ttyS1 (нет доступа)"},
+      {2, Target("/dev/ttyACM1", true, false), "COM2 → /dev/ttyACM1 (нет доступа)"},
       {3, Target("/dev/serial/by-id/usb-X", false, false), "COM3 → /dev/serial/by-id/usb-X (устройства нет)"},
       {8, Target("", false, false), "COM8 не ведёт ни к какому устройству"},
       {4, Target("\\\\.\\COM4", true, true), "COM4 → \\\\.\\COM4"},

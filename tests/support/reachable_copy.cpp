@@ -16,7 +16,7 @@ constexpr std::string_view kSanitizers[] = {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBS
 constexpr std::string_view kSuppressions = "suppressions=";
 
 // Copies a file into the folder under a name of its own, readable by every
-// user (and runnable when the original is); "" when it fails.
+// user (and runnable when the file it copies is); "" when it fails.
 std::string CopyInto(const std::string& folder, const std::string& file, const std::string& name,
                      fs::perms mode) {
   const std::string copy = folder + "/" + name;
