@@ -23,6 +23,7 @@
 
 #include "bench/bench_paths.h"
 #include "bench/registry.h"
+#include "support/c_strings.h"
 #include "support/stand_in.h"
 
 namespace bench {
@@ -126,18 +127,8 @@ std::vector<std::string> EnvironmentFor(const std::vector<std::string>& devices)
 // Runs tivlan-cli to its end: the wall time in ms, -1 when it did not exit with 0.
 double RunCli(std::vector<std::string> args, std::vector<std::string> env) {
   args.insert(args.begin(), paths::kCli);
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  envp.reserve(env.size() + 1);
-  for (std::string& entry : env) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> argv = test_support::CStrings(args);
+  std::vector<char*> envp = test_support::CStrings(env);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/c_strings.h"
+
 namespace cli_test {
 namespace {
 
@@ -86,18 +88,8 @@ CliRun Environment::Start(const std::vector<std::string>& args, const std::strin
   }
   std::vector<std::string> all = {nobody_ ? nobody_->Program() : TIVLAN_CLI_BINARY};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(all.size() + 1);
-  for (std::string& arg : all) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  envp.reserve(env.size() + 1);
-  for (std::string& entry : env) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> argv = test_support::CStrings(all);
+  std::vector<char*> envp = test_support::CStrings(env);
 
   int in[2];
   int out[2];

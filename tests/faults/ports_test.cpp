@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fault_window.h"
+#include "support/c_strings.h"
 #include "support/port_lock.h"
 #include "support/reachable_copy.h"
 
@@ -99,22 +100,12 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
 std::string RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
                        const test_support::ReachableCopy& copy, int& code) {
   std::vector<std::string> args_copy = args;
-  std::vector<char*> argv;
-  argv.reserve(args_copy.size() + 1);
-  for (std::string& arg : args_copy) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = test_support::CStrings(args_copy);
   std::vector<std::string> env_copy = env;
   for (char** e = environ; *e != nullptr; ++e) {
     env_copy.push_back(copy.Entry(*e));
   }
-  std::vector<char*> envp;
-  envp.reserve(env_copy.size() + 1);
-  for (std::string& entry : env_copy) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> envp = test_support::CStrings(env_copy);
 
   int out[2] = {-1, -1};
   code = -1;

@@ -1,4 +1,5 @@
 #include "support/stand_in.h"
+#include "support/c_strings.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -37,12 +38,7 @@ pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd, const st
             std::string& error) {
   std::vector<std::string> all = {StandInProgram()};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(all.size() + 1);
-  for (std::string& arg : all) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = test_support::CStrings(all);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
