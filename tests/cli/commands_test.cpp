@@ -200,10 +200,7 @@ TEST(CliPorts, APortThisUserMayNotOpenIsExitThreeNamingTheGroup) {
 }
 
 TEST(CliRead, WritesTheEightLinesAsAHeaderFileAndNothingElse) {
-  std::vector<std::string> args;
-  for (int k = 0; k < 8; ++k) {
-    args.insert(args.end(), {"--line", std::to_string(k) + "=" + kLines[k]});
-  }
+  const std::vector<std::string> args = StoredLines(kLines);
   Printer printer(args);
   ASSERT_TRUE(printer.Started());
   Environment env;
@@ -238,10 +235,7 @@ TEST(CliWrite, SendsTheEightLinesThenReadsThemBack) {
 }
 
 TEST(CliWrite, ReadFromOneRegisterIntoAFileAndWrittenToAnother) {
-  std::vector<std::string> args;
-  for (int k = 0; k < 8; ++k) {
-    args.insert(args.end(), {"--line", std::to_string(k) + "=" + kLines[k]});
-  }
+  const std::vector<std::string> args = StoredLines(kLines);
   Printer source(args);
   Printer target;
   ASSERT_TRUE(source.Started() && target.Started());
@@ -355,10 +349,7 @@ TEST(CliTrace, ShowsEveryFrameSentAndEveryByteReceived) {
 }
 
 TEST(CliJson, EveryObjectHasExactlyTheListedFields) {
-  std::vector<std::string> args;
-  for (int k = 0; k < 8; ++k) {
-    args.insert(args.end(), {"--line", std::to_string(k) + "=" + kLines[k]});
-  }
+  const std::vector<std::string> args = StoredLines(kLines);
   Printer printer(args);
   ASSERT_TRUE(printer.Started());
   Environment env;

@@ -21,6 +21,14 @@ std::vector<std::string> Printer::Frames() const {
   return frames;
 }
 
+std::vector<std::string> StoredLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> args;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    args.insert(args.end(), {"--line", std::to_string(k) + "=" + lines[k]});
+  }
+  return args;
+}
+
 std::string HeaderFile(const std::vector<std::string>& lines) {
   std::string file;
   for (const std::string& line : lines) {

@@ -34,6 +34,9 @@ class Printer {
   bool started_ = false;
 };
 
+// The stand-in's arguments that store lines 0, 1, ... at its start.
+std::vector<std::string> StoredLines(const std::vector<std::string>& lines);
+
 // Eight header lines as a header file.
 std::string HeaderFile(const std::vector<std::string>& lines);
 

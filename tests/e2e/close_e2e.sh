@@ -17,9 +17,7 @@ source "$here/../../scripts/lib/window-driver.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
-if [[ ${LSAN_OPTIONS:-} != *suppressions=* ]]; then
-  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../lsan.supp"
-fi
+use_lsan_suppressions "$here/../lsan.supp"
 sim_pid="" tivlan_pid="" wm_pid="" XVFB_PID=""
 cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$wm_pid" "$XVFB_PID"; }
 trap cleanup EXIT

@@ -31,10 +31,7 @@ source "$here/../../scripts/lib/window-driver.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
-# In a sanitizer build, a leak in a system library at exit must not turn the exit code into a failure.
-if [[ ${LSAN_OPTIONS:-} != *suppressions=* ]]; then
-  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/../lsan.supp"
-fi
+use_lsan_suppressions "$here/../lsan.supp"
 sim_pid="" tivlan_pid="" XVFB_PID="" reach=""
 cleanup() {
   stop_started "$tivlan_pid" "$sim_pid" "$XVFB_PID"

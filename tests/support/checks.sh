@@ -25,6 +25,15 @@ stop_started() {
   true
 }
 
+# use_lsan_suppressions FILE: in a sanitizer build, a leak in a system
+# library at exit must not turn a program's exit code into a failure; keeps
+# suppressions that the caller's environment already names.
+use_lsan_suppressions() {
+  if [[ ${LSAN_OPTIONS:-} != *suppressions=* ]]; then
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$1"
+  fi
+}
+
 # A build tree may lie below a folder that only its owner may enter (a
 # checkout under /root, mode 0700): what a test hands to another user, a
 # program, a suppressions file or a link to a device, goes into a folder of
