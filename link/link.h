@@ -49,6 +49,10 @@ inline constexpr uint32_t ResultMessage = 4249;
 // of them is set, no status bit is.
 namespace ErrorFlag {
 inline constexpr uint32_t NoReply = 0x04000000;   // no complete reply before the link gave up
+// The line itself failed: the frame did not leave the port whole, or the port
+// hung up or reported an I/O error while the reply was awaited. Always comes
+// with NoReply, so callers that look only for NoReply still see no reply.
+inline constexpr uint32_t LineLost = 0x20000000;
 inline constexpr uint32_t Refused = 0x02000000;   // the printer answered 0x15
 inline constexpr uint32_t Checksum = 0x01000000;  // the reply's checksum or framing is wrong
 }  // namespace ErrorFlag
