@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/BusyWindow.h"
 #include "app/OpenFailureText.h"
 #include "app/Texts.h"
 #include "app/Unit1.h"
@@ -36,7 +35,7 @@ void TForm1::Connect() {
     return;
   }
 
-  const BusyWindow busy(*this);
+  const Exchanging working(*this);
   const int32_t comNumber = ComboBox1->ItemIndex() + 1;
   PortHandle = OpenPort(comNumber, baudRate);
   if (PortHandle == -1) {
@@ -59,11 +58,8 @@ void TForm1::Connect() {
     return;
   }
 
+  // The buttons and lists follow once the exchange is over (ShowReady).
   Button4->SetCaption(std::string(texts::kDisconnect));
-  Button2->SetEnabled(true);
-  Button3->SetEnabled(true);
-  ComboBox1->SetEnabled(false);
-  ComboBox2->SetEnabled(false);
   Shape1->Brush().SetColor(clLime);
 }
 
@@ -77,10 +73,7 @@ void TForm1::Disconnect() {
 void TForm1::ShowDisconnected() {
   Shape1->Brush().SetColor(clRed);
   Button4->SetCaption(std::string(texts::kConnect));
-  Button2->SetEnabled(false);
-  Button3->SetEnabled(false);
-  ComboBox1->SetEnabled(true);
-  ComboBox2->SetEnabled(true);
+  ShowReady();
   PortHandle = 0;
   ShowPortTargets();  // the lists are usable again: show where each COM leads now
 }

@@ -9,9 +9,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/BusyWindow.h"
 #include "app/HeaderText.h"
+#include "app/Questions.h"
 #include "app/Unit1.h"
 #include "app/WorkDone.h"
 
@@ -22,26 +24,23 @@ constexpr int32_t kReadLineItem = 73;
 
 }  // namespace
 
-void TForm1::SetWorkingButtons(bool enabled) {
-  Button1->SetEnabled(enabled);
-  Button2->SetEnabled(enabled);
-  Button3->SetEnabled(enabled);
-}
-
 bool TForm1::StatusCheckPasses() {
   ErrorCount = 0;
   (void)ReadStatus(nullptr, PrinterResults, 0, 0);
   return ErrorCount == 0;
 }
 
-void TForm1::StopAfterLineError(work_done::LineJob job, int done) {
+std::string TForm1::StopAfterLineError(work_done::LineJob job, int done) {
   (void)ClosePort();  // the link lets the port go even when closing reports a failure
   ShowDisconnected();
-  Button1->SetEnabled(true);
-  ShowOperatorMessage(work_done::Message(job, done));
+  return work_done::Message(job, done);
 }
 
 void TForm1::Button2Click(TObject*) {
+  // A click right after connecting must not put the sample texts over a shop's header unasked.
+  if (marks_.AllSamples() && AskOperator(std::string(questions::kWriteSamples), mrNo) != mrYes) {
+    return;
+  }
   // Every line is checked before anything is sent: a line the printer cannot
   // take stops the write whole, so the printer never holds half a header,
   // and the window keeps every text for the operator to mend.
@@ -53,40 +52,60 @@ void TForm1::Button2Click(TObject*) {
       return;
     }
   }
+  std::string told;
+  {
+    const Exchanging working(*this);
+    told = WriteLines(lines);
+  }
+  if (!told.empty()) {
+    ShowOperatorMessage(told);
+  }
+}
 
-  SetWorkingButtons(false);
-  const BusyWindow busy(*this);
+std::string TForm1::WriteLines(const std::array<std::string, header_text::kLineCount>& lines) {
   if (!StatusCheckPasses()) {
-    StopAfterLineError(work_done::LineJob::Write, 0);
-    return;
+    return StopAfterLineError(work_done::LineJob::Write, 0);
   }
   for (int item = 0; item < header_text::kLineCount; ++item) {
     ErrorCount = 0;
     (void)SetHeaderText(nullptr, PrinterResults, 0, item, lines[item].c_str());
     if (ErrorCount > 0) {
-      StopAfterLineError(work_done::LineJob::Write, item);
-      return;
+      return StopAfterLineError(work_done::LineJob::Write, item);
     }
+    marks_.Matched(item);
   }
-  SetWorkingButtons(true);
+  return {};
 }
 
 void TForm1::Button3Click(TObject*) {
-  SetWorkingButtons(false);
-  const BusyWindow busy(*this);
-  if (!StatusCheckPasses()) {
-    StopAfterLineError(work_done::LineJob::Read, 0);
+  // What the operator typed since the printer last matched it would be lost to the read.
+  const std::vector<int> typed = marks_.TypedLines();
+  if (!typed.empty() && AskOperator(questions::ReplaceTyped(typed), mrNo) != mrYes) {
     return;
+  }
+  std::string told;
+  {
+    const Exchanging working(*this);
+    told = ReadLines();
+  }
+  if (!told.empty()) {
+    ShowOperatorMessage(told);
+  }
+}
+
+std::string TForm1::ReadLines() {
+  if (!StatusCheckPasses()) {
+    return StopAfterLineError(work_done::LineJob::Read, 0);
   }
   for (int item = 0; item < header_text::kLineCount; ++item) {
     ErrorCount = 0;
     const char digit[2] = {static_cast<char>('0' + item), '\0'};
     (void)SetHeaderText(nullptr, PrinterResults, 0, kReadLineItem, digit);
     if (ErrorCount > 0) {
-      StopAfterLineError(work_done::LineJob::Read, item);
-      return;
+      return StopAfterLineError(work_done::LineJob::Read, item);
     }
     Line(item)->SetText(header_text::FromReply(LastResult));
+    marks_.ReadInto(item);
   }
-  SetWorkingButtons(true);
+  return {};
 }

@@ -5,8 +5,13 @@
 // requests, activation, results, the port list's tooltips), Connection.cpp
 // (port, baud rate, connect) and HeaderLines.cpp (write, read).
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "app/BusyWindow.h"
+#include "app/LineMarks.h"
 #include "app/WorkDone.h"
 #include "link/link.h"
 #include "vcl/ExtCtrls.h"
@@ -46,6 +51,8 @@ class TForm1 : public TForm {
   // The window manager's close button, Alt+F4, the end of the session or a
   // termination signal: closes as Button1 does, the port given back first.
   void FormClose(TObject* sender);
+  // The operator changed the text of one of the eight edits.
+  void EditChange(TObject* sender);
 
   // The result last handed to PrinterResults; its texts live in the link's
   // buffers until the next exchange starts.
@@ -58,6 +65,22 @@ class TForm1 : public TForm {
   explicit TForm1(TComponent* owner);
 
  private:
+  // While one lives the window talks to the printer: every button and list
+  // is drawn disabled and the busy cursor shows. When the last one goes,
+  // the controls show the state the window is in then (ShowReady).
+  class Exchanging {
+   public:
+    explicit Exchanging(TForm1& form);
+    ~Exchanging();
+    Exchanging(const Exchanging&) = delete;
+    Exchanging& operator=(const Exchanging&) = delete;
+
+   private:
+    TForm1& form_;
+    std::optional<BusyWindow> busy_;
+  };
+  // The buttons and lists as the connection state has them; nothing while an exchange runs.
+  void ShowReady();
   // Each item of the port list shows, as its tooltip, the device its COM leads to.
   void ShowPortTargets();
   void Connect();
@@ -66,13 +89,19 @@ class TForm1 : public TForm {
   TEdit* Line(int item) const;
   // The controls as the disconnected state shows them; PortHandle 0.
   void ShowDisconnected();
-  void SetWorkingButtons(bool enabled);
   // Checks the printer's status; false when the check reported an error.
   bool StatusCheckPasses();
+  // The exchanges of a write and a read; each returns what the operator is
+  // to be told once they are over ("" for nothing).
+  std::string WriteLines(const std::array<std::string, 8>& lines);
+  std::string ReadLines();
   // After an error while writing or reading lines, done lines in: gives the
-  // port back, shows the disconnected state (every edit keeps its text) and
-  // tells the operator which lines went through.
-  void StopAfterLineError(work_done::LineJob job, int done);
+  // port back and shows the disconnected state (every edit keeps its text);
+  // returns what tells the operator which lines went through.
+  std::string StopAfterLineError(work_done::LineJob job, int done);
+
+  LineMarks marks_;
+  int exchanging_ = 0;  // Exchanging scopes alive
 };
 
 // The window and its result callback are exported under these plain names

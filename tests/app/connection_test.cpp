@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "scripted_printer.h"
 #include "window_fixture.h"
@@ -62,13 +63,15 @@ TEST_F(Connection, Button4IsEnabledOnceBothListsHaveAChoice) {
 }
 
 TEST_F(Connection, ACleanStatusCheckConnectsOnTheChosenPortAndBaudRate) {
+  Choose(*form->ComboBox1, 2);  // COM3
+  Choose(*form->ComboBox2, 1);  // 19200
   EnabledLog log;
-  log.Watch(*form->Button2, "Button2");
-  log.Watch(*form->Button3, "Button3");
-  log.Watch(*form->ComboBox1, "ComboBox1");
-  log.Watch(*form->ComboBox2, "ComboBox2");
+  for (TWinControl* control : std::initializer_list<TWinControl*>{
+           form->Button1, form->Button2, form->Button3, form->Button4, form->ComboBox1, form->ComboBox2}) {
+    log.Watch(*control, control->Name());
+  }
 
-  Connect(3, 1);  // COM3, 19200
+  Press(*form->Button4);
 
   EXPECT_EQ(messages, kNoMessages);
   ExpectConnected();
@@ -76,8 +79,9 @@ TEST_F(Connection, ACleanStatusCheckConnectsOnTheChosenPortAndBaudRate) {
   ASSERT_EQ(frames.size(), 1U);
   EXPECT_TRUE(IsStatusCheck(frames[0]));
   EXPECT_EQ(printer.LineSpeed(), static_cast<speed_t>(B19200));
-  EXPECT_EQ(log.entries,
-            (std::vector<std::string>{"Button2 on", "Button3 on", "ComboBox1 off", "ComboBox2 off"}));
+  // Everything is disabled while the status check runs; then the connected state's own.
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"Button1 off", "Button4 off", "ComboBox1 off", "ComboBox2 off",
+                                                   "Button1 on", "Button2 on", "Button3 on", "Button4 on"}));
 }
 
 TEST_F(Connection, DisconnectingRestoresEveryControlAndReconnectingChecksAgain) {

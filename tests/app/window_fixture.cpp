@@ -10,6 +10,10 @@
 
 void WindowTest::SetUp() {
   SetShowMessageHook([this](const std::string& text) { messages.push_back(text); });
+  SetAskYesNoHook([this](const std::string& text, TModalResult defaultButton) {
+    asked.push_back({text, defaultButton});
+    return answer;
+  });
   application = std::make_unique<TApplication>(1, argv_);
   application->Initialize();
   application->CreateForm(Form1);
@@ -23,6 +27,15 @@ void WindowTest::TearDown() {
   application.reset();
   Form1 = nullptr;
   SetShowMessageHook({});
+  SetAskYesNoHook({});
+}
+
+std::vector<std::string> WindowTest::AskedTexts() const {
+  std::vector<std::string> texts;
+  for (const Asked& question : asked) {
+    texts.push_back(question.text);
+  }
+  return texts;
 }
 
 void WindowTest::Choose(TComboBox& combo, int index) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "vcl/Dialogs.h"
 
 class WindowTest : public testing::Test {
  protected:
@@ -27,6 +28,14 @@ class WindowTest : public testing::Test {
   bool Connected() const { return form->Shape1->Brush().Color() != clRed; }
 
   std::vector<std::string> messages;  // what ShowMessage was given, in order
+  // What AskYesNo was asked, in order, with the button the keyboard started on.
+  struct Asked {
+    std::string text;
+    TModalResult defaultButton;
+  };
+  std::vector<Asked> asked;
+  std::vector<std::string> AskedTexts() const;
+  TModalResult answer = mrYes;  // how every question is answered
   TForm1* form = nullptr;
   std::unique_ptr<TApplication> application;
 
