@@ -1,6 +1,5 @@
 #include "app/BusyWindow.h"
 
-
 BusyWindow::BusyWindow(TForm& form) {
   if (Screen != nullptr) {
     Screen->SetCursor(crHourGlass);

@@ -80,8 +80,9 @@ TEST_F(Connection, ACleanStatusCheckConnectsOnTheChosenPortAndBaudRate) {
   EXPECT_TRUE(IsStatusCheck(frames[0]));
   EXPECT_EQ(printer.LineSpeed(), static_cast<speed_t>(B19200));
   // Everything is disabled while the status check runs; then the connected state's own.
-  EXPECT_EQ(log.entries, (std::vector<std::string>{"Button1 off", "Button4 off", "ComboBox1 off", "ComboBox2 off",
-                                                   "Button1 on", "Button2 on", "Button3 on", "Button4 on"}));
+  EXPECT_EQ(log.entries,
+            (std::vector<std::string>{"Button1 off", "Button4 off", "ComboBox1 off", "ComboBox2 off",
+                                      "Button1 on", "Button2 on", "Button3 on", "Button4 on"}));
 }
 
 TEST_F(Connection, DisconnectingRestoresEveryControlAndReconnectingChecksAgain) {

@@ -9,6 +9,9 @@
 #include "vcl/qt/QtPeer.h"
 
 void WindowTest::SetUp() {
+  messages.clear();  // a case may set up again, for each row of its table
+  asked.clear();
+  answer = mrYes;
   SetShowMessageHook([this](const std::string& text) { messages.push_back(text); });
   SetAskYesNoHook([this](const std::string& text, TModalResult defaultButton) {
     asked.push_back({text, defaultButton});
