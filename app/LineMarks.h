@@ -10,9 +10,11 @@
 #include <array>
 #include <vector>
 
+#include "header/line_rules.h"
+
 class LineMarks {
  public:
-  static constexpr int kLines = 8;
+  static constexpr int kLines = header::kLineCount;
 
   // The operator changed the edit of item.
   void Typed(int item);

@@ -5,14 +5,14 @@
 // requests, activation, results, the port list's tooltips), Connection.cpp
 // (port, baud rate, connect) and HeaderLines.cpp (write, read).
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "app/BusyWindow.h"
 #include "app/LineMarks.h"
-#include "app/WorkDone.h"
+#include "header/account.h"
+#include "header/job.h"
 #include "link/link.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -89,16 +89,16 @@ class TForm1 : public TForm {
   TEdit* Line(int item) const;
   // The controls as the disconnected state shows them; PortHandle 0.
   void ShowDisconnected();
-  // Checks the printer's status; false when the check reported an error.
-  bool StatusCheckPasses();
-  // The exchanges of a write and a read; each returns what the operator is
-  // to be told once they are over ("" for nothing).
-  std::string WriteLines(const std::array<std::string, 8>& lines);
+  // The window as the job's front end: PrinterResults gets every result, and
+  // an exchange failed when the error count says so.
+  header::FrontEnd JobFrontEnd();
+  // The exchanges of a write (with its read-back) and a read; each returns
+  // what the operator is to be told once they are over ("" for nothing).
+  std::string WriteLines(const header::Texts& lines);
   std::string ReadLines();
-  // After an error while writing or reading lines, done lines in: gives the
-  // port back and shows the disconnected state (every edit keeps its text);
-  // returns what tells the operator which lines went through.
-  std::string StopAfterLineError(work_done::LineJob job, int done);
+  // After an error while writing or reading lines: gives the port back and
+  // shows the disconnected state (every edit keeps its text).
+  void StopAfterLineError();
 
   LineMarks marks_;
   int exchanging_ = 0;  // Exchanging scopes alive

@@ -124,10 +124,10 @@ TEST_F(BusyWindow, WritingAndReadingShowTheBusyCursorOverADisabledAndRedrawnWind
     g_frames.clear();
     WatchPaints();
     Press(*button);
-    ASSERT_GE(g_frames.size(), 9U) << button->Name();  // the status check and eight lines
+    // The status check and eight lines; a write reads them back too.
+    ASSERT_EQ(g_frames.size(), button == form->Button2 ? 17U : 9U) << button->Name();
     ExpectAllDisabledAndDrawn(g_frames, button->Name());
     ExpectNormalCursor();
-    EXPECT_TRUE(messages.empty());
   }
 }
 

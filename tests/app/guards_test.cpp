@@ -100,7 +100,7 @@ TEST_F(Guards, OnceALineIsTypedIntoOrReadIntoTheWriteAsksNothing) {
     Press(*form->Button2);
 
     EXPECT_TRUE(asked.empty()) << c.what;
-    EXPECT_GE(printer.Frames().size(), 9U) << c.what;
+    EXPECT_EQ(printer.Frames().size(), 17U) << c.what;
   }
 }
 
@@ -157,7 +157,7 @@ TEST_F(Guards, AWriteClearsTheLinesItWroteOnly) {
   TypeInto(1, "two");
   TypeInto(5, "six");
   Press(*form->Button2);
-  ASSERT_TRUE(messages.empty());
+  ASSERT_EQ(messages, std::vector<std::string>{"Записаны и проверены строки 1–8."});
   asked.clear();
   Press(*form->Button3);
   EXPECT_TRUE(asked.empty()) << "every typed line was written";
