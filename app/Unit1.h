@@ -83,7 +83,12 @@ class TForm1 : public TForm {
   void ShowReady();
   // Each item of the port list shows, as its tooltip, the device its COM leads to.
   void ShowPortTargets();
-  void Connect();
+  // mayFindRate: a silent printer has the other rates tried.
+  void Connect(bool mayFindRate);
+  // After no answer at triedRate: the status check at each other rate of the
+  // list, quietly, with a short wait; the first the printer answers is
+  // offered, and «Да» connects at it.
+  void OfferAnotherRate(int32_t comNumber, int32_t triedRate);
   void Disconnect();
   // The eight edits in header item order.
   TEdit* Line(int item) const;
