@@ -115,21 +115,21 @@ TEST_F(HeaderLines, TheReadBackSaysWhatItFoundAndTheEditsKeepTheOperatorsTexts) 
     bool connected;
     std::size_t frames;
   };
-  const auto returns = [](std::vector<std::string> asked) {
-    return [asked](const HostFrame& frame) -> std::optional<Answer> {
-      for (const std::string& data : asked) {
+  const auto returns = [](std::vector<std::string> requests) {
+    return [requests](const HostFrame& frame) -> std::optional<Answer> {
+      for (const std::string& data : requests) {
         if (frame.data == data) {
-          Answer answer;
-          answer.data = "not what was sent";
-          return answer;
+          Answer different;
+          different.data = "not what was sent";
+          return different;
         }
       }
       return std::nullopt;
     };
   };
-  const auto refuses = [](std::string asked) {
-    return [asked](const HostFrame& frame) -> std::optional<Answer> {
-      if (frame.data == asked) {
+  const auto refuses = [](std::string request) {
+    return [request](const HostFrame& frame) -> std::optional<Answer> {
+      if (frame.data == request) {
         return WithStatus(2, 0);  // out of paper
       }
       return std::nullopt;
@@ -311,9 +311,9 @@ TEST_F(HeaderLines, ALineTheLongestFrameCannotCarryStopsTheWriteBeforeAnythingIs
     if (frame.data != "I6") {
       return std::nullopt;
     }
-    Answer answer;
-    answer.data = longest.substr(0, 212);
-    return answer;
+    Answer start;
+    start.data = longest.substr(0, 212);
+    return start;
   });
   Press(*form->Button2);
   ASSERT_EQ(messages, std::vector<std::string>{

@@ -12,10 +12,11 @@ void WindowTest::SetUp() {
   messages.clear();  // a case may set up again, for each row of its table
   asked.clear();
   answer = mrYes;
+  answerFor = {};
   SetShowMessageHook([this](const std::string& text) { messages.push_back(text); });
   SetAskYesNoHook([this](const std::string& text, TModalResult defaultButton) {
     asked.push_back({text, defaultButton});
-    return answer;
+    return answerFor ? answerFor(text) : answer;
   });
   application = std::make_unique<TApplication>(1, argv_);
   application->Initialize();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,7 +36,8 @@ class WindowTest : public testing::Test {
   };
   std::vector<Asked> asked;
   std::vector<std::string> AskedTexts() const;
-  TModalResult answer = mrYes;  // how every question is answered
+  TModalResult answer = mrYes;                                     // how every question is answered
+  std::function<TModalResult(const std::string& text)> answerFor;  // when set, it answers instead
   TForm1* form = nullptr;
   std::unique_ptr<TApplication> application;
 
