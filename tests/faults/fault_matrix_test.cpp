@@ -214,9 +214,7 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
       // port: without a clean answer whether the printer took it is unknown.
       const std::string message = row.message;
       const bool unanswered = message == "Таймаут" || message == "Ошибка протокола";
-      expectedMessages.push_back(phase == 2 ? kReadStopped
-                                 : unanswered ? kWriteUnconfirmed
-                                              : kWriteStopped);
+      expectedMessages.push_back(phase == 2 ? kReadStopped : unanswered ? kWriteUnconfirmed : kWriteStopped);
     }
     expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
     expectedFrames.resize(error ? kLineFrame : kLineFrames);
