@@ -31,7 +31,8 @@ fi
 shift || true
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(fuzz_reply_parser fuzz_host_frame fuzz_sim_frame_reader fuzz_codepage fuzz_cli_input)
+  targets=(fuzz_reply_parser fuzz_host_frame fuzz_sim_frame_reader fuzz_codepage fuzz_cli_input fuzz_exchange
+    fuzz_port_map)
 fi
 coverage_option=OFF
 if [[ $coverage -eq 1 ]]; then

@@ -275,6 +275,7 @@ ReadResult ReadPortByte(Handle port, uint8_t& byte) {
   }
   if (g_port.queuedNext < g_port.queuedCount) {
     byte = g_port.queued[g_port.queuedNext++];
+    ++g_port.record.bytesDelivered;
     return ReadResult::Byte;
   }
   if (g_port.readNext >= g_port.readCount) {
@@ -287,6 +288,7 @@ ReadResult ReadPortByte(Handle port, uint8_t& byte) {
       // A byte later than the read time-out would not be this read's.
       g_port.now += step.delayMs < g_port.readTimeoutMs ? step.delayMs : g_port.readTimeoutMs;
       byte = step.byte;
+      ++g_port.record.bytesDelivered;
       return ReadResult::Byte;
     case scripted_port::Read::Silence:
       g_port.now += g_port.readTimeoutMs;

@@ -48,6 +48,7 @@ enum class Write : uint8_t {
 // What the port did so far (since Reset, or since NewScript for the per-script counters).
 struct Record {
   int32_t reads = 0;             // read calls
+  int32_t bytesDelivered = 0;    // reads that returned a byte
   int32_t readsAfterHangUp = 0;  // read calls made once the line was lost
   int32_t writes = 0;            // write calls
   int32_t wholeWrites = 0;       // writes the port took whole
