@@ -11,8 +11,8 @@
 //        line settings refused, 7 the read time-out refused), bits 3-4 the
 //        silence wait (5000, 300, 100, 1000 ms)
 //   then per exchange:
-//   c    the call: c % 9 which command (one of them refused before anything is
-//        sent), c / 9 % 3 how the result is delivered (callback, window, thread)
+//   c    the call: c % 11 which command (three of them refused before anything
+//        is sent), c / 11 % 3 how the result is delivered (callback, window, thread)
 //   w    the write: 0-5 taken whole, 6 a short write, 7 an error (w % 8)
 //   events until 0xFD (the next exchange) or the end:
 //     0x00-0x9F  (op & 0x1F) + 1 bytes follow, each arriving (op >> 5) * 20 ms after the last read
@@ -33,6 +33,7 @@
 #include <new>
 
 #include "link/internal/link_state.h"
+#include "link/internal/reply_machine.h"
 #include "link/internal/test_seam.h"
 #include "link/internal/wire.h"
 #include "link/link.h"
@@ -124,6 +125,8 @@ void Collect(RetData& r) {
 }
 
 void Trace(int32_t direction, const uint8_t* bytes, int32_t count) {
+  // While an exchange runs no other may start, not even from its own trace.
+  Check(ExchangeCommand(nullptr, 0, wire::command::kStatus, "W") == -1, "an exchange started inside another");
   if (direction == TraceSent) {
     ++g_seen.sentTraces;
     g_seen.sentCount = count;
@@ -205,6 +208,8 @@ const Call kCalls[] = {
     {wire::command::kDiagnostics, [](WindowHandle w, ResultCallback c) { return SendCommand(w, c, 7, 90, "x"); }},
     {kHeader, [](WindowHandle w, ResultCallback c) { return SetHeaderText(w, c, 8, 99, "no such item"); }},
     {kHeader, [](WindowHandle w, ResultCallback c) { return SendCommand(w, c, 9, 43, kTooLong); }},
+    {kHeader, [](WindowHandle w, ResultCallback c) { return SetHeaderText(w, c, 10, 2, kTooLong + 1); }},
+    {kHeader, [](WindowHandle w, ResultCallback c) { return SetHeaderText(w, c, 11, 0, nullptr); }},
 };
 
 int g_window = 0;  // any address stands for a window
@@ -430,6 +435,8 @@ void CheckCleanExchange(const uint8_t* data, std::size_t size, bool& portOpen) {
   for (const uint8_t s : r->Status) {
     Check(s == 0, "a clean reply's status changed");
   }
+  Check(reply_machine::CurrentState() == reply_machine::ReplyState::WaitPreamble,
+        "after a whole reply the machine does not wait for the next");
 }
 
 }  // namespace
@@ -465,7 +472,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     g_writesBefore += Recorded().writes;
   }
   CheckCleanExchange(data, size, portOpen);
-  (void)ClosePort();
+  Check(ClosePort() != 0, "the open port did not close");
+  Check(ClosePort() == 0, "a port closed twice");
   SetTraceHook(nullptr);
   SetSilenceWait(0);
   return 0;

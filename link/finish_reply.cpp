@@ -37,13 +37,20 @@ constexpr OutcomeRow kOutcomes[] = {
     {Outcome::Misplaced, ErrorFlag::Checksum, false},
 };
 
-const OutcomeRow& RowOf(Outcome outcome) {
+// One row per outcome, in the enum's order, so that the outcome is the row's index.
+consteval bool OneRowPerOutcomeInOrder() {
+  std::size_t index = 0;
   for (const OutcomeRow& row : kOutcomes) {
-    if (row.outcome == outcome) {
-      return row;
+    if (static_cast<std::size_t>(row.outcome) != index++) {
+      return false;
     }
   }
-  return kOutcomes[0];
+  return index == static_cast<std::size_t>(Outcome::Misplaced) + 1;
+}
+static_assert(OneRowPerOutcomeInOrder());
+
+const OutcomeRow& RowOf(Outcome outcome) {
+  return kOutcomes[static_cast<std::size_t>(outcome)];
 }
 
 // Per-command touch-ups of the reply text, so that its fields split at

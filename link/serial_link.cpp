@@ -41,7 +41,7 @@ constexpr uint32_t kPurgeQueues = comm::Purge::TxClear | comm::Purge::RxClear;
 constexpr uint32_t kQueueBytes = 1024;
 
 // The link's reasons are the platform's, value for value, so one cast converts them.
-constexpr bool SameReasons() {
+consteval bool SameReasons() {
   using P = PortFailure;
   using R = comm::OpenReason;
   const P link[] = {P::None,      P::NotFound,        P::Busy,    P::PermissionDenied,
