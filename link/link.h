@@ -131,6 +131,11 @@ void SetTraceHook(TraceHook hook);
 // whose frame never left cannot have reached the printer.
 bool LastFrameSent();
 
+// Whether the last exchange's reply carried the sequence byte of that
+// exchange's own frame: false when no clean reply came, or when the reply
+// belongs to an earlier frame (a printer answering late).
+bool ReplySequenceMatches();
+
 // Reads and handles one reply byte: 1 when a byte arrived, 0 when none did
 // (nothing within the read time-out, or the line is lost: ErrorFlag::LineLost).
 int32_t ReadReplyByte();

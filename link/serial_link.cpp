@@ -203,12 +203,17 @@ void SetSilenceWait(int32_t milliseconds) {
   g_link.silentReads = link_state::SilentReadsOf(milliseconds > 0 ? milliseconds : DefaultSilenceWaitMs);
 }
 
-void SetTraceHook(TraceHook hook) {
-  g_link.trace = hook;
-}
-
 bool LastFrameSent() {
   return g_link.frameSent;
+}
+
+bool ReplySequenceMatches() {
+  return reply_machine::CurrentOutcome() == reply_machine::Outcome::Reply &&
+         reply_machine::ReplySequence() == host_frame::SequenceByte(g_link.sequence);
+}
+
+void SetTraceHook(TraceHook hook) {
+  g_link.trace = hook;
 }
 
 int32_t ReadReplyByte() {
