@@ -32,7 +32,7 @@ shift || true
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
   targets=(fuzz_reply_parser fuzz_host_frame fuzz_sim_frame_reader fuzz_codepage fuzz_cli_input fuzz_exchange
-    fuzz_port_map)
+    fuzz_job fuzz_port_map)
 fi
 coverage_option=OFF
 if [[ $coverage -eq 1 ]]; then
