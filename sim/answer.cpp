@@ -25,6 +25,7 @@ WireStatus StatusFor(const sim::Answer& answer, const FaultPlan& plan) {
 
 WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterModel& model) {
   WireAnswer out;
+  out.lateMs = plan.lateMs;
   if (plan.silence && !plan.hangup) {
     return out;  // as if the frame never arrived
   }
@@ -65,6 +66,9 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
   Append(out, sent);
   if (plan.twice) {
     Append(out, sent);
+  }
+  if (plan.refuseAfter) {
+    Append(out, std::span<const std::uint8_t>(&kRefusal, 1));
   }
   out.pieces = plan.pieces;
   return out;

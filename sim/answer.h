@@ -23,6 +23,7 @@ struct WireAnswer {
   std::size_t size = 0;
   bool pieces = false;       // send in kPieceCount pieces, kPieceGapMs apart
   bool hangUpAfter = false;  // close the line once the bytes are out
+  int lateMs = 0;            // an extra wait before the bytes, after the turnaround
 
   std::span<const std::uint8_t> Bytes() const { return {bytes.data(), size}; }
 };

@@ -26,6 +26,8 @@ enum class FaultKind {
   Commas,
   Longest,
   Hangup,
+  RefuseAfter,
+  Late,
 };
 
 struct FaultInfo {
@@ -34,7 +36,7 @@ struct FaultInfo {
   std::string_view help;  // one line for --help
 };
 
-inline constexpr std::array<FaultInfo, 12> kFaultTable{{
+inline constexpr std::array<FaultInfo, 14> kFaultTable{{
     {FaultKind::Silence, "silence", "no answer at all; the command is not carried out"},
     {FaultKind::Refuse, "refuse", "answer the single byte 0x15; the command is not carried out"},
     {FaultKind::Checksum, "checksum", "the reply's last checksum digit is wrong"},
@@ -50,6 +52,9 @@ inline constexpr std::array<FaultInfo, 12> kFaultTable{{
     {FaultKind::Longest, "longest", "reply data of 212 bytes, the most the length byte allows"},
     {FaultKind::Hangup, "hangup",
      "half a reply; once the tool has read it (2 s at most) hang up the line and exit"},
+    {FaultKind::RefuseAfter, "refuse-after",
+     "the clean reply, then the single byte 0x15 at once; the command is carried out"},
+    {FaultKind::Late, "late=MS", "answer MS milliseconds later than the turnaround says (0..60000)"},
 }};
 
 struct Fault {
@@ -58,6 +63,7 @@ struct Fault {
   StatusBits setBits{};
   bool rawStatus = false;
   WireStatus raw{};
+  int lateMs = 0;  // late: the extra wait before the answer
 };
 
 // Parses "KIND" or "KIND@N". On failure returns false and says why in error.
@@ -76,6 +82,8 @@ struct FaultPlan {
   bool commas = false;
   bool longest = false;
   bool hangup = false;
+  bool refuseAfter = false;
+  int lateMs = 0;
   StatusBits setBits{};
   bool rawStatus = false;
   WireStatus raw{};

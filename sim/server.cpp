@@ -121,6 +121,7 @@ bool Server::OnFrame(const HostFrame& frame) {
   writer_.AwaitReceived(frame.Data().size() + kHostFrameOverhead);
   if (answer.size > 0) {
     writer_.Turnaround();
+    LineWriter::Pause(answer.lateMs);
   }
 
   bool sent = true;

@@ -36,6 +36,7 @@ class Environment {
   // A path in the folder where nothing is.
   std::string Missing(const std::string& name) const { return dir_ + "/missing-" + name; }
   void SetCom(int n, const std::string& path) { coms_[n] = path; }
+  // Sets a variable for the program, in place of the one this process has.
   void Set(const std::string& name, const std::string& value) { extra_[name] = value; }
   // Runs the program as the user nobody (the caller must be root): a copy of
   // it that nobody may reach, wherever the build tree lies. False when the
