@@ -52,6 +52,8 @@ using SetAttr = int (*)(int, int, const termios*);
 
 }  // namespace
 
+// The C library's own declaration names its parameters in its reserved style.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int tcsetattr(int fd, int action, const termios* settings) {
   static const auto next = reinterpret_cast<SetAttr>(::dlsym(RTLD_NEXT, "tcsetattr"));
   if (settings != nullptr && (Refused(::cfgetospeed(settings)) || Refused(::cfgetispeed(settings)))) {
