@@ -35,6 +35,9 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
   }
 
   const sim::Answer answer = model.Handle(frame.command, frame.Data());
+  if (plan.mute) {
+    return out;  // carried out, and not a word
+  }
   std::span<const std::uint8_t> data = answer.Data();
   if (plan.commas && answer.isLineRead) {
     data = CommasData();
@@ -69,6 +72,9 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
   }
   if (plan.refuseAfter) {
     Append(out, std::span<const std::uint8_t>(&kRefusal, 1));
+  }
+  if (plan.gone) {
+    out.hangUpAfter = true;
   }
   out.pieces = plan.pieces;
   return out;

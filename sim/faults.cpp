@@ -176,6 +176,12 @@ FaultPlan PlanFor(std::span<const Fault> faults, unsigned frameNumber) {
       case FaultKind::Late:
         plan.lateMs += fault.lateMs;
         break;
+      case FaultKind::Mute:
+        plan.mute = true;
+        break;
+      case FaultKind::Gone:
+        plan.gone = true;
+        break;
       case FaultKind::Status:
         if (fault.rawStatus) {
           plan.rawStatus = true;

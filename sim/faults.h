@@ -28,6 +28,8 @@ enum class FaultKind {
   Hangup,
   RefuseAfter,
   Late,
+  Mute,
+  Gone,
 };
 
 struct FaultInfo {
@@ -36,7 +38,7 @@ struct FaultInfo {
   std::string_view help;  // one line for --help
 };
 
-inline constexpr std::array<FaultInfo, 14> kFaultTable{{
+inline constexpr std::array<FaultInfo, 16> kFaultTable{{
     {FaultKind::Silence, "silence", "no answer at all; the command is not carried out"},
     {FaultKind::Refuse, "refuse", "answer the single byte 0x15; the command is not carried out"},
     {FaultKind::Checksum, "checksum", "the reply's last checksum digit is wrong"},
@@ -55,6 +57,8 @@ inline constexpr std::array<FaultInfo, 14> kFaultTable{{
     {FaultKind::RefuseAfter, "refuse-after",
      "the clean reply, then the single byte 0x15 at once; the command is carried out"},
     {FaultKind::Late, "late=MS", "answer MS milliseconds later than the turnaround says (0..60000)"},
+    {FaultKind::Mute, "mute", "no answer at all, but the command is carried out"},
+    {FaultKind::Gone, "gone", "the whole reply; once the tool has read it hang up the line and exit"},
 }};
 
 struct Fault {
@@ -83,6 +87,8 @@ struct FaultPlan {
   bool longest = false;
   bool hangup = false;
   bool refuseAfter = false;
+  bool mute = false;
+  bool gone = false;
   int lateMs = 0;
   StatusBits setBits{};
   bool rawStatus = false;

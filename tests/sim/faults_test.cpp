@@ -70,6 +70,7 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
          return out;
        })},
       {"late=50", kReadLine0, Is([](const Bytes& p) { return p; })},
+      {"mute", kReadLine0, Is([](const Bytes&) { return Bytes{}; })},
       {"cut", kReadLine0, Is([](const Bytes& p) { return Bytes(p.begin(), p.end() - 1); })},
       {"stray03", kReadLine0, Is([](const Bytes& p) {
          Bytes out{0x03};
