@@ -71,6 +71,9 @@ TEST(CliAccount, EveryKindOfPrinterErrorIsOneObjectWithTheAccountOfEachLine) {
        {3},
        {},
        {kLines[0], kLines[1], "null", "null", "null", "null", "null", "null"}},
+      // The stand-in hangs up half-way through its answer to line 3 and is gone.
+      {"line lost at line 3", {"--fault", "hangup@4"}, "write", 5, "line_lost", {1, 2}, {3}, {},
+       {kLines[0], kLines[1], "null", "null", "null", "null", "null", "null"}},
       {"paper out at line 5",
        {"--fault", "status=2:0@6"},
        "write",
