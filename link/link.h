@@ -51,7 +51,7 @@ inline constexpr uint32_t ResultMessage = 4249;
 // The bits of RetData::ErrorFlags that report the link's own outcome. When one
 // of them is set, no status bit is.
 namespace ErrorFlag {
-inline constexpr uint32_t NoReply = 0x04000000;   // no complete reply before the link gave up
+inline constexpr uint32_t NoReply = 0x04000000;  // no complete reply before the link gave up
 // The line itself failed: the frame did not leave the port whole, or the port
 // hung up or reported an I/O error while the reply was awaited. Always comes
 // with NoReply, so callers that look only for NoReply still see no reply.
