@@ -48,7 +48,8 @@ std::string Json(const PortState& state) {
   return "{\"port\":" + text(state.port) + ",\"device\":" + text(state.device) +
          ",\"present\":" + (state.present ? "true" : "false") +
          ",\"accessible\":" + (state.accessible ? "true" : "false") + ",\"error\":" +
-         JsonError(state.problem.empty() ? 0 : exit_code::kPortFailed, error_kind::kPort, state.problem) + "}";
+         JsonError(state.problem.empty() ? 0 : exit_code::kPortFailed, error_kind::kPort, state.problem) +
+         "}";
 }
 
 std::string Padded(const std::string& text, std::size_t width) {

@@ -12,6 +12,8 @@ packages=(
   shellcheck
   # a small window manager for the tests that close the window as a desktop does
   openbox wmctrl
+  # a desktop session's end, played by the tests' own session manager
+  libsm-dev libice-dev
   # the packages: building them (scripts/package.sh) and checking them (tests/package/)
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db debootstrap zip unzip
 )
