@@ -43,6 +43,17 @@ std::vector<std::string_view> SplitLines(std::string_view content) {
   return lines;
 }
 
+// When the only thing wrong with a line is its length, and a longer limit would take it: how to ask
+// for one. "" otherwise.
+std::string LongerLineHint(std::string_view line, int maxLength) {
+  if (!LineProblem(line, kLongestMaxLength).empty()) {
+    return {};
+  }
+  return "\nСтроки длиннее " + std::to_string(maxLength) + " символов, если принтер их печатает (широкая лента), " +
+         "принимаются с --max-length " + std::to_string(utf8::Length(line)) + " (не больше " +
+         std::to_string(kLongestMaxLength) + ").";
+}
+
 }  // namespace
 
 std::string FileLabel(std::string_view fileName) {
@@ -102,6 +113,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
       error = file;
       error += ", строка " + std::to_string(k + 1) + ": ";
       error += problem;
+      error += LongerLineHint(line, maxLength);
       return false;
     }
     parsed.utf8[k] = std::string(line);

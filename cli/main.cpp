@@ -13,6 +13,7 @@
 #include "cli/exit_codes.h"
 #include "cli/fan_out.h"
 #include "cli/files.h"
+#include "cli/header_encoding.h"
 #include "cli/header_file.h"
 #include "cli/help.h"
 #include "cli/interrupt.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
       return cli::exit_code::kDone;
     case cli::ParseOutcome::kVersion:
       cli::console::OutputLine(std::string(kProgram) + " " + std::string(tivlan_version::kText));
+      cli::console::OutputLine(tivlan_version::kCopyrightLine);
+      cli::console::OutputLine(tivlan_version::kLicenseLine);
       return cli::exit_code::kDone;
     case cli::ParseOutcome::kUsageError:
       Complain(error + " " + cli::kSeeHelp);
@@ -112,10 +115,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::string content;
+  std::string content;  // the header file as UTF-8 text
   cli::HeaderLines header;
   if (options.command == cli::Command::Write) {
-    if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, content, error) ||
+    std::string bytes;
+    if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, bytes, error) ||
+        !cli::DecodeHeaderFile(bytes, options.headerFile, options.encoding, content, error) ||
         !cli::ParseHeaderFile(content, options.headerFile, options.maxLength, header, error)) {
       Complain(error + "\nНичего не отправлено.");
       return cli::exit_code::kBadHeaderFile;

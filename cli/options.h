@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/header_encoding.h"
 #include "cli/header_file.h"
 
 namespace cli {
@@ -33,6 +34,8 @@ struct Options {
   bool maxLengthGiven = false;
   std::string outputFile;  // read -o FILE; empty: standard output
   std::string headerFile;  // write FILE; "-" is standard input
+  HeaderEncoding encoding = HeaderEncoding::kUtf8;  // of a header file without a byte-order mark
+  bool encodingGiven = false;
 };
 
 enum class ParseOutcome { kRun, kHelp, kVersion, kUsageError };

@@ -7,7 +7,8 @@ namespace cli {
 bool StandardErrorIsTerminal();
 
 // Standard input and output carry bytes unchanged (no CR LF translation), and
-// a console shows the UTF-8 messages as text.
+// a console shows the UTF-8 messages as text; on Windows the console gets its
+// own code page back when the program ends.
 void PrepareStreams();
 
 }  // namespace cli
