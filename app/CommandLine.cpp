@@ -37,8 +37,8 @@ Parsed Parse(int argc, const char* const* argv) {
     }
     if (action == Action::Refuse) {
       parsed.action = Action::Refuse;
-      parsed.error = (arg.starts_with('-') ? "неизвестный параметр «" : "лишний аргумент «") + std::string(arg) +
-                     "»: окно не принимает аргументов" + std::string(kSeeHelp);
+      parsed.error = (arg.starts_with('-') ? "неизвестный параметр «" : "лишний аргумент «") +
+                     std::string(arg) + "»: окно не принимает аргументов" + std::string(kSeeHelp);
       return parsed;
     }
     if (parsed.action == Action::RunWindow) {

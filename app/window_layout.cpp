@@ -33,8 +33,8 @@ int main() {
       top += parent->second.second;
     }
     origin[row.name] = {left, top};
-    std::printf("%.*s %d %d %d %d\n", static_cast<int>(row.name.size()), row.name.data(), left, top, row.width,
-                row.height);
+    std::printf("%.*s %d %d %d %d\n", static_cast<int>(row.name.size()), row.name.data(), left, top,
+                row.width, row.height);
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 #include "cli/header_encoding.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "cli/header_file.h"
 #include "cli/plural.h"

@@ -49,9 +49,9 @@ std::string LongerLineHint(std::string_view line, int maxLength) {
   if (!LineProblem(line, kLongestMaxLength).empty()) {
     return {};
   }
-  return "\nСтроки длиннее " + std::to_string(maxLength) + " символов, если принтер их печатает (широкая лента), " +
-         "принимаются с --max-length " + std::to_string(utf8::Length(line)) + " (не больше " +
-         std::to_string(kLongestMaxLength) + ").";
+  return "\nСтроки длиннее " + std::to_string(maxLength) +
+         " символов, если принтер их печатает (широкая лента), " + "принимаются с --max-length " +
+         std::to_string(utf8::Length(line)) + " (не больше " + std::to_string(kLongestMaxLength) + ").";
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ struct Options {
   bool verify = true;
   int maxLength = kDefaultMaxLength;
   bool maxLengthGiven = false;
-  std::string outputFile;  // read -o FILE; empty: standard output
-  std::string headerFile;  // write FILE; "-" is standard input
+  std::string outputFile;                           // read -o FILE; empty: standard output
+  std::string headerFile;                           // write FILE; "-" is standard input
   HeaderEncoding encoding = HeaderEncoding::kUtf8;  // of a header file without a byte-order mark
   bool encodingGiven = false;
 };

@@ -26,16 +26,11 @@ TEST(CommandLine, TakesHelpAndVersionInBothFormsAndRefusesEverythingElse) {
     const char* named;  // Refuse: the argument the error names
   };
   const Case cases[] = {
-      {{}, Action::RunWindow, ""},
-      {{"--help"}, Action::PrintHelp, ""},
-      {{"-h"}, Action::PrintHelp, ""},
-      {{"--version"}, Action::PrintVersion, ""},
-      {{"-V"}, Action::PrintVersion, ""},
-      {{"-V", "--help"}, Action::PrintVersion, ""},
-      {{"-v"}, Action::Refuse, "«-v»"},
-      {{"--bogus"}, Action::Refuse, "«--bogus»"},
-      {{"COM1"}, Action::Refuse, "«COM1»"},
-      {{"--help", "-x"}, Action::Refuse, "«-x»"},
+      {{}, Action::RunWindow, ""},          {{"--help"}, Action::PrintHelp, ""},
+      {{"-h"}, Action::PrintHelp, ""},      {{"--version"}, Action::PrintVersion, ""},
+      {{"-V"}, Action::PrintVersion, ""},   {{"-V", "--help"}, Action::PrintVersion, ""},
+      {{"-v"}, Action::Refuse, "«-v»"},     {{"--bogus"}, Action::Refuse, "«--bogus»"},
+      {{"COM1"}, Action::Refuse, "«COM1»"}, {{"--help", "-x"}, Action::Refuse, "«-x»"},
   };
   for (const Case& c : cases) {
     const command_line::Parsed parsed = ParseWords(c.words);

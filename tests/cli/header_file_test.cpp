@@ -57,7 +57,6 @@ void ExpectSent(const std::vector<Accepted>& cases) {
   }
 }
 
-
 TEST(CliHeaderFile, AcceptedFilesSendExactlyTheirLines) {
   const std::string cyrillic36 = "Ґанок і ялинка: їжак, ще щось ЄЮЯ 36";
   ASSERT_EQ(cyrillic36.size(), 36U + 25);  // 25 Cyrillic letters of two bytes each
@@ -91,17 +90,21 @@ TEST(CliHeaderFile, AcceptedFilesSendExactlyTheirLines) {
 TEST(CliHeaderFile, FilesAsWindowsSavesThemSendTheirLines) {
   // Saved on Windows: "Unicode" both ways round, with CR LF; "ANSI" (Windows-1251) with --encoding.
   const std::u16string notepad = u"ТОВ «Ромашка»\r\nвул. Хрещатик, 1\r\n3\r\n4\r\n5\r\n6\r\n7\r\n€ 8\r\n";
-  const std::vector<std::string> notepadSent = {"ТОВ «Ромашка»", "вул. Хрещатик, 1", "3", "4", "5", "6", "7", "€ 8"};
-  const std::string ansi = "\xD2\xCE\xC2 \xAB\xD0\xEE\xEC\xE0\xF8\xEA\xE0\xBB\r\n"
-                           "\xE2\xF3\xEB. \xD5\xF0\xE5\xF9\xE0\xF2\xE8\xEA, 1\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\x88 8\r\n";
+  const std::vector<std::string> notepadSent = {
+      "ТОВ «Ромашка»", "вул. Хрещатик, 1", "3", "4", "5", "6", "7", "€ 8"};
+  const std::string ansi =
+      "\xD2\xCE\xC2 \xAB\xD0\xEE\xEC\xE0\xF8\xEA\xE0\xBB\r\n"
+      "\xE2\xF3\xEB. \xD5\xF0\xE5\xF9\xE0\xF2\xE8\xEA, 1\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\x88 8\r\n";
   ExpectSent({
       {"UTF-16 little-endian", Utf16(notepad, false), {}, notepadSent},
       {"UTF-16 big-endian", Utf16(notepad, true), {}, notepadSent},
       {"UTF-16 whatever --encoding says", Utf16(notepad, false), {"--encoding", "cp1251"}, notepadSent},
       {"Windows-1251 with --encoding cp1251", ansi, {"--encoding", "cp1251"}, notepadSent},
       {"--encoding=Windows-1251", ansi, {"--encoding=Windows-1251"}, notepadSent},
-      {"a UTF-8 byte-order mark wins over --encoding cp1251", "\xEF\xBB\xBF" + kSeven + "Ґ\n",
-       {"--encoding", "cp1251"}, {"1", "2", "3", "4", "5", "6", "7", "Ґ"}},
+      {"a UTF-8 byte-order mark wins over --encoding cp1251",
+       "\xEF\xBB\xBF" + kSeven + "Ґ\n",
+       {"--encoding", "cp1251"},
+       {"1", "2", "3", "4", "5", "6", "7", "Ґ"}},
       {"--encoding utf-8", kSeven + "8\n", {"--encoding", "UTF-8"}, {"1", "2", "3", "4", "5", "6", "7", "8"}},
   });
 }
@@ -133,7 +136,8 @@ TEST(CliHeaderFile, RefusedFilesNameTheLineAndTheProblemAndSendNothing) {
        ", строка 1: 219 символов, а можно не больше 36\ntivlan-cli: Ничего не отправлено."},
       {"too long and a character Windows-1251 lacks: the character is the problem",
        std::string(40, 'd') + "☕\n" + ok,
-       ", строка 1: символа 41 «☕» (U+2615) нет в кодовой странице Windows-1251\ntivlan-cli: Ничего не отправлено."},
+       ", строка 1: символа 41 «☕» (U+2615) нет в кодовой странице Windows-1251\ntivlan-cli: Ничего не "
+       "отправлено."},
       {"a character Windows-1251 lacks", "1\n2\nкава ☕\n4\n5\n6\n7\n8\n",
        ", строка 3: символа 6 «☕» (U+2615) нет в кодовой странице Windows-1251"},
       {"Chinese", kSeven + "中文\n",
@@ -146,15 +150,18 @@ TEST(CliHeaderFile, RefusedFilesNameTheLineAndTheProblemAndSendNothing) {
        ", строка 1: байты не в кодировке UTF-8 (байт 0xCF после 0 символов)\ntivlan-cli: Файл в кодировке "
        "Windows-1251"},
       {"not UTF-8 after a UTF-8 byte-order mark: no other way to read it", "\xEF\xBB\xBF" + kSeven + "\xFF\n",
-       ", строка 8: байты не в кодировке UTF-8 (байт 0xFF после 0 символов)\ntivlan-cli: Ничего не отправлено."},
+       ", строка 8: байты не в кодировке UTF-8 (байт 0xFF после 0 символов)\ntivlan-cli: Ничего не "
+       "отправлено."},
       {"UTF-16 with an odd number of bytes", Utf16(u"1\n2\n3\n4\n5\n6\n7\n8\n", false) + "x",
        ": текст UTF-16 (так говорит метка порядка байтов в начале), но число байтов в нём нечётное"},
       {"UTF-16 with half a surrogate pair", Utf16(u"1\n2\n3\n\xD83D\n5\n6\n7\n8\n", true),
        ", строка 4: в тексте UTF-16 половина суррогатной пары без второй (0xD83D)"},
       {"UTF-16 with a character Windows-1251 lacks", Utf16(u"1\n2\n\U0001F600\n4\n5\n6\n7\n8\n", false),
        ", строка 3: символа 1 «\U0001F600» (U+1F600) нет в кодовой странице Windows-1251"},
-      {"Windows-1251's one byte without a character", "1\n\x98\n3\n4\n5\n6\n7\n8\n",
-       ", строка 2: символ 1 — управляющий (U+0098)", {"--encoding", "cp1251"}},
+      {"Windows-1251's one byte without a character",
+       "1\n\x98\n3\n4\n5\n6\n7\n8\n",
+       ", строка 2: символ 1 — управляющий (U+0098)",
+       {"--encoding", "cp1251"}},
       {"an overlong form", "1\n2\n3\n4\n\xC0\xAF\n6\n7\n8\n", ", строка 5: байты не в кодировке UTF-8"},
       {"a tab", "1\n2\n3\n4\n5\na\tb\n7\n8\n", ", строка 6: символ 2 — управляющий (U+0009)"},
       {"a carriage return inside a line", "1\n2\n3\n4\n5\n6\nx\ry\n8\n",

@@ -73,7 +73,8 @@ class WaylandDisplay : public testing::Test {
     fs::create_directories(root_ / "with-plugin" / "platforms");
     fs::create_directories(root_ / "without-plugin" / "platforms");
     fs::create_directories(root_ / "run");
-    std::ofstream(root_ / "with-plugin" / "platforms" / "libqwayland-generic.so") << "not loaded by the check";
+    std::ofstream(root_ / "with-plugin" / "platforms" / "libqwayland-generic.so")
+        << "not loaded by the check";
   }
   void TearDown() override { fs::remove_all(root_); }
   fs::path root_;
@@ -91,8 +92,8 @@ TEST_F(WaylandDisplay, TheWindowOpensThereOnlyWhenThePluginIsInstalledAndTheComp
     const char* wayland;   // WAYLAND_DISPLAY
     bool plugin;
     bool available;
-    const char* why;             // a part of the reason, when not available
-    const char* platformAfter;   // QT_QPA_PLATFORM after the check ("-": unset)
+    const char* why;            // a part of the reason, when not available
+    const char* platformAfter;  // QT_QPA_PLATFORM after the check ("-": unset)
   };
   const Case cases[] = {
       {nullptr, nullptr, "wayland-live", true, true, "", "wayland"},

@@ -21,7 +21,7 @@ struct Run {
 constexpr Run kRuns[] = {
     {"--version", 0},
     {"--help", 0},
-    {"--bogus", 64},                                    // refused before anything is opened
+    {"--bogus", 64},                                       // refused before anything is opened
     {"write -p COM1 -b 9600 Z:\\no-such-header.txt", 65},  // a header file that is not there
 };
 
