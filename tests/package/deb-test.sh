@@ -90,7 +90,7 @@ expect_output() {  # expect_output WHAT EXPECTED COMMAND...
   shift 2
   got=$(in_root "$@") || fail "$what: exit code $? (output: $got)"
   [[ $got == "$expected" ]] || fail "$what: expected '$expected', got '$got'"
-  echo "   $what: $got"
+  echo "   $what: ${got//$'\n'/ | }"
 }
 
 # --- the package ---------------------------------------------------------------------------------
