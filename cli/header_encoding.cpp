@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "cli/header_file.h"
-#include "cli/plural.h"
-#include "cli/utf8.h"
+#include "header/plural.h"
+#include "header/utf8.h"
 #include "platform/codepage.h"
 
 namespace cli {
@@ -62,11 +62,11 @@ bool CheckUtf8(std::string_view text, std::string_view fileName, bool marked, st
   std::size_t pos = 0;
   char32_t c = 0;
   while (pos < text.size()) {
-    const std::size_t size = utf8::DecodeOne(text, pos, c);
+    const std::size_t size = header::utf8::DecodeOne(text, pos, c);
     if (size == 0) {
       error = LineLabel(fileName, line) + ": байты не в кодировке UTF-8 (байт " +
               Hex(static_cast<unsigned char>(text[pos]), 2) + " после " +
-              Counted(characters, "символа", "символов", "символов") + ")";
+              header::Counted(characters, "символа", "символов", "символов") + ")";
       if (!marked) {
         error += std::string("\n") + kBothWays;
       }
@@ -112,7 +112,7 @@ bool DecodeUtf16(std::string_view units, bool bigEndian, std::string_view fileNa
     if (c == U'\n') {
       ++line;
     }
-    utf8::Append(out, c);
+    header::utf8::Append(out, c);
   }
   return true;
 }

@@ -48,7 +48,7 @@ inline constexpr uint32_t ResultMessage = 4249;
 // The bits of RetData::ErrorFlags that report the link's own outcome. When one
 // of them is set, no status bit is.
 namespace ErrorFlag {
-inline constexpr uint32_t NoReply = 0x04000000;   // no complete reply before the link gave up
+inline constexpr uint32_t NoReply = 0x04000000;  // no complete reply before the link gave up
 // The line itself failed: the frame did not leave the port whole, or the port
 // hung up or reported an I/O error while the reply was awaited. Always comes
 // with NoReply, so callers that look only for NoReply still see no reply.
@@ -122,6 +122,16 @@ inline constexpr int32_t TraceSent = 0;
 inline constexpr int32_t TraceReceived = 1;
 // nullptr (the default) traces nothing.
 void SetTraceHook(TraceHook hook);
+
+// Whether the last exchange's frame left the port whole: false when the port
+// did not take it (or no exchange has run since the port was opened). A line
+// whose frame never left cannot have reached the printer.
+bool LastFrameSent();
+
+// Whether the last exchange's reply carried the sequence byte of that
+// exchange's own frame: false when no clean reply came, or when the reply
+// belongs to an earlier frame (a printer answering late).
+bool ReplySequenceMatches();
 
 // Reads and handles one reply byte: 1 when a byte arrived, 0 when none did.
 int32_t ReadReplyByte();

@@ -38,4 +38,12 @@ void PrepareStreams() {
   }
 }
 
+bool StandardOutputWritable(std::string& why) {
+  if (::GetStdHandle(STD_OUTPUT_HANDLE) == nullptr || _fileno(stdout) < 0) {
+    why = "закрыт";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace cli
