@@ -68,9 +68,6 @@ done
 # The licence goes with the programs: named in both languages, its whole text at the end (as in LICENSE).
 [[ $(grep -c 'License: MIT' "$readme") -eq 2 ]] || fail "README.txt does not name the licence in both languages"
 tr -d '\r' <"$readme" | grep -qzF -- "$(cat "$root/LICENSE")" || fail "README.txt does not carry the text of LICENSE"
-for code in 0 1 2 3 4 64 65; do
-  [[ $(grep -cE "^ +$code  " "$readme") -eq 2 ]] || fail "README.txt does not explain exit code $code in both languages"
-done
 echo "   $name/: tivlan.exe (window), tivlan-cli.exe (console), README.txt (Russian and English, the licence)"
 
 # The sizes the project's README gives are those of this build (within a tenth).
@@ -105,5 +102,12 @@ for exe in tivlan tivlan-cli; do
 done
 (cd "$folder" && wine ./tivlan-cli.exe --help >"$work/help.txt") || fail "tivlan-cli.exe --help: exit code $?"
 [[ -s $work/help.txt ]] || fail "tivlan-cli.exe --help printed nothing"
+# The read-me explains every exit code the program's --help names, in both languages.
+codes=$(sed -nE 's/^ +([0-9]+)  .*/\1/p' "$work/help.txt" | tr '\n' ' ')
+[[ $codes == *" 65 "* ]] || fail "tivlan-cli.exe --help names no exit codes: $codes"
+for code in $codes 130; do
+  [[ $(grep -cE "^ +$code  " "$readme") -eq 2 ]] || fail "README.txt does not explain exit code $code in both languages"
+done
+echo "   README.txt explains exit codes ${codes}130 in both languages"
 echo "   tivlan-cli.exe --help: exit code 0, $(wc -l <"$work/help.txt") lines ($((SECONDS - t)) s with Wine)"
 echo "zip test: passed"
