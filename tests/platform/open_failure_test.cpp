@@ -62,45 +62,64 @@ comm::OpenError OpenInChild(bool unprivileged) {
   return error;
 }
 
-// Holds a pty's flock from another process until destroyed.
-class LockedByAnotherProcess {
+// How another process holds a port: the lock serial programs take, or the
+// terminal's exclusive-use flag, which root may pass.
+enum class Hold { Flock, Exclusive };
+
+// Holds a pty from another process until destroyed; asked, it says whether
+// its exclusive-use flag still holds.
+class HeldByAnotherProcess {
  public:
-  explicit LockedByAnotherProcess(const std::string& path) {
+  HeldByAnotherProcess(const std::string& path, Hold how) {
     int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(release_) != 0) {
+    if (::pipe(ready) != 0 || ::pipe(ask_) != 0) {
       return;
     }
     child_ = ::fork();
     if (child_ == 0) {
       ::close(ready[0]);
-      ::close(release_[1]);
+      ::close(ask_[1]);
       const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-      const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
-      (void)::write(ready[1], &held, 1);
-      char done = 0;
-      (void)::read(release_[0], &done, 1);  // until the parent closes its end
+      const bool held =
+          fd >= 0 && (how == Hold::Flock ? ::flock(fd, LOCK_EX | LOCK_NB) == 0 : ::ioctl(fd, TIOCEXCL) == 0);
+      char answer = held ? 'y' : 'n';
+      (void)::write(ready[1], &answer, 1);
+      char question = 0;
+      while (::read(ask_[0], &question, 1) == 1) {  // until the parent closes its end
+        int exclusive = 0;
+        answer = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0 ? 'y' : 'n';
+        (void)::write(ready[1], &answer, 1);
+      }
       ::_exit(0);
     }
+    ::close(ask_[0]);
+    ask_[0] = -1;
+    answers_ = ready[0];
     ::close(ready[1]);
-    ::close(release_[0]);
     char held = 0;
-    locked_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
-    ::close(ready[0]);
+    holding_ = ::read(answers_, &held, 1) == 1 && held == 'y';
   }
-  ~LockedByAnotherProcess() {
-    ::close(release_[1]);
+  ~HeldByAnotherProcess() {
+    ::close(ask_[1]);
+    ::close(answers_);
     if (child_ > 0) {
       ::waitpid(child_, nullptr, 0);
     }
   }
-  LockedByAnotherProcess(const LockedByAnotherProcess&) = delete;
-  LockedByAnotherProcess& operator=(const LockedByAnotherProcess&) = delete;
-  bool Locked() const { return locked_; }
+  HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+  HeldByAnotherProcess& operator=(const HeldByAnotherProcess&) = delete;
+  bool Holding() const { return holding_; }
+  // Whether the holder's terminal still has the exclusive-use flag, as it sees it.
+  bool StillExclusive() const {
+    char answer = 0;
+    return ::write(ask_[1], "?", 1) == 1 && ::read(answers_, &answer, 1) == 1 && answer == 'y';
+  }
 
  private:
   pid_t child_ = -1;
-  int release_[2] = {-1, -1};
-  bool locked_ = false;
+  int ask_[2] = {-1, -1};
+  int answers_ = -1;
+  bool holding_ = false;
 };
 
 std::string TempPath(const char* leaf) {
@@ -157,14 +176,37 @@ TEST(OpenFailure, ANameThatIsNoComNameIsNotFoundAndNothingIsOpened) {
 
 TEST(OpenFailure, APtyLockedByAnotherProcessIsBusy) {
   test_support::PtyPeer pty(1);
-  const LockedByAnotherProcess other(pty.SlavePath());
-  ASSERT_TRUE(other.Locked());
+  const HeldByAnotherProcess other(pty.SlavePath(), Hold::Flock);
+  ASSERT_TRUE(other.Holding());
   comm::OpenError error;
   EXPECT_EQ(comm::OpenDevice("COM1", &error), comm::InvalidHandle);
   EXPECT_EQ(error.reason, OpenReason::Busy);
   EXPECT_EQ(error.systemCode, EWOULDBLOCK);
   EXPECT_STREQ(error.device, pty.SlavePath().c_str());
   EXPECT_STRNE(error.systemText, "");
+}
+
+// Root passes the exclusive-use flag when it opens; it must still leave the
+// port alone, and the other program's flag must hold after the attempt.
+TEST(OpenFailure, APtyAnotherProcessHoldsExclusivelyIsBusyForRootTooAndStaysHeld) {
+  test_support::PtyPeer pty(1);
+  const HeldByAnotherProcess other(pty.SlavePath(), Hold::Exclusive);
+  ASSERT_TRUE(other.Holding());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    comm::OpenError error;
+    EXPECT_EQ(comm::OpenDevice("COM1", &error), comm::InvalidHandle) << attempt;
+    EXPECT_EQ(error.reason, OpenReason::Busy) << attempt;
+    EXPECT_EQ(error.systemCode, EBUSY) << attempt;
+    EXPECT_STREQ(error.device, pty.SlavePath().c_str()) << attempt;
+    EXPECT_TRUE(other.StillExclusive()) << "our attempt cleared the other process's flag";
+  }
+  EXPECT_TRUE(pty.ReadAvailable().empty()) << "nothing reaches a port another program holds";
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
+    const comm::OpenError later = OpenInChild(true);
+    EXPECT_EQ(later.reason, OpenReason::Busy) << "an unprivileged open is still refused";
+    EXPECT_EQ(later.systemCode, EBUSY);
+  }
 }
 
 TEST(OpenFailure, APtyThisUserMayNotOpenIsPermissionDeniedAndAnExclusiveOneBusy) {
@@ -191,6 +233,7 @@ TEST(OpenFailure, APtyThisUserMayNotOpenIsPermissionDeniedAndAnExclusiveOneBusy)
   EXPECT_EQ(busy.reason, OpenReason::Busy);
   EXPECT_EQ(busy.systemCode, EBUSY);
   EXPECT_TRUE(comm::CloseDevice(held));
+  EXPECT_EQ(OpenInChild(true).reason, OpenReason::None) << "the flag this program set goes with its close";
 }
 
 TEST(OpenFailure, ABaudTheLineDoesNotHaveIsSettingsRefused) {
