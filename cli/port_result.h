@@ -13,6 +13,7 @@ namespace cli {
 struct PortResult {
   std::string port;                   // as given
   std::string device;                 // what it leads to; "" when unknown or nowhere
+  std::optional<std::string> byId;    // ports only: the adapter's /dev/serial/by-id name, "" when none
   int32_t baud = 0;                   // 0 when none is in use
   bool baudFound = false;             // found by -b auto
   std::optional<HeaderTexts> lines;   // UTF-8: the lines read, or those written

@@ -18,6 +18,9 @@ std::string JsonList(const std::vector<std::string>& items) {
 std::string JsonObject(const PortResult& result) {
   std::string out = "{\"port\":" + json::Quote(result.port);
   out += ",\"device\":" + (result.device.empty() ? std::string("null") : json::Quote(result.device));
+  if (result.byId) {
+    out += ",\"by_id\":" + (result.byId->empty() ? std::string("null") : json::Quote(*result.byId));
+  }
   out += ",\"baud\":" + (result.baud == 0 ? std::string("null") : std::to_string(result.baud));
   out += ",\"lines\":";
   if (result.lines) {
