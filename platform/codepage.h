@@ -8,13 +8,27 @@
 // byte cannot travel to the printer: the conversion fails instead of
 // substituting something else.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/cp1251_table.h"
+
 namespace codepage {
 
-// The Windows-1251 byte of a character, or -1 when it has none.
-int Cp1251ByteOf(char32_t c);
+// The Windows-1251 byte of a character, or -1 when it has none. constexpr, so
+// that tables of texts can be converted while the program is compiled.
+constexpr int Cp1251ByteOf(char32_t c) {
+  if (c < 0x80) {
+    return static_cast<int>(c);
+  }
+  for (std::size_t k = 0; k < cp1251::kUpperHalf.size(); ++k) {
+    if (cp1251::kUpperHalf[k] == c) {
+      return static_cast<int>(0x80 + k);
+    }
+  }
+  return -1;
+}
 
 // Whether the character can travel to the printer unchanged.
 bool CanEncodeCp1251(char32_t c);
