@@ -147,16 +147,12 @@ Handle Fail(OpenError& error, int fd, OpenReason reason, int code) {
 
 }  // namespace
 
-Handle OpenDevice(const char* name, OpenError* failure) {
+Handle OpenDevice(const char* path, OpenError* failure) {
   OpenError scratch;
   OpenError& error = ErrorOf(failure, scratch);
   error = OpenError{};
-  char path[kOpenTextMax];
-  if (!DevicePathOf(name, path, sizeof path)) {
-    // Not a COM name, or a COM that leads to no device: nothing is opened.
-    const char* shown = name == nullptr ? "" : name;
-    NameDevice(error, std::strncmp(shown, "\\\\.\\", 4) == 0 ? shown + 4 : shown);
-    RecordFailure(error, OpenReason::NotFound, 0);
+  if (path == nullptr || path[0] == '\0') {
+    RecordFailure(error, OpenReason::NotFound, 0);  // no device named: nothing is opened
     return InvalidHandle;
   }
   NameDevice(error, path);

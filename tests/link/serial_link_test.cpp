@@ -328,6 +328,21 @@ TEST_F(SerialLink, ClosingPutsBackTheLineSettingsFoundAtOpen) {
   same("an open the baud was refused at");
 }
 
+// A device path goes to the port as it is: no COM variable, no inventory.
+TEST_F(SerialLink, ADevicePathOpensWithNoComLeadingToIt) {
+  ::unsetenv("TIVLAN_COM1");  // no COM leads to the pty now
+  EXPECT_EQ(OpenPort(1, 19200), -1);
+  ASSERT_GE(OpenPortDevice(pty.SlavePath().c_str(), 19200), 0);
+  EXPECT_STREQ(LastOpenFailure().device, pty.SlavePath().c_str());
+  Printer printer(pty, 1, EchoStatus);
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  printer.Join();
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, 0u);
+  EXPECT_NE(ClosePort(), 0);
+  EXPECT_TRUE(DeviceIsFree(pty.SlavePath()));
+}
+
 TEST_F(SerialLink, OpeningAgainReleasesTheHeldPortAndClosingReleasesIt) {
   ASSERT_GE(OpenPort(1, 19200), 0);
   ASSERT_GE(OpenPort(1, 19200), 0) << "the port held from the first open is released first";

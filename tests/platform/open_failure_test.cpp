@@ -27,9 +27,9 @@ using comm::OpenReason;
 // The uid and gid that own nothing: the test's unprivileged user.
 constexpr uid_t kNobody = 65534;
 
-// Runs OpenDevice("COM1") in a child process, as nobody when asked (and
+// Runs OpenDevice(path) in a child process, as nobody when asked (and
 // when this process may change its user), and hands back its error record.
-comm::OpenError OpenInChild(bool unprivileged) {
+comm::OpenError OpenInChild(const std::string& path, bool unprivileged) {
   int channel[2];
   if (::pipe(channel) != 0) {
     ADD_FAILURE() << "pipe";
@@ -44,7 +44,7 @@ comm::OpenError OpenInChild(bool unprivileged) {
       }
     }
     comm::OpenError error;
-    const comm::Handle port = comm::OpenDevice("COM1", &error);
+    const comm::Handle port = comm::OpenDevice(path.c_str(), &error);
     if (port != comm::InvalidHandle) {
       (void)comm::CloseDevice(port);
     }
@@ -148,10 +148,9 @@ TEST(OpenFailure, EachWayAnOpenFailsHasItsReasonAndTheDeviceTried) {
       {"a path through a plain file", file + "/port", OpenReason::NotFound, ENOTDIR},
   };
   for (const auto& c : cases) {
-    ::setenv("TIVLAN_COM2", c.path.c_str(), 1);
     comm::OpenError error;
     error.reason = OpenReason::Other;  // whatever was there before is replaced
-    EXPECT_EQ(comm::OpenDevice("\\\\.\\COM2", &error), comm::InvalidHandle) << c.what;
+    EXPECT_EQ(comm::OpenDevice(c.path.c_str(), &error), comm::InvalidHandle) << c.what;
     EXPECT_EQ(error.reason, c.reason) << c.what;
     EXPECT_EQ(error.systemCode, c.code) << c.what;
     EXPECT_STREQ(error.device, c.path.c_str()) << c.what;
@@ -161,17 +160,16 @@ TEST(OpenFailure, EachWayAnOpenFailsHasItsReasonAndTheDeviceTried) {
   ::rmdir(folder.c_str());
 }
 
-TEST(OpenFailure, ANameThatIsNoComNameIsNotFoundAndNothingIsOpened) {
-  for (const char* name : {"\\\\.\\COM0", "\\\\.\\COM-1", "LPT1"}) {
+TEST(OpenFailure, NoDeviceNamedIsNotFoundAndNothingIsOpened) {
+  for (const char* path : {static_cast<const char*>(nullptr), ""}) {
     comm::OpenError error;
-    EXPECT_EQ(comm::OpenDevice(name, &error), comm::InvalidHandle) << name;
-    EXPECT_EQ(error.reason, OpenReason::NotFound) << name;
-    EXPECT_EQ(error.systemCode, 0) << name;
-    EXPECT_STREQ(error.systemText, "") << name;
+    error.reason = OpenReason::Other;
+    EXPECT_EQ(comm::OpenDevice(path, &error), comm::InvalidHandle);
+    EXPECT_EQ(error.reason, OpenReason::NotFound);
+    EXPECT_EQ(error.systemCode, 0);
+    EXPECT_STREQ(error.device, "");
+    EXPECT_STREQ(error.systemText, "");
   }
-  comm::OpenError error;
-  (void)comm::OpenDevice("\\\\.\\COM0", &error);
-  EXPECT_STREQ(error.device, "COM0") << "named as the user names it";
 }
 
 TEST(OpenFailure, APtyLockedByAnotherProcessIsBusy) {
@@ -179,7 +177,7 @@ TEST(OpenFailure, APtyLockedByAnotherProcessIsBusy) {
   const HeldByAnotherProcess other(pty.SlavePath(), Hold::Flock);
   ASSERT_TRUE(other.Holding());
   comm::OpenError error;
-  EXPECT_EQ(comm::OpenDevice("COM1", &error), comm::InvalidHandle);
+  EXPECT_EQ(comm::OpenDevice(pty.SlavePath().c_str(), &error), comm::InvalidHandle);
   EXPECT_EQ(error.reason, OpenReason::Busy);
   EXPECT_EQ(error.systemCode, EWOULDBLOCK);
   EXPECT_STREQ(error.device, pty.SlavePath().c_str());
@@ -194,7 +192,7 @@ TEST(OpenFailure, APtyAnotherProcessHoldsExclusivelyIsBusyForRootTooAndStaysHeld
   ASSERT_TRUE(other.Holding());
   for (int attempt = 0; attempt < 2; ++attempt) {
     comm::OpenError error;
-    EXPECT_EQ(comm::OpenDevice("COM1", &error), comm::InvalidHandle) << attempt;
+    EXPECT_EQ(comm::OpenDevice(pty.SlavePath().c_str(), &error), comm::InvalidHandle) << attempt;
     EXPECT_EQ(error.reason, OpenReason::Busy) << attempt;
     EXPECT_EQ(error.systemCode, EBUSY) << attempt;
     EXPECT_STREQ(error.device, pty.SlavePath().c_str()) << attempt;
@@ -203,7 +201,7 @@ TEST(OpenFailure, APtyAnotherProcessHoldsExclusivelyIsBusyForRootTooAndStaysHeld
   EXPECT_TRUE(pty.ReadAvailable().empty()) << "nothing reaches a port another program holds";
   if (::geteuid() == 0) {
     ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
-    const comm::OpenError later = OpenInChild(true);
+    const comm::OpenError later = OpenInChild(pty.SlavePath(), true);
     EXPECT_EQ(later.reason, OpenReason::Busy) << "an unprivileged open is still refused";
     EXPECT_EQ(later.systemCode, EBUSY);
   }
@@ -216,7 +214,7 @@ TEST(OpenFailure, APtyThisUserMayNotOpenIsPermissionDeniedAndAnExclusiveOneBusy)
   if (::geteuid() != 0) {
     ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0), 0);
   }
-  const comm::OpenError denied = OpenInChild(true);
+  const comm::OpenError denied = OpenInChild(pty.SlavePath(), true);
   EXPECT_EQ(denied.reason, OpenReason::PermissionDenied);
   EXPECT_EQ(denied.systemCode, EACCES);
   EXPECT_STREQ(denied.device, pty.SlavePath().c_str());
@@ -225,20 +223,21 @@ TEST(OpenFailure, APtyThisUserMayNotOpenIsPermissionDeniedAndAnExclusiveOneBusy)
   // unprivileged open is refused as busy.
   ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
   comm::OpenError mine;
-  const comm::Handle held = comm::OpenDevice("COM1", &mine);
+  const comm::Handle held = comm::OpenDevice(pty.SlavePath().c_str(), &mine);
   ASSERT_NE(held, comm::InvalidHandle);
   EXPECT_EQ(mine.reason, OpenReason::None);
   EXPECT_STREQ(mine.device, pty.SlavePath().c_str()) << "the device tried is named on success too";
-  const comm::OpenError busy = OpenInChild(true);
+  const comm::OpenError busy = OpenInChild(pty.SlavePath(), true);
   EXPECT_EQ(busy.reason, OpenReason::Busy);
   EXPECT_EQ(busy.systemCode, EBUSY);
   EXPECT_TRUE(comm::CloseDevice(held));
-  EXPECT_EQ(OpenInChild(true).reason, OpenReason::None) << "the flag this program set goes with its close";
+  EXPECT_EQ(OpenInChild(pty.SlavePath(), true).reason, OpenReason::None)
+      << "the flag this program set goes with its close";
 }
 
 TEST(OpenFailure, ABaudTheLineDoesNotHaveIsSettingsRefused) {
   test_support::PtyPeer pty(1);
-  const comm::Handle port = comm::OpenDevice("COM1");
+  const comm::Handle port = comm::OpenDevice(pty.SlavePath().c_str());
   ASSERT_NE(port, comm::InvalidHandle);
   for (const int32_t baud : {12345, 0, -9600}) {
     comm::OpenError error;

@@ -260,11 +260,6 @@ TEST(PortMap, AdaptersCarryTheirByIdNames) {
 TEST(PortMap, AComThatLeadsNowhereIsNotFoundAndNothingIsOpened) {
   test_support::KeepOffRealPorts();
   ::unsetenv("TIVLAN_COM4");
-  comm::OpenError error;
-  EXPECT_EQ(comm::OpenDevice("\\\\.\\COM4", &error), comm::InvalidHandle);
-  EXPECT_EQ(error.reason, comm::OpenReason::NotFound);
-  EXPECT_STREQ(error.device, "COM4");
-  EXPECT_EQ(error.systemCode, 0);
   char device[kPathMax];
   EXPECT_FALSE(comm::DevicePathOf("COM4", device, sizeof device));
 
@@ -278,7 +273,10 @@ TEST(PortMap, AComThatLeadsNowhereIsNotFoundAndNothingIsOpened) {
   EXPECT_TRUE(target.leads);
   EXPECT_FALSE(target.present);
   EXPECT_FALSE(target.accessible);
-  EXPECT_EQ(comm::OpenDevice("COM3", &error), comm::InvalidHandle);
+  ASSERT_TRUE(comm::DevicePathOf("COM3", device, sizeof device));
+  EXPECT_STREQ(device, target.device);
+  comm::OpenError error;
+  EXPECT_EQ(comm::OpenDevice(device, &error), comm::InvalidHandle);
   EXPECT_EQ(error.reason, comm::OpenReason::NotFound);
   EXPECT_STREQ(error.device, target.device) << "the open names the device it tried";
   EXPECT_EQ(error.systemCode, ENOENT);
