@@ -12,9 +12,6 @@ struct PortTarget {
   std::string devicePath;  // a device path given instead of a COM name; empty for COMn
 };
 
-// The number of "COMn", "comn" or "\\.\COMn" (1 to 255); 0 when the text is not one.
-int ComNumberOf(std::string_view given);
-
 // Whether this system can open the port as given; else error says why (a usage error).
 bool ResolvePort(std::string_view given, PortTarget& target, std::string& error);
 

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "cli/port_target.h"
+#include "platform/com_name.h"
 #include "platform/port_map.h"
 
 namespace cli {
 
 bool ResolvePort(std::string_view given, PortTarget& target, std::string& error) {
   target = {};
-  target.comNumber = ComNumberOf(given);
+  target.comNumber = com_name::NumberOf(given);
   if (target.comNumber != 0) {
     return true;
   }

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "cli/port_target.h"
+#include "platform/com_name.h"
 
 namespace cli {
 
 bool ResolvePort(std::string_view given, PortTarget& target, std::string& error) {
   target = {};
-  target.comNumber = ComNumberOf(given);
+  target.comNumber = com_name::NumberOf(given);
   if (target.comNumber == 0) {
     error = "порт «" + std::string(given) + "»: на Windows укажите COMn (COM1 … COM255)";
     return false;
