@@ -22,4 +22,8 @@ void PointLinkAt(const PortTarget& target);
 // What the port leads to, for the report: the device, or "" when it leads nowhere.
 std::string DeviceOf(const PortTarget& target);
 
+// The one name of the device the port leads to, for telling two names of one
+// device apart (symbolic links resolved, COMn mapped); "" when it leads nowhere.
+std::string SameDeviceKey(const PortTarget& target);
+
 }  // namespace cli

@@ -1,5 +1,8 @@
 // Ports on Linux: COMn as the window maps it, or any device path.
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -40,6 +43,18 @@ std::string DeviceOf(const PortTarget& target) {
     return target.devicePath;
   }
   return port_map::TargetOf(target.comNumber).device;
+}
+
+std::string SameDeviceKey(const PortTarget& target) {
+  const std::string device = DeviceOf(target);
+  if (device.empty()) {
+    return {};
+  }
+  char resolved[PATH_MAX];
+  if (::realpath(device.c_str(), resolved) != nullptr) {
+    return resolved;
+  }
+  return device;  // a device that is not there is still itself
 }
 
 }  // namespace cli

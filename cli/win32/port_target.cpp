@@ -23,4 +23,8 @@ std::string DeviceOf(const PortTarget& target) {
   return "\\\\.\\COM" + std::to_string(target.comNumber);
 }
 
+std::string SameDeviceKey(const PortTarget& target) {
+  return DeviceOf(target);  // COMn and \\.\COMn are one number
+}
+
 }  // namespace cli

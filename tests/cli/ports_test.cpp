@@ -45,17 +45,28 @@ TEST(CliPortsList, EveryComWithItsDeviceThenTheOtherDevices) {
   const CliRun json = env.Cli({"ports", "--json"});
   EXPECT_EQ(json.code, 0);
   const std::vector<std::string> objects = Lines(json.out);
-  ASSERT_EQ(objects.size(), 8U) << "one object per COM: " << json.out;
+  ASSERT_EQ(objects.size(), 9U) << "one object per COM, then one per other device: " << json.out;
   for (int n = 1; n <= 8; ++n) {
     Json object;
     ASSERT_TRUE(ParseJson(objects[n - 1], object)) << objects[n - 1];
+    EXPECT_EQ(object.Keys(),
+              (std::vector<std::string>{"accessible", "by_id", "device", "error", "port", "present"}));
     EXPECT_EQ(object["port"].text, "COM" + std::to_string(n));
     EXPECT_EQ(object["error"].IsNull(), n == 1);
+    EXPECT_EQ(object["present"].boolean, n == 1);
+    EXPECT_EQ(object["accessible"].boolean, n == 1);
     if (n > 1) {
       EXPECT_EQ(object["error"]["code"].number, 3);
+      EXPECT_EQ(object["error"]["kind"].text, "port");
       EXPECT_EQ(object["device"].text, env.Missing("COM" + std::to_string(n)));
     }
   }
+  Json other;
+  ASSERT_TRUE(ParseJson(objects[8], other)) << objects[8];
+  EXPECT_TRUE(other["port"].IsNull()) << "no COM leads to it";
+  EXPECT_EQ(other["device"].text, adapter);
+  EXPECT_TRUE(other["present"].boolean);
+  EXPECT_EQ(other["present"].kind, Json::Kind::Bool);
   EXPECT_TRUE(printer.Frames().empty());
 }
 
@@ -84,14 +95,17 @@ TEST(CliPortsList, AdaptersAreShownWithTheirByIdNames) {
 
   const CliRun json = env.Cli({"ports", "--json"});
   const std::vector<std::string> objects = Lines(json.out);
-  ASSERT_EQ(objects.size(), 8U) << json.out;
-  for (int n = 1; n <= 8; ++n) {
+  ASSERT_EQ(objects.size(), 10U) << "eight COMs, then the two other devices: " << json.out;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
     Json object;
-    ASSERT_TRUE(ParseJson(objects[n - 1], object)) << objects[n - 1];
-    if (n == 2) {
-      EXPECT_EQ(object["by_id"].text, byId + "usb-FTDI_FT232R_A1-if00-port0");
+    ASSERT_TRUE(ParseJson(objects[i], object)) << objects[i];
+    const char* expected = i == 1   ? "usb-FTDI_FT232R_A1-if00-port0"
+                           : i == 8 ? "usb-Prolific_PL2303_X9-if00-port0"
+                                    : nullptr;
+    if (expected != nullptr) {
+      EXPECT_EQ(object["by_id"].text, byId + expected) << objects[i];
     } else {
-      EXPECT_TRUE(object["by_id"].IsNull()) << objects[n - 1];
+      EXPECT_TRUE(object["by_id"].IsNull()) << objects[i];
     }
   }
 }
