@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,10 @@ void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) {
   box.SetCaption(std::string(row.text));
 }
 
-void Apply(TForm1&, TEdit& edit, const ControlLayout& row) {
+void Apply(TForm1& form, TEdit& edit, const ControlLayout& row) {
   edit.SetMaxLength(row.maxLength);
   edit.SetText(std::string(row.text));
+  edit.SetOnChange(Bind(form, row.handler));
 }
 
 void Apply(TForm1& form, TButton& button, const ControlLayout& row) {
@@ -117,6 +119,43 @@ void TForm1::ShowPortTargets() {
   for (std::size_t index = 0; index < hints.size(); ++index) {
     ComboBox1->SetItemHint(static_cast<int>(index), hints[index]);
   }
+}
+
+void TForm1::EditChange(TObject* sender) {
+  for (int item = 0; item < LineMarks::kLines; ++item) {
+    if (Line(item) == sender) {
+      marks_.Typed(item);
+    }
+  }
+}
+
+TForm1::Exchanging::Exchanging(TForm1& form) : form_(form) {
+  ++form.exchanging_;
+  for (TControl* control : std::initializer_list<TControl*>{form.Button1, form.Button2, form.Button3,
+                                                            form.Button4, form.ComboBox1, form.ComboBox2}) {
+    control->SetEnabled(false);
+  }
+  busy_.emplace(form);  // drawn disabled before the first byte goes out
+}
+
+TForm1::Exchanging::~Exchanging() {
+  busy_.reset();
+  if (--form_.exchanging_ == 0) {
+    form_.ShowReady();
+  }
+}
+
+void TForm1::ShowReady() {
+  if (exchanging_ > 0) {
+    return;
+  }
+  const bool connected = Shape1->Brush().Color() != clRed;
+  Button1->SetEnabled(true);
+  Button2->SetEnabled(connected);
+  Button3->SetEnabled(connected);
+  Button4->SetEnabled(connected || (ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0));
+  ComboBox1->SetEnabled(!connected);
+  ComboBox2->SetEnabled(!connected);
 }
 
 TEdit* TForm1::Line(int item) const {

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   }
   TApplication application(argc, argv);
   return RunApplication(application, [] {
+    // Every message box carries this title, whatever the program's file is called.
+    Application->SetTitle("tivlan");
     Application->SetIcon("tivlan");
     Application->CreateForm(Form1);
   });

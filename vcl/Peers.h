@@ -168,6 +168,8 @@ struct TPeerEvents {
   static void DeliverClose();
   static void Clicked(TButton& button);
   static void Changed(TComboBox& combo);
+  // The operator changed the edit's text.
+  static void Edited(TEdit& edit);
 };
 
 // Whether the operator may put the character (UTF-16) into an edit: the

@@ -38,7 +38,9 @@ class TGroupBox : public TWinControl {
 // A one-line edit. What the operator types or pastes is held to MaxLength
 // characters, and a character that Windows-1251 cannot carry, or a control
 // character, is refused whole, never replaced. A text set by the program is
-// taken as it is, however long.
+// taken as it is, however long. OnChange runs when the operator changes the
+// text (typing, pasting, cutting, deleting, undoing); a text set by the
+// program runs nothing.
 class TEdit : public TWinControl {
  public:
   explicit TEdit(TComponent* owner);
@@ -48,9 +50,12 @@ class TEdit : public TWinControl {
   // 0 means no limit.
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int maxLength);
+  const TNotifyEvent& OnChange() const { return onChange_; }
+  void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
  private:
   int maxLength_ = 0;
+  TNotifyEvent onChange_;
 };
 
 class TButton : public TWinControl {

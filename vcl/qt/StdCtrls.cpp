@@ -157,16 +157,19 @@ std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TGroupBox&) {
   return std::make_unique<GroupBoxPeer>();
 }
 
-std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit&) {
+std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit& edit) {
   class EditPeer : public QtPeerOf<TEditPeer> {
    public:
-    EditPeer() : QtPeerOf(new QLineEdit) {
+    explicit EditPeer(TEdit& edit) : QtPeerOf(new QLineEdit) {
       QLineEdit* line = Line();
       guard_ = new EditGuard(line);
       line->setValidator(guard_);
       QObject::connect(line, &QLineEdit::textChanged, guard_,
                        [guard = guard_](const QString& text) { guard->Remember(text); });
       QObject::connect(line, &QLineEdit::inputRejected, line, [] { QApplication::beep(); });
+      // textEdited comes from the operator's changes only: setText runs nothing.
+      QObject::connect(line, &QLineEdit::textEdited, line,
+                       [&edit](const QString&) { TPeerEvents::Edited(edit); });
     }
     void SetMaxLength(int maxLength) override { guard_->SetLimit(maxLength); }
     std::string Text() const override { return ToUtf8(Line()->text()); }
@@ -181,7 +184,7 @@ std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit&) {
     QLineEdit* Line() const { return static_cast<QLineEdit*>(Widget()); }
     EditGuard* guard_;
   };
-  return std::make_unique<EditPeer>();
+  return std::make_unique<EditPeer>(edit);
 }
 
 std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TButton& button) {

@@ -220,20 +220,28 @@ std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TGroupBox&) {
   return std::make_unique<GroupBoxPeer>();
 }
 
-std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit&) {
+std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit& edit) {
   class EditPeer : public Win32PeerOf<TEditPeer> {
    public:
-    EditPeer() : Win32PeerOf(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
+    explicit EditPeer(TEdit& edit) : Win32PeerOf(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
       SetMaxLength(0);
       filter = [this](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
         result = 0;
         return GuardEdit(window, message, wParam);
       };
-      command = [](WORD code) {
+      // EN_CHANGE comes for WM_SETTEXT too: the program's own texts are told apart by settingText_.
+      command = [this, &edit](WORD code) {
         if (code == EN_MAXTEXT) {
           ::MessageBeep(MB_OK);
+        } else if (code == EN_CHANGE && !settingText_) {
+          TPeerEvents::Edited(edit);
         }
       };
+    }
+    void SetText(const std::string& text) override {
+      settingText_ = true;
+      ::SetWindowTextW(window, vcl_win32::Wide(text).c_str());
+      settingText_ = false;
     }
     // WM_SETTEXT is not held to the edit's limit: a text set by the program is shown whole.
     std::string Text() const override { return vcl_win32::WindowText(window); }
@@ -241,8 +249,11 @@ std::unique_ptr<TEditPeer> vcl_platform::MakePeer(TEdit&) {
     void SetMaxLength(int maxLength) override {
       ::SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0);
     }
+
+   private:
+    bool settingText_ = false;
   };
-  return std::make_unique<EditPeer>();
+  return std::make_unique<EditPeer>(edit);
 }
 
 std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TButton& button) {
