@@ -2,7 +2,18 @@
 
 #include <exception>
 
+#include "app/Unit1.h"
 #include "vcl/SysUtils.h"
+
+void CreateMainWindow() {
+  Application->CreateForm(Form1);
+  Application->AfterFirstPaint([form = Form1] {
+    if (Application->MainForm() == form) {
+      form->ShowPortTargets();
+    }
+    Application->SetIcon("tivlan");
+  });
+}
 
 int RunApplication(TApplication& application, const std::function<void()>& createForms) {
   try {

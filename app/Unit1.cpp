@@ -93,7 +93,6 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
         },
         row.slot);
   }
-  ShowPortTargets();
 }
 
 void TForm1::Button1Click(TObject*) {

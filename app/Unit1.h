@@ -57,9 +57,12 @@ class TForm1 : public TForm {
 
   explicit TForm1(TComponent* owner);
 
- private:
-  // Each item of the port list shows, as its tooltip, the device its COM leads to.
+  // Each item of the port list shows, as its tooltip, the device its COM
+  // leads to; the window shows them once it is first on the screen
+  // (CreateMainWindow), and again whenever the lists become usable.
   void ShowPortTargets();
+
+ private:
   void Connect();
   void Disconnect();
   // The eight edits in header item order.

@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOptionViewItem>
 #include <QTest>
 #include <cstring>
 
@@ -55,7 +57,7 @@ TEST_F(Layout, EveryControlLandsAsTheTableSays) {
     TControl* control = ControlOf(*form, row);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Name(), row.name);
-    const QWidget* widget = QtWidget(*control);
+    QWidget* widget = QtWidget(*control);
     const TControl* parent =
         row.parent.empty() ? form : dynamic_cast<TControl*>(form->FindComponent(std::string(row.parent)));
     ASSERT_NE(parent, nullptr);
@@ -80,15 +82,16 @@ TEST_F(Layout, EveryControlLandsAsTheTableSays) {
       EXPECT_TRUE(qobject_cast<const QLabel*>(widget)->alignment().testFlag(Qt::AlignHCenter));
     }
     if (auto* combo = dynamic_cast<TComboBox*>(control)) {
-      const auto* box = qobject_cast<const QComboBox*>(widget);
+      auto* box = qobject_cast<QComboBox*>(widget);
       EXPECT_FALSE(box->isEditable());
       EXPECT_EQ(box->currentIndex(), -1);
       ASSERT_EQ(box->count(), static_cast<int>(row.items.size()));
       for (int i = 0; i < box->count(); ++i) {
         EXPECT_EQ(box->itemText(i), Q(row.items[static_cast<std::size_t>(i)]));
       }
-      EXPECT_EQ(box->itemDelegate()->sizeHint(QStyleOptionViewItem(), box->model()->index(0, 0)).height(),
-                row.itemHeight);
+      box->showPopup();  // the list that drops down draws its items at the item height
+      EXPECT_EQ(box->view()->sizeHintForRow(0), row.itemHeight);
+      box->hidePopup();
       EXPECT_TRUE(static_cast<bool>(combo->OnChange()));
     }
     if (auto* button = dynamic_cast<TButton*>(control)) {
@@ -214,7 +217,9 @@ TEST_F(Layout, TheWindowIsAFixedToolWindowCentredOnTheDesktop) {
   EXPECT_EQ(form->Color(), clBtnFace);
   const QFont font = QtWidget(*form->Edit1)->font();
   EXPECT_EQ(font.pixelSize(), 11);
-  EXPECT_EQ(font.families(), (QStringList{"MS Sans Serif", "Liberation Sans"}));
+  // "MS Sans Serif" where it is installed, else Liberation Sans: the font drawn is one that is there.
+  const QString family = QFontDatabase::hasFamily("MS Sans Serif") ? "MS Sans Serif" : "Liberation Sans";
+  EXPECT_EQ(QFontInfo(font).family(), family);
 }
 
 TEST_F(Layout, TheWindowStartsDisconnectedWithTheFocusInTheFirstLine) {

@@ -119,9 +119,55 @@ class ItemHeightDelegate : public QStyledItemDelegate {
     size.setHeight(height_);
     return size;
   }
+  int Height() const { return height_; }
 
  private:
   int height_;
+};
+
+// A combo box that makes its parts when they are first needed: the line
+// edit of an editable box when the box is about to be shown (a box made
+// editable and then a list only would make one for nothing), and the list
+// that drops down, with its items' height, when it first drops down.
+class ComboWidget : public QComboBox {
+ public:
+  void SetEditable(bool editable) {
+    editable_ = editable;
+    if (testAttribute(Qt::WA_WState_Polished)) {
+      setEditable(editable);
+    }
+  }
+  void SetItemHeight(int height) {
+    itemHeight_ = height;
+    if (delegate_ != nullptr) {
+      ShowItemHeight();
+    }
+  }
+  void showPopup() override {
+    ShowItemHeight();
+    QComboBox::showPopup();
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Polish) {
+      setEditable(editable_);
+    }
+    return QComboBox::event(event);
+  }
+
+ private:
+  void ShowItemHeight() {
+    if (itemHeight_ <= 0 || (delegate_ != nullptr && delegate_->Height() == itemHeight_)) {
+      return;
+    }
+    delegate_ = new ItemHeightDelegate(this, itemHeight_);
+    setItemDelegate(delegate_);  // the box deletes the delegate it had
+  }
+
+  bool editable_ = false;
+  int itemHeight_ = 0;
+  ItemHeightDelegate* delegate_ = nullptr;
 };
 
 }  // namespace
@@ -202,7 +248,7 @@ std::unique_ptr<TControlPeer> vcl_platform::MakePeer(TButton& button) {
 std::unique_ptr<TComboBoxPeer> vcl_platform::MakePeer(TComboBox& combo) {
   class ComboBoxPeer : public QtPeerOf<TComboBoxPeer> {
    public:
-    explicit ComboBoxPeer(TComboBox& combo) : QtPeerOf(new QComboBox) {
+    explicit ComboBoxPeer(TComboBox& combo) : QtPeerOf(new ComboWidget) {
       // activated comes from the operator's choices only: a choice made by the program runs nothing.
       QObject::connect(Box(), &QComboBox::activated, Box(), [&combo](int) { TPeerEvents::Changed(combo); });
     }
@@ -216,8 +262,8 @@ std::unique_ptr<TComboBoxPeer> vcl_platform::MakePeer(TComboBox& combo) {
     void Clear() override { Box()->clear(); }
     int Selected() const override { return Box()->currentIndex(); }
     void Select(int index) override { Box()->setCurrentIndex(index); }
-    void SetStyle(TComboBoxStyle style) override { Box()->setEditable(style == csDropDown); }
-    void SetItemHeight(int height) override { Box()->setItemDelegate(new ItemHeightDelegate(Box(), height)); }
+    void SetStyle(TComboBoxStyle style) override { Box()->SetEditable(style == csDropDown); }
+    void SetItemHeight(int height) override { Box()->SetItemHeight(height); }
     void ShowHints(const std::vector<std::string>& hints) override {
       for (int i = 0; i < Box()->count(); ++i) {
         const auto index = static_cast<std::size_t>(i);
@@ -230,7 +276,7 @@ std::unique_ptr<TComboBoxPeer> vcl_platform::MakePeer(TComboBox& combo) {
     }
 
    private:
-    QComboBox* Box() const { return static_cast<QComboBox*>(Widget()); }
+    ComboWidget* Box() const { return static_cast<ComboWidget*>(Widget()); }
   };
   return std::make_unique<ComboBoxPeer>(combo);
 }
