@@ -10,6 +10,7 @@
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
 #include "messages/printer_messages.h"
+#include "platform/codepage.h"
 
 TForm1* Form1 = nullptr;
 
@@ -31,8 +32,14 @@ void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) {
   box.SetCaption(std::string(row.text));
 }
 
+// The lines go to the printer as Windows-1251: a character it cannot carry is refused where it is typed.
+bool PrinterCanCarry(char16_t c) {
+  return codepage::CanEncodeCp1251(c);
+}
+
 void Apply(TForm1&, TEdit& edit, const ControlLayout& row) {
   edit.SetMaxLength(row.maxLength);
+  edit.SetCharFilter(PrinterCanCarry);
   edit.SetText(std::string(row.text));
 }
 

@@ -177,12 +177,6 @@ struct TPeerEvents {
   static void Changed(TComboBox& combo);
 };
 
-// Whether the operator may put the character (UTF-16) into an edit: the
-// edits hold Windows-1251 text and nothing else, so a character outside it
-// is refused rather than turned into another one later; a one-line edit
-// holds no control characters either.
-bool MayTypeInEdit(char16_t c);
-
 // Where a shape goes in a control of that size: squares and circles take the
 // shorter side and sit in the middle; the box is the pixels the outline covers.
 struct TShapeBox {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,6 +222,33 @@ TEST_F(Layout, TheWindowIsAFixedToolWindowCentredOnTheDesktop) {
   // "MS Sans Serif" where it is installed, else Liberation Sans: the font drawn is one that is there.
   const QString family = QFontDatabase::hasFamily("MS Sans Serif") ? "MS Sans Serif" : "Liberation Sans";
   EXPECT_EQ(QFontInfo(font).family(), family);
+}
+
+// The lines go to the printer as Windows-1251: each edit refuses, as it is
+// typed, a character that the code page cannot carry.
+TEST_F(Layout, EveryLineTakesOnlyWhatWindows1251Carries) {
+  struct Case {
+    char16_t c;
+    bool takes;
+  };
+  const Case cases[] = {{u'A', true}, {u'Ж', true},  {u'Ї', true},       {u'€', true},   {u'№', true},
+                        {u'«', true}, {u'ü', false}, {u'\u4E2D', false}, {u'\t', false}, {0xD83D, false}};
+  for (int item = 0; item < 8; ++item) {
+    TEdit* edit = dynamic_cast<TEdit*>(form->FindComponent("Edit" + std::to_string(item + 1)));
+    ASSERT_NE(edit, nullptr);
+    for (const Case& c : cases) {
+      EXPECT_EQ(edit->MayType(c.c), c.takes) << "Edit" << item + 1 << ": " << static_cast<int>(c.c);
+    }
+  }
+  form->Edit8->SetText("x");
+  auto* line = QtWidgetAs<QLineEdit>(*form->Edit8);
+  line->setFocus();
+  line->end(false);
+  for (const QChar c : QString::fromUtf8("aüb")) {  // each as a key press carrying it, as a layout sends it
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(line, &press);
+  }
+  EXPECT_EQ(form->Edit8->Text(), "xab");
 }
 
 TEST_F(Layout, TheWindowStartsDisconnectedWithTheFocusInTheFirstLine) {
