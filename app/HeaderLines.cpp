@@ -1,92 +1,117 @@
 // Writing the eight header lines into the printer and reading them back.
 //
-// Each handler checks the printer's status first, then sends one command per
-// line. At the first result with an error (the operator has seen its message)
-// nothing more is sent: the port is given back, the window returns to the
-// disconnected state with every edit's text as it is, and one more message
-// says which lines went through. Connecting again and pressing the button
-// again finishes the job.
+// Both handlers run the job of header/ (status check, then one command per
+// line; a write then reads every line back and compares), which calls the
+// link with PrinterResults behind its own callback and asks the window's
+// error count whether each exchange failed. At the first result with an
+// error (the operator has seen its message) nothing more is sent: the port
+// is given back and the window returns to the disconnected state with every
+// edit's text as it is. Once the exchanges are over, a write always says
+// what it did, a read when it stopped: the account's sentence, the same as
+// tivlan-cli's. Connecting again and pressing the button again finishes the job.
+//
+// Before either runs, a question may stop it: a write of the sample texts
+// the window started with, a read over lines the operator typed.
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "app/BusyWindow.h"
-#include "app/HeaderText.h"
+#include "app/Questions.h"
 #include "app/Unit1.h"
-#include "app/WorkDone.h"
+#include "header/job.h"
+#include "header/line_rules.h"
+#include "header/operator_texts.h"
+#include "header/sentences.h"
+#include "platform/codepage.h"
 
-namespace {
-
-// The item of command 43 that asks for a line: the printer answers with its text.
-constexpr int32_t kReadLineItem = 73;
-
-}  // namespace
-
-void TForm1::SetWorkingButtons(bool enabled) {
-  Button1->SetEnabled(enabled);
-  Button2->SetEnabled(enabled);
-  Button3->SetEnabled(enabled);
+header::FrontEnd TForm1::JobFrontEnd() {
+  header::FrontEnd frontEnd;
+  frontEnd.results = PrinterResults;
+  frontEnd.beforeExchange = [this] { ErrorCount = 0; };
+  frontEnd.failed = [this](const header::Exchange&) { return ErrorCount > 0; };
+  return frontEnd;
 }
 
-bool TForm1::StatusCheckPasses() {
-  ErrorCount = 0;
-  (void)ReadStatus(nullptr, PrinterResults, 0, 0);
-  return ErrorCount == 0;
-}
-
-void TForm1::StopAfterLineError(work_done::LineJob job, int done) {
+void TForm1::StopAfterLineError() {
   (void)ClosePort();  // the link lets the port go even when closing reports a failure
   ShowDisconnected();
-  Button1->SetEnabled(true);
-  ShowOperatorMessage(work_done::Message(job, done));
 }
 
 void TForm1::Button2Click(TObject*) {
+  // A click right after connecting must not put the sample texts over a shop's header unasked.
+  if (marks_.AllSamples() && AskOperator(std::string(questions::kWriteSamples), mrNo) != mrYes) {
+    return;
+  }
   // Every line is checked before anything is sent: a line the printer cannot
   // take stops the write whole, so the printer never holds half a header,
   // and the window keeps every text for the operator to mend.
-  std::array<std::string, header_text::kLineCount> lines;
-  for (int item = 0; item < header_text::kLineCount; ++item) {
-    const header_text::LineCheck check = header_text::ToPrinter(Line(item)->Text(), lines[item]);
-    if (check != header_text::LineCheck::Fits) {
-      ShowOperatorMessage(header_text::ProblemMessage(item, check));
+  header::Texts lines;
+  for (int item = 0; item < header::kLineCount; ++item) {
+    const header::LineCheck check = header::CheckLine(Line(item)->Text(), header::kLongestMaxLength,
+                                                      lines[static_cast<std::size_t>(item)]);
+    if (check.fault != header::LineFault::None) {
+      ShowOperatorMessage(header::WindowLineProblem(item, check));
       return;
     }
   }
+  std::string told;
+  {
+    const Exchanging working(*this);
+    told = WriteLines(lines);
+  }
+  ShowOperatorMessage(told);
+}
 
-  SetWorkingButtons(false);
-  const BusyWindow busy(*this);
-  if (!StatusCheckPasses()) {
-    StopAfterLineError(work_done::LineJob::Write, 0);
-    return;
-  }
-  for (int item = 0; item < header_text::kLineCount; ++item) {
-    ErrorCount = 0;
-    (void)SetHeaderText(nullptr, PrinterResults, 0, item, lines[item].c_str());
-    if (ErrorCount > 0) {
-      StopAfterLineError(work_done::LineJob::Write, item);
-      return;
+std::string TForm1::WriteLines(const header::Texts& lines) {
+  // The read-back confirms the write; the edits keep the operator's texts.
+  const header::Account account = header::RunWrite(lines, true, JobFrontEnd());
+  for (int item = 0; item < header::kLineCount; ++item) {
+    const auto index = static_cast<std::size_t>(item);
+    if (account.written[index] == header::WriteState::Written &&
+        account.checked[index] != header::CheckState::Mismatched) {
+      marks_.Matched(item);  // the printer holds what the edit shows
     }
   }
-  SetWorkingButtons(true);
+  if (account.ended != header::Phase::Done) {
+    StopAfterLineError();
+  }
+  return header::Sentence(account);
 }
 
 void TForm1::Button3Click(TObject*) {
-  SetWorkingButtons(false);
-  const BusyWindow busy(*this);
-  if (!StatusCheckPasses()) {
-    StopAfterLineError(work_done::LineJob::Read, 0);
+  // What the operator typed since the printer last matched it would be lost to the read.
+  const std::vector<int> typed = marks_.TypedLines();
+  if (!typed.empty() && AskOperator(questions::ReplaceTyped(typed), mrNo) != mrYes) {
     return;
   }
-  for (int item = 0; item < header_text::kLineCount; ++item) {
-    ErrorCount = 0;
-    const char digit[2] = {static_cast<char>('0' + item), '\0'};
-    (void)SetHeaderText(nullptr, PrinterResults, 0, kReadLineItem, digit);
-    if (ErrorCount > 0) {
-      StopAfterLineError(work_done::LineJob::Read, item);
+  std::string told;
+  {
+    const Exchanging working(*this);
+    told = ReadLines();
+  }
+  if (!told.empty()) {
+    ShowOperatorMessage(told);
+  }
+}
+
+std::string TForm1::ReadLines() {
+  header::FrontEnd frontEnd = JobFrontEnd();
+  // Each line goes into its edit as it arrives, before a later line's error is shown.
+  frontEnd.afterExchange = [this](const header::Account& sofar) {
+    if (sofar.ended != header::Phase::Lines || sofar.line < 0) {
       return;
     }
-    Line(item)->SetText(header_text::FromReply(LastResult));
+    const auto index = static_cast<std::size_t>(sofar.line);
+    if (sofar.read[index] && sofar.text[index]) {
+      Line(sofar.line)->SetText(codepage::Cp1251ToUtf8(*sofar.text[index]));
+      marks_.ReadInto(sofar.line);
+    }
+  };
+  const header::Account account = header::RunRead(frontEnd);
+  if (account.ended == header::Phase::Done) {
+    return {};  // the edits show what was read
   }
-  SetWorkingButtons(true);
+  StopAfterLineError();
+  return header::Sentence(account);
 }

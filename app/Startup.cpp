@@ -6,6 +6,8 @@
 #include "vcl/SysUtils.h"
 
 void CreateMainWindow() {
+  // Every message box carries this title, whatever the program's file is called.
+  Application->SetTitle("tivlan");
   Application->CreateForm(Form1);
   Application->AfterFirstPaint([form = Form1] {
     if (Application->MainForm() == form) {

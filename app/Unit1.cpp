@@ -4,12 +4,13 @@
 #include "app/Unit1.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "app/BusyWindow.h"
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
-#include "messages/printer_messages.h"
+#include "header/operator_texts.h"
 #include "platform/codepage.h"
 
 TForm1* Form1 = nullptr;
@@ -37,10 +38,11 @@ bool PrinterCanCarry(char16_t c) {
   return codepage::CanEncodeCp1251(c);
 }
 
-void Apply(TForm1&, TEdit& edit, const ControlLayout& row) {
+void Apply(TForm1& form, TEdit& edit, const ControlLayout& row) {
   edit.SetMaxLength(row.maxLength);
   edit.SetCharFilter(PrinterCanCarry);
   edit.SetText(std::string(row.text));
+  edit.SetOnChange(Bind(form, row.handler));
 }
 
 void Apply(TForm1& form, TButton& button, const ControlLayout& row) {
@@ -124,6 +126,43 @@ void TForm1::ShowPortTargets() {
   }
 }
 
+void TForm1::EditChange(TObject* sender) {
+  for (int item = 0; item < LineMarks::kLines; ++item) {
+    if (Line(item) == sender) {
+      marks_.Typed(item);
+    }
+  }
+}
+
+TForm1::Exchanging::Exchanging(TForm1& form) : form_(form) {
+  ++form.exchanging_;
+  for (TControl* control : std::initializer_list<TControl*>{form.Button1, form.Button2, form.Button3,
+                                                            form.Button4, form.ComboBox1, form.ComboBox2}) {
+    control->SetEnabled(false);
+  }
+  busy_.emplace(form);  // drawn disabled before the first byte goes out
+}
+
+TForm1::Exchanging::~Exchanging() {
+  busy_.reset();
+  if (--form_.exchanging_ == 0) {
+    form_.ShowReady();
+  }
+}
+
+void TForm1::ShowReady() {
+  if (exchanging_ > 0) {
+    return;
+  }
+  const bool connected = Shape1->Brush().Color() != clRed;
+  Button1->SetEnabled(true);
+  Button2->SetEnabled(connected);
+  Button3->SetEnabled(connected);
+  Button4->SetEnabled(connected || (ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0));
+  ComboBox1->SetEnabled(!connected);
+  ComboBox2->SetEnabled(!connected);
+}
+
 TEdit* TForm1::Line(int item) const {
   TEdit* const lines[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
   return lines[item];
@@ -134,7 +173,7 @@ void PrinterResults(RetData& result) {
     return;  // no window to report to
   }
   Form1->LastResult = result;
-  const PrinterMessage* message = FirstPrinterMessage(result.ErrorFlags);
+  const header::PrinterMessage* message = header::FirstPrinterMessage(result.ErrorFlags);
   if (message == nullptr) {
     return;
   }

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "cli/utf8.h"
+#include "header/utf8.h"
 
 namespace cli {
 namespace {
@@ -44,7 +44,7 @@ constexpr FlagEntry kFlags[] = {
 };
 
 std::string Quoted(std::string_view text) {
-  return "«" + utf8::Sanitized(text) + "»";
+  return "«" + header::utf8::Sanitized(text) + "»";
 }
 
 bool ParseNumber(std::string_view text, long low, long high, long& out) {
@@ -81,10 +81,10 @@ struct Parser {
         options.verify = false;
         break;
       case Flag::Help:
-        outcome = ParseOutcome::kHelp;
+        outcome = ParseOutcome::Help;
         break;
       case Flag::Version:
-        outcome = ParseOutcome::kVersion;
+        outcome = ParseOutcome::Version;
         break;
     }
     return true;
@@ -250,7 +250,7 @@ struct Parser {
   }
 
   ParseOutcome Run() {
-    ParseOutcome outcome = ParseOutcome::kRun;
+    ParseOutcome outcome = ParseOutcome::Run;
     bool operandsOnly = false;
     for (int i = 1; i < argc; ++i) {
       const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
@@ -263,13 +263,13 @@ struct Parser {
         ok = TakeOperand(arg);
       }
       if (!ok) {
-        return ParseOutcome::kUsageError;
+        return ParseOutcome::UsageError;
       }
     }
-    if (outcome != ParseOutcome::kRun) {
+    if (outcome != ParseOutcome::Run) {
       return outcome;  // --help and --version win over everything else
     }
-    return CheckCombination() ? ParseOutcome::kRun : ParseOutcome::kUsageError;
+    return CheckCombination() ? ParseOutcome::Run : ParseOutcome::UsageError;
   }
 };
 

@@ -74,20 +74,26 @@ click_control Button4
 wait_until 10 lamp_is "0 255 0" || { echo "connecting failed: the lamp did not turn green" >&2; exit 1; }
 echo "Connected: COM1, 19200 baud, lamp green."
 
-# Frames: 1 the connect's status check; each read or write, its status check and eight lines.
+# Frames: 1 the connect's status check; each read or write, its status check
+# and eight lines; a write, then the eight lines read back.
 click_control Button3  # Прочитать: the lines the printer holds
 wait_until 30 received_at_least 10 || { echo "reading the stored lines did not finish" >&2; exit 1; }
 sleep 0.3  # let the last line be painted
 screenshot "$out/tivlan-demo.png"
 echo "Read the lines stored in the printer. Screenshot of the window: $out/tivlan-demo.png"
 
+# The write reads its lines back and says so in a box, which Return closes.
 click_control Button2  # Запрограммировать
-wait_until 30 received_at_least 19 || { echo "writing the lines did not finish" >&2; exit 1; }
+wait_until 30 received_at_least 27 || { echo "writing the lines did not finish" >&2; exit 1; }
+wait_until 10 box_open "$tivlan_pid" || { echo "no box said what the write did" >&2; exit 1; }
+press_return
+wait_until 10 no_box "$tivlan_pid" || { echo "the write's box did not close" >&2; exit 1; }
+echo "Wrote the eight lines; the window read them back and said in a box what it found."
 click_control Button3  # Прочитать: back again
-wait_until 30 received_at_least 28 || { echo "reading the lines back did not finish" >&2; exit 1; }
+wait_until 30 received_at_least 36 || { echo "reading the lines back did not finish" >&2; exit 1; }
 sleep 0.3
 screenshot "$out/tivlan-read-back.png"
-echo "Wrote the eight lines and read them back: $out/tivlan-read-back.png"
+echo "Read the lines back into the window: $out/tivlan-read-back.png"
 
 echo
 echo "The printer now holds (as written by command 43):"

@@ -175,6 +175,8 @@ struct TPeerEvents {
   static void RunAfterFirstPaint();
   static void Clicked(TButton& button);
   static void Changed(TComboBox& combo);
+  // The operator changed the edit's text.
+  static void Edited(TEdit& edit);
 };
 
 // Where a shape goes in a control of that size: squares and circles take the

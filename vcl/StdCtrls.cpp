@@ -166,3 +166,7 @@ void TPeerEvents::Clicked(TButton& button) {
 void TPeerEvents::Changed(TComboBox& combo) {
   FireEvent(combo.OnChange(), &combo);
 }
+
+void TPeerEvents::Edited(TEdit& edit) {
+  FireEvent(edit.OnChange(), &edit);
+}

@@ -43,7 +43,9 @@ using TCharFilter = std::function<bool(char16_t c)>;
 // characters, and a control character, half of a surrogate pair or a
 // character the edit's filter refuses is refused (a paste with one such
 // character is refused whole), never replaced. A text set by the program is
-// taken as it is, however long.
+// taken as it is, however long. OnChange runs when the operator changes the
+// text (typing, pasting, cutting, deleting, undoing); a text set by the
+// program runs nothing.
 class TEdit : public TWinControl {
  public:
   explicit TEdit(TComponent* owner);
@@ -57,10 +59,13 @@ class TEdit : public TWinControl {
   void SetCharFilter(TCharFilter filter) { charFilter_ = std::move(filter); }
   // Whether the operator may put the character into the edit.
   bool MayType(char16_t c) const;
+  const TNotifyEvent& OnChange() const { return onChange_; }
+  void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
  private:
   int maxLength_ = 0;
   TCharFilter charFilter_;
+  TNotifyEvent onChange_;
 };
 
 class TButton : public TWinControl {

@@ -78,6 +78,7 @@ TEST_F(Layout, EveryControlLandsAsTheTableSays) {
     }
     if (auto* edit = dynamic_cast<TEdit*>(control)) {
       EXPECT_EQ(edit->MaxLength(), row.maxLength);
+      EXPECT_TRUE(static_cast<bool>(edit->OnChange()));
     }
     if (auto* label = dynamic_cast<TLabel*>(control)) {
       EXPECT_EQ(label->Alignment(), row.alignment);

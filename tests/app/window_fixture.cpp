@@ -10,7 +10,15 @@
 #include "vcl/qt/QtPeer.h"
 
 void WindowTest::SetUp() {
+  messages.clear();  // a case may set up again, for each row of its table
+  asked.clear();
+  answer = mrYes;
+  answerFor = {};
   SetShowMessageHook([this](const std::string& text) { messages.push_back(text); });
+  SetAskYesNoHook([this](const std::string& text, TModalResult defaultButton) {
+    asked.push_back({text, defaultButton});
+    return answerFor ? answerFor(text) : answer;
+  });
   application = std::make_unique<TApplication>(1, argv_);
   application->Initialize();
   CreateMainWindow();
@@ -26,6 +34,15 @@ void WindowTest::TearDown() {
   application.reset();
   Form1 = nullptr;
   SetShowMessageHook({});
+  SetAskYesNoHook({});
+}
+
+std::vector<std::string> WindowTest::AskedTexts() const {
+  std::vector<std::string> texts;
+  for (const Asked& question : asked) {
+    texts.push_back(question.text);
+  }
+  return texts;
 }
 
 void WindowTest::Choose(TComboBox& combo, int index) {

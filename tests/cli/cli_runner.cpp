@@ -73,8 +73,12 @@ CliRun Environment::CliOnTerminal(const std::vector<std::string>& args, int time
 CliRun Environment::Start(const std::vector<std::string>& args, const std::string& input, int timeoutMs,
                           bool terminal, const std::function<void(pid_t)>& during) const {
   std::vector<std::string> env;
+  const auto overridden = [this](const std::string& entry) {
+    const auto equals = entry.find('=');
+    return equals != std::string::npos && extra_.contains(entry.substr(0, equals));
+  };
   for (char** e = environ; *e != nullptr; ++e) {
-    if (!Controlled(*e)) {
+    if (!Controlled(*e) && !overridden(*e)) {
       env.emplace_back(nobody_ ? nobody_->Entry(*e) : *e);
     }
   }
@@ -113,6 +117,15 @@ CliRun Environment::Start(const std::vector<std::string>& args, const std::strin
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
+    if (!output_.empty()) {
+      const int file = ::open(output_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (file < 0 || ::dup2(file, 1) < 0) {
+        _exit(125);
+      }
+    }
+    if (ownGroup_) {
+      (void)::setpgid(0, 0);
+    }
     if (nobody_ && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
       _exit(126);
     }

@@ -138,3 +138,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditInput, testing::ValuesIn(kCases),
                            }
                            return name;
                          });
+
+// OnChange tells the operator's changes from the program's texts.
+TEST(Edit, OnChangeRunsForWhatTheOperatorChangesAndNotForTheProgramsText) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 60);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBounds(8, 8, 249, 21);
+  edit->SetMaxLength(36);
+  int changes = 0;
+  edit->SetOnChange([&](TObject* sender) {
+    EXPECT_EQ(sender, edit);
+    ++changes;
+  });
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(form)));
+  auto* line = QtWidgetAs<QLineEdit>(*edit);
+  line->setFocus();
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int changesAfter;
+  };
+  const Step steps[] = {
+      {"a text set by the program", [&] { edit->SetText("У К Р А Ї Н А"); }, 0},
+      {"a letter typed", [&] { Type("ш")(*line); }, 1},
+      {"a letter Windows-1251 lacks, refused", [&] { Type("ü")(*line); }, 1},
+      {"a paste", [&] { Paste("12")(*line); }, 2},
+      {"Backspace", [&] { Keys(Qt::Key_Backspace, 1)(*line); }, 3},
+      {"the program's text again", [&] { edit->SetText(""); }, 3},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(changes, step.changesAfter) << step.what;
+  }
+  form.Close();
+}

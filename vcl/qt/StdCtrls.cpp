@@ -198,13 +198,16 @@ class GroupBoxPeer : public QtPeerOf<TControlPeer> {
 
 class EditPeer : public QtPeerOf<TEditPeer> {
  public:
-  explicit EditPeer(const TEdit& edit) : QtPeerOf(new QLineEdit) {
+  explicit EditPeer(TEdit& edit) : QtPeerOf(new QLineEdit) {
     QLineEdit* line = Line();
     guard_ = new EditGuard(line, edit);
     line->setValidator(guard_);
     QObject::connect(line, &QLineEdit::textChanged, guard_,
                      [guard = guard_](const QString& text) { guard->Remember(text); });
     QObject::connect(line, &QLineEdit::inputRejected, line, [] { QApplication::beep(); });
+    // textEdited comes from the operator's changes only: setText runs nothing.
+    QObject::connect(line, &QLineEdit::textEdited, line,
+                     [&edit](const QString&) { TPeerEvents::Edited(edit); });
   }
   void SetMaxLength(int maxLength) override { guard_->SetLimit(maxLength); }
   std::string Text() const override { return ToUtf8(Line()->text()); }

@@ -213,17 +213,25 @@ class GroupBoxPeer : public Win32PeerOf<TControlPeer> {
 
 class EditPeer : public Win32PeerOf<TEditPeer> {
  public:
-  explicit EditPeer(const TEdit& edit) : Win32PeerOf(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
+  explicit EditPeer(TEdit& edit) : Win32PeerOf(L"EDIT", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
     SetMaxLength(0);
     filter = [this, &edit](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
       result = 0;
       return GuardEdit(edit, window, message, wParam);
     };
-    command = [](WORD code) {
+    // EN_CHANGE comes for WM_SETTEXT too: the program's own texts are told apart by settingText_.
+    command = [this, &edit](WORD code) {
       if (code == EN_MAXTEXT) {
         ::MessageBeep(MB_OK);
+      } else if (code == EN_CHANGE && !settingText_) {
+        TPeerEvents::Edited(edit);
       }
     };
+  }
+  void SetText(const std::string& text) override {
+    settingText_ = true;
+    ::SetWindowTextW(window, vcl_win32::Wide(text).c_str());
+    settingText_ = false;
   }
   // WM_SETTEXT is not held to the edit's limit: a text set by the program is shown whole.
   std::string Text() const override { return vcl_win32::WindowText(window); }
@@ -231,6 +239,9 @@ class EditPeer : public Win32PeerOf<TEditPeer> {
   void SetMaxLength(int maxLength) override {
     ::SendMessageW(window, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0);
   }
+
+ private:
+  bool settingText_ = false;
 };
 
 class ButtonPeer : public Win32PeerOf<TControlPeer> {
