@@ -19,6 +19,12 @@ void KeepLook();
 // Gives a top-level widget made outside the forms (a message box) the same look.
 void ApplyLook(QWidget& widget);
 
+// Reads the font configuration on a thread of its own, while the
+// application starts; the wait is over once it is read. Before any text is
+// measured, the application waits; it waits before it ends, too.
+void StartReadingFontConfig();
+void WaitForFontConfig();
+
 // Closes the connection by which DisplayAvailable found the display, once
 // the application holds its own.
 void ReleaseDisplayProbe();
