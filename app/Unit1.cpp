@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/BusyWindow.h"
 #include "app/PortHints.h"
@@ -120,9 +121,9 @@ void TForm1::FormClose(TObject* sender) {
 }
 
 void TForm1::ShowPortTargets() {
-  for (int index = 0; index < ComboBox1->Items().Count(); ++index) {
-    const int comNumber = index + 1;
-    ComboBox1->SetItemHint(index, port_hints::Hint(comNumber, port_map::TargetOf(comNumber)));
+  const std::vector<std::string> hints = port_hints::Hints(ComboBox1->Items().Count());
+  for (std::size_t index = 0; index < hints.size(); ++index) {
+    ComboBox1->SetItemHint(static_cast<int>(index), hints[index]);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/win32/LabelLayout.h"
@@ -173,6 +174,87 @@ TEST_F(Win32Forms, WorkForAfterTheFirstPaintRunsFromTheLoopOnceTheMainFormIsDraw
   Pump();
   EXPECT_EQ(runs, 2);
   main->Close();
+}
+
+namespace {
+
+// What a question box showed, seen from a timer of the thread that waits in it.
+struct SeenQuestion {
+  bool found = false;
+  std::string title, text, yes, no;
+  int defaultId = 0;  // the button drawn as the default, which Return presses
+};
+SeenQuestion g_seen;
+int g_press = IDNO;  // the button the timer presses
+
+BOOL CALLBACK FindQuestion(HWND window, LPARAM found) {
+  wchar_t windowClass[16] = {};
+  ::GetClassNameW(window, windowClass, 16);
+  if (std::wstring(windowClass) == L"#32770" && ::IsWindowVisible(window) != FALSE) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::string ItemText(HWND box, int id) {
+  wchar_t text[64] = {};
+  ::GetDlgItemTextW(box, id, text, 64);
+  return vcl_win32::Utf8(text);
+}
+
+void CALLBACK AnswerQuestion(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindQuestion, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) {
+    return;
+  }
+  ::KillTimer(nullptr, timer);
+  g_seen.found = true;
+  g_seen.title = vcl_win32::WindowText(box);
+  g_seen.yes = ItemText(box, IDYES);
+  g_seen.no = ItemText(box, IDNO);
+  for (const int id : {IDYES, IDNO}) {
+    const LONG_PTR style = ::GetWindowLongPtrW(::GetDlgItem(box, id), GWL_STYLE);
+    if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+      g_seen.defaultId = id;
+    }
+  }
+  // The static text that holds the message is the box's item 0xFFFF.
+  g_seen.text = ItemText(box, 0xFFFF);
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(g_press, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(box, g_press)));
+}
+
+}  // namespace
+
+// The question box: «Да» and «Нет» whatever the system's language, the
+// application's title, the default button given, and the answer pressed.
+TEST_F(Win32Forms, AQuestionHasDaAndNetTheTitleAndTheDefaultGiven) {
+  struct Case {
+    TModalResult defaultButton;
+    int press;
+    TModalResult answer;
+  };
+  const Case cases[] = {
+      {mrNo, IDYES, mrYes},
+      {mrNo, IDNO, mrNo},
+      {mrYes, IDNO, mrNo},
+      {mrYes, IDYES, mrYes},
+  };
+  for (const Case& c : cases) {
+    g_seen = {};
+    g_press = c.press;
+    ASSERT_NE(::SetTimer(nullptr, 0, 20, AnswerQuestion), 0U);
+    const TModalResult answer = AskYesNo("Записать их в принтер?", c.defaultButton);
+    ASSERT_TRUE(g_seen.found);
+    EXPECT_EQ(answer, c.answer) << c.press;
+    EXPECT_EQ(g_seen.title, application.Title());
+    EXPECT_EQ(g_seen.text, "Записать их в принтер?");
+    EXPECT_EQ(g_seen.yes, "Да");
+    EXPECT_EQ(g_seen.no, "Нет");
+    EXPECT_EQ(g_seen.defaultId, c.defaultButton == mrYes ? IDYES : IDNO);
+  }
 }
 
 namespace {
