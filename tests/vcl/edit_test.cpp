@@ -166,11 +166,7 @@ TEST(Edit, OnChangeRunsForWhatTheOperatorChangesAndNotForTheProgramsText) {
   const Step steps[] = {
       {"a text set by the program", [&] { edit->SetText("У К Р А Ї Н А"); }, 0},
       {"a letter typed", [&] { Type("ш")(*line); }, 1},
-<<<<<<< HEAD
-      {"a letter the filter refuses, refused", [&] { Type("ü")(*line); }, 1},
-=======
       {"a letter the filter refuses", [&] { Type("ü")(*line); }, 1},
->>>>>>> main
       {"a paste", [&] { Paste("12")(*line); }, 2},
       {"Backspace", [&] { Keys(Qt::Key_Backspace, 1)(*line); }, 3},
       {"the program's text again", [&] { edit->SetText(""); }, 3},
