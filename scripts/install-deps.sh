@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-liberation libx11-dev libxdamage-dev
+  qt6-base-dev libgl-dev libfontconfig-dev fonts-liberation libx11-dev libxdamage-dev
   xvfb xdotool x11-utils imagemagick qt6ct
   clang libclang-rt-14-dev clang-tidy llvm
   shellcheck
