@@ -6,7 +6,10 @@
 // and its Windows-1251 data, writes the frame, and then reads the reply one
 // byte per call of ReadReplyByte, each read returning after at most 100 ms.
 // Every byte restarts the wait; the wait ends at the first empty read after the
-// reply is complete, or after about five seconds without a byte. FinishReply
+// reply is complete, or after about five seconds without a byte, and on a line
+// that never falls quiet after at most ten seconds (the silence wait plus five).
+// A frame the port does not take whole, and a port that hangs up or fails
+// while the reply is awaited, end the exchange at once (ErrorFlag::LineLost). FinishReply
 // then turns what arrived into the one RetData record of the link, which is
 // delivered before SendCommand returns: to the registered callback, or posted
 // to a window as ResultMessage.
@@ -63,9 +66,16 @@ inline constexpr int32_t MaxCommandData = 219;
 // Opens COMn (n = portNumber) at baudRate, 8N1. Returns the port handle, or
 // -1 when the port cannot be opened (held by another program, missing, not
 // permitted) or configured. A port the link still holds is closed first.
+// COMn is turned into its device once, here (on Linux by the COM mapping),
+// and that device is opened as OpenPortDevice opens it.
 int32_t OpenPort(int32_t portNumber, int32_t baudRate);
 
-// Why the last OpenPort failed.
+// Opens the device itself at baudRate, 8N1, with no COM name in between: a
+// device path on Linux ("/dev/ttyUSB0", "/dev/serial/by-id/..."), the
+// system's name on Windows ("\\.\COM12"). Returns and fails as OpenPort.
+int32_t OpenPortDevice(const char* device, int32_t baudRate);
+
+// Why the last OpenPort or OpenPortDevice failed.
 enum class PortFailure : int32_t {
   None = 0,          // the last open worked (or none was tried)
   NotFound,          // no such device, or COMn leads to none
@@ -86,7 +96,7 @@ struct OpenFailure {
   const char* systemText;  // the system's own words for it, UTF-8; "" when none
 };
 
-// The last OpenPort's outcome. The texts stay valid until the next OpenPort.
+// The last OpenPort's or OpenPortDevice's outcome. The texts stay valid until the next open.
 OpenFailure LastOpenFailure();
 
 // Drains, purges and closes the port. Returns nonzero on success, 0 when
@@ -133,7 +143,8 @@ bool LastFrameSent();
 // belongs to an earlier frame (a printer answering late).
 bool ReplySequenceMatches();
 
-// Reads and handles one reply byte: 1 when a byte arrived, 0 when none did.
+// Reads and handles one reply byte: 1 when a byte arrived, 0 when none did
+// (nothing within the read time-out, or the line is lost: ErrorFlag::LineLost).
 int32_t ReadReplyByte();
 
 // Turns what the parser received into RetData. Called once at the end of every exchange.

@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation libx11-dev libxdamage-dev
   xvfb xdotool x11-utils imagemagick qt6ct
-  clang libclang-rt-14-dev clang-tidy
+  clang libclang-rt-14-dev clang-tidy llvm
   shellcheck
   # a small window manager for the tests that close the window as a desktop does
   openbox wmctrl

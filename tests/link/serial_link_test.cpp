@@ -3,10 +3,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -155,80 +154,86 @@ TEST_F(SerialLink, TheTraceSeesTheWholeFrameSentAndEveryByteReceived) {
   EXPECT_EQ(g_delivered[1].ErrorFlags, 0u);
 }
 
-// A printer that takes about a second to answer: heard with the usual wait,
-// missed with a short one, heard again once the usual wait is restored; and
-// heard with the short wait too when it sends a byte (0x16) more often than
-// the wait is long, since every byte restarts it.
-TEST_F(SerialLink, TheSilenceWaitDecidesWhetherASlowPrinterIsHeard) {
-  ASSERT_GE(OpenPort(1, 115200), 0);
-  const auto slow = [](const Bytes& frame) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    return EchoStatus(frame);
-  };
-  const auto busy = [this](const Bytes& frame) {
-    for (int i = 0; i < 5; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      pty.Write({wire::kSynchronous});
-    }
-    return EchoStatus(frame);
-  };
-  struct Step {
-    const char* what;
-    int32_t waitMs;
-    Printer::Answer answer;
-    uint32_t flags;
-  };
-  const Step steps[] = {
-      {"the usual wait", 0, slow, 0},
-      {"a short wait", 300, slow, ErrorFlag::NoReply},
-      {"a short wait, bytes in between", 300, busy, 0},
-      {"restored by a wait <= 0", -1, slow, 0},
-  };
-  for (const Step& step : steps) {
-    SetSilenceWait(step.waitMs);
-    g_delivered.clear();
-    {
-      Printer printer(pty, 1, step.answer);
-      EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << step.what;
-    }
-    ASSERT_EQ(g_delivered.size(), 1u) << step.what;
-    EXPECT_EQ(g_delivered[0].ErrorFlags, step.flags) << step.what;
-  }
-}
+// (The waits themselves, the cap and the quiet read, in virtual time: scripted_link_test.cpp.)
 
+// The purge is the terminal's own: a reply waiting in its queue before the
+// frame goes out is gone, and the (short) wait hears nothing.
 TEST_F(SerialLink, AReplyLeftOnTheLineBeforeTheFrameIsPurged) {
   ASSERT_GE(OpenPort(1, 9600), 0);
+  SetSilenceWait(100);
   pty.Write(ReplyFrame(0x21, 74, "stale"));
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
   EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
 }
 
-TEST_F(SerialLink, ALineThatNeverFallsQuietStillEndsTheExchange) {
-  ASSERT_GE(OpenPort(1, 115200), 0);
-  std::atomic<bool> stop{false};
-  std::thread noise([this, &stop] {
-    while (!stop) {
-      pty.Write({0x20, 0x41, 0x42});
-      ::usleep(5000);
-    }
-  });
+// The printer's end of the line gone before the frame (the stand-in killed, an
+// adapter pulled): the terminal does not take the frame, nothing is traced as
+// sent, and the link says the line was lost, at once.
+TEST_F(SerialLink, AFrameTheTerminalDoesNotTakeIsTheLineLostAndNeverTracedAsSent) {
+  ASSERT_GE(OpenPort(1, 19200), 0);
+  SetTraceHook(Trace);
+  pty.HangUp();
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
-  stop = true;
-  noise.join();
   ASSERT_EQ(g_delivered.size(), 1u);
-  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
+  EXPECT_FALSE(LastFrameSent());
+  EXPECT_TRUE(g_traced.empty());
+}
+
+// The printer's end closed while the reply is awaited: the exchange ends on
+// the hang-up, with the frame sent and the line lost; the next frame cannot leave.
+TEST_F(SerialLink, AHangUpWhileTheReplyIsAwaitedIsTheLineLost) {
+  ASSERT_GE(OpenPort(1, 19200), 0);
+  SetTraceHook(Trace);
+  {
+    Printer printer(pty, 1, [this](const Bytes& frame) {
+      pty.Write(Bytes(frame.begin(), frame.begin() + 4));  // half a reply's head, then gone
+      pty.HangUp();
+      return Bytes{};
+    });
+    EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  }
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
+  EXPECT_TRUE(LastFrameSent());
+  ASSERT_FALSE(g_traced.empty());
+  EXPECT_EQ(g_traced[0].direction, TraceSent);
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  ASSERT_EQ(g_delivered.size(), 2u);
+  EXPECT_EQ(g_delivered[1].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
+  EXPECT_FALSE(LastFrameSent());
 }
 
 // (Missing devices and ports held by this program: link_behaviour_test.cpp.)
 TEST_F(SerialLink, PortsHeldByAnotherProgramOrNoTerminalGiveMinusOne) {
-  const int other = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(OpenPort(1, 19200), -1);
-  ::close(other);
-  EXPECT_GE(OpenPort(1, 19200), 0) << "free again once the other program let go";
-  EXPECT_NE(ClosePort(), 0);
+  struct Hold {
+    const char* how;
+    bool (*take)(int fd);
+    bool exclusive;  // whether the hold sets the exclusive-use flag
+  };
+  const Hold holds[] = {
+      {"its lock", [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }, false},
+      // Root passes this flag when it opens; the link still leaves the port alone.
+      {"the exclusive-use flag", [](int fd) { return ::ioctl(fd, TIOCEXCL) == 0; }, true},
+  };
+  for (const Hold& hold : holds) {
+    const int other = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(hold.take(other)) << hold.how;
+    EXPECT_EQ(OpenPort(1, 19200), -1) << hold.how;
+    EXPECT_EQ(LastOpenFailure().reason, PortFailure::Busy) << hold.how;
+    EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << hold.how;
+    EXPECT_TRUE(pty.ReadAvailable().empty()) << "nothing may reach a port held by " << hold.how;
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive != 0, hold.exclusive) << "the other program's flag is left as it was";
+    // A pty keeps its flag for as long as its master is open: the holder clears it as it lets go.
+    (void)::ioctl(other, TIOCNXCL);
+    ::close(other);
+    EXPECT_GE(OpenPort(1, 19200), 0) << "free again once the other program let go of " << hold.how;
+    EXPECT_NE(ClosePort(), 0);
+  }
 
   char file[] = "/tmp/tivlan-not-a-port-XXXXXX";
   const int fd = ::mkstemp(file);
@@ -266,6 +271,62 @@ TEST_F(SerialLink, LineSettingsAreRawEightNoneOneAtEachBaud) {
   }
 }
 
+// Another program's line settings come back when the link lets the port go,
+// whether the open worked or the port refused the baud.
+TEST_F(SerialLink, ClosingPutsBackTheLineSettingsFoundAtOpen) {
+  termios before{};
+  ASSERT_EQ(::tcgetattr(pty.MasterFd(), &before), 0);
+  before.c_iflag = ICRNL | IXON;
+  before.c_oflag = OPOST | ONLCR;
+  before.c_cflag = CS7 | PARENB | CSTOPB | CREAD | HUPCL;
+  before.c_lflag = ICANON | ECHO | ISIG;
+  before.c_cc[VMIN] = 4;
+  before.c_cc[VTIME] = 7;
+  ASSERT_EQ(::cfsetspeed(&before, B1200), 0);
+  ASSERT_EQ(::tcsetattr(pty.MasterFd(), TCSANOW, &before), 0);
+  ASSERT_EQ(::tcgetattr(pty.MasterFd(), &before), 0);
+  const auto same = [this, &before](const char* after) {
+    termios now{};
+    ASSERT_EQ(::tcgetattr(pty.MasterFd(), &now), 0);
+    EXPECT_EQ(now.c_iflag, before.c_iflag) << after;
+    EXPECT_EQ(now.c_oflag, before.c_oflag) << after;
+    EXPECT_EQ(now.c_cflag, before.c_cflag) << after;
+    EXPECT_EQ(now.c_lflag, before.c_lflag) << after;
+    EXPECT_EQ(::cfgetispeed(&now), B1200) << after;
+    EXPECT_EQ(::cfgetospeed(&now), B1200) << after;
+    for (std::size_t i = 0; i < NCCS; ++i) {
+      EXPECT_EQ(now.c_cc[i], before.c_cc[i]) << after << ", c_cc[" << i << "]";
+    }
+  };
+  ASSERT_GE(OpenPort(1, 19200), 0);
+  termios during{};
+  ASSERT_EQ(::tcgetattr(pty.MasterFd(), &during), 0);
+  EXPECT_EQ(::cfgetospeed(&during), B19200) << "the link's own settings while it holds the port";
+  EXPECT_NE(ClosePort(), 0);
+  same("a connect and a close");
+  ASSERT_GE(OpenPort(1, 57600), 0);
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  EXPECT_NE(ClosePort(), 0);
+  same("an open over the link's own open, then a close");
+  EXPECT_EQ(OpenPort(1, 12345), -1);
+  same("an open the baud was refused at");
+}
+
+// A device path goes to the port as it is: no COM variable, no inventory.
+TEST_F(SerialLink, ADevicePathOpensWithNoComLeadingToIt) {
+  ::unsetenv("TIVLAN_COM1");  // no COM leads to the pty now
+  EXPECT_EQ(OpenPort(1, 19200), -1);
+  ASSERT_GE(OpenPortDevice(pty.SlavePath().c_str(), 19200), 0);
+  EXPECT_STREQ(LastOpenFailure().device, pty.SlavePath().c_str());
+  Printer printer(pty, 1, EchoStatus);
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  printer.Join();
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, 0u);
+  EXPECT_NE(ClosePort(), 0);
+  EXPECT_TRUE(DeviceIsFree(pty.SlavePath()));
+}
+
 TEST_F(SerialLink, OpeningAgainReleasesTheHeldPortAndClosingReleasesIt) {
   ASSERT_GE(OpenPort(1, 19200), 0);
   ASSERT_GE(OpenPort(1, 19200), 0) << "the port held from the first open is released first";
@@ -285,7 +346,7 @@ TEST_F(SerialLink, AfterClosingTheLinkLeavesAloneADescriptorOpenedLater) {
   EXPECT_EQ(ClosePort(), 0) << "nothing left to close";
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
-  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply) << "no port: nothing left";
   for (const int fd : other) {
     EXPECT_NE(::fcntl(fd, F_GETFD), -1) << "descriptor " << fd << " still open";
   }
