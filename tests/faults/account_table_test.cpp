@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <string>
@@ -42,6 +43,7 @@ const std::string kUnconfirmed =
     "Записаны строки 1–3 из 8. Строка 4 отправлена, но принтер её не подтвердил: записана ли она, "
     "неизвестно. Строки 5–8 не записаны.";
 const std::string kNothingWritten = "Ничего не записано.";
+const std::string kAnswersAt9600 = "Принтер отвечает на скорости 9600 бод. Подключиться на этой скорости?";
 const std::string kSamplesQuestion =
     "В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?";
 
@@ -212,6 +214,9 @@ class AccountTable : public FaultWindow, public testing::WithParamInterface<std:
       Line(i)->SetText(kLines[static_cast<std::size_t>(i)]);
     }
     StartStandIn(c.standIn(kWindowFrame));
+    // The fixture's lines are the program's, not typed: the samples question comes, answered «Да»;
+    // a connect that heard nothing finds the stand-in's rate, and the operator declines it.
+    answerFor = [](const std::string& text) { return text == kSamplesQuestion ? mrYes : mrNo; };
     ChoosePortAndBaud();
     TimedPress(*form->Button4);
     std::thread killer;
@@ -234,6 +239,9 @@ class AccountTable : public FaultWindow, public testing::WithParamInterface<std:
       // It never connected, so «Запрограммировать» could not even be pressed: nothing written.
       told.neverConnected = true;
       told.lines.assign(8, Said::NotWritten);
+      const std::vector<std::string> asked = AskedTexts();
+      EXPECT_NE(std::find(asked.begin(), asked.end(), kAnswersAt9600), asked.end())
+          << "the rate was not found";
       return told;
     }
     told.lines = LinesOf(told.sentence);
