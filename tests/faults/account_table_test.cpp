@@ -239,8 +239,8 @@ class AccountTable : public FaultWindow, public testing::WithParamInterface<std:
       // It never connected, so «Запрограммировать» could not even be pressed: nothing written.
       told.neverConnected = true;
       told.lines.assign(8, Said::NotWritten);
-      const std::vector<std::string> asked = AskedTexts();
-      EXPECT_NE(std::find(asked.begin(), asked.end(), kAnswersAt9600), asked.end())
+      const std::vector<std::string> questions = AskedTexts();
+      EXPECT_NE(std::find(questions.begin(), questions.end(), kAnswersAt9600), questions.end())
           << "the rate was not found";
       return told;
     }
