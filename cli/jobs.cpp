@@ -23,6 +23,7 @@ int ExchangesOf(const Options& options) {
       return kStatusExchanges + kLineExchanges;
     case Command::Write:
       return kStatusExchanges + kLineExchanges * (options.verify ? 2 : 1);
+    case Command::Apply:
     case Command::Ports:
       break;
   }
@@ -222,6 +223,7 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
         RunWrite(result, opened, *header, options.verify);
       }
       break;
+    case Command::Apply:
     case Command::Ports:
       break;
   }

@@ -21,6 +21,7 @@
 #include "cli/port_target.h"
 #include "cli/ports_list.h"
 #include "cli/report.h"
+#include "cli/saved_file.h"
 #include "cli/terminal.h"
 #include "cli/trace.h"
 #include "tivlan_version.h"
@@ -60,8 +61,12 @@ int Report(const cli::Options& options, const cli::PortResult& result) {
         cli::console::Output(file);
       } else {
         std::string error;
-        if (cli::WriteWhole(options.outputFile, file, error)) {
-          report.push_back("прочитаны строки 1–8, записаны в " + options.outputFile);
+        std::string path = options.outputFile;
+        const bool saved = cli::OutputIsFolder(options)
+                               ? cli::SaveInFolder(options.outputFile, result.port, file, path, error)
+                               : cli::WriteWhole(options.outputFile, file, error);
+        if (saved) {
+          report.push_back("прочитаны строки 1–8, записаны в " + path);
         } else {
           code = cli::exit_code::kBadHeaderFile;
           message = error + "\nПрочитаны строки 1–8, но файл не записан.";
@@ -105,6 +110,9 @@ int main(int argc, char** argv) {
     return cli::ListPorts(options.json);
   }
   for (const std::string& port : options.ports) {
+    if (port == cli::kAutoPort) {
+      continue;  // found among the COM ports when the job runs
+    }
     cli::PortTarget target;
     if (!cli::ResolvePort(port, target, error)) {
       Complain(error + " " + cli::kSeeHelp);
@@ -112,9 +120,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Folders the job saves into exist before any exchange, so that no job is lost for want of one.
+  for (const std::string& folder :
+       {cli::OutputIsFolder(options) ? options.outputFile : std::string(), options.backupDir}) {
+    if (!folder.empty() && !cli::MakeFolder(folder, error)) {
+      Complain(error + "\nНичего не отправлено.");
+      return cli::exit_code::kOutputFailed;
+    }
+  }
+
   std::string content;
   cli::HeaderLines header;
-  if (options.command == cli::Command::Write) {
+  if (cli::TakesHeaderFile(options.command)) {
     if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, content, error) ||
         !cli::ParseHeaderFile(content, options.headerFile, options.maxLength, header, error)) {
       Complain(error + "\nНичего не отправлено.");

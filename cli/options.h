@@ -4,13 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/header_file.h"
 
 namespace cli {
 
-enum class Command { Ports, Status, Read, Write };
+enum class Command { Ports, Status, Read, Write, Apply };
 
 inline constexpr int32_t kBauds[] = {9600, 19200, 57600, 115200};
 inline constexpr int kDefaultProbeWaitMs = 500;
@@ -18,21 +19,26 @@ inline constexpr int kShortestProbeWaitMs = 100;
 inline constexpr int kLongestProbeWaitMs = 10000;
 // Ports of one run; each gets its own process.
 inline constexpr std::size_t kMostPorts = 64;
+// -p auto: the first COM that leads to a printer that answers.
+inline constexpr std::string_view kAutoPort = "auto";
 
 struct Options {
   Command command = Command::Ports;
   std::vector<std::string> ports;  // as given, in order
-  int32_t baud = 0;                // 0: -b auto
+  int32_t baud = 0;                // 0: -b auto, also when -b is not given
   bool baudGiven = false;
   int probeWaitMs = kDefaultProbeWaitMs;
   bool probeWaitGiven = false;
   bool json = false;
   bool trace = false;
   bool verify = true;
+  bool check = false;     // apply --check: compare only, write nothing
+  bool probe = false;     // ports --probe: ask each device for a printer
+  std::string backupDir;  // apply --backup DIR; empty: none
   int maxLength = kDefaultMaxLength;
   bool maxLengthGiven = false;
-  std::string outputFile;  // read -o FILE; empty: standard output
-  std::string headerFile;  // write FILE; "-" is standard input
+  std::string outputFile;  // read -o FILE or -o DIR/ (a folder: one file per port); empty: standard output
+  std::string headerFile;  // write and apply FILE; "-" is standard input
 };
 
 enum class ParseOutcome { kRun, kHelp, kVersion, kUsageError };
@@ -45,5 +51,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& option
 std::vector<std::string> OnePortArguments(const Options& options, const std::string& port);
 
 const char* CommandWord(Command command);
+
+// Whether the command takes a header file (write, apply).
+bool TakesHeaderFile(Command command);
+
+// Whether -o names a folder ("DIR/"): one file per port inside it.
+bool OutputIsFolder(const Options& options);
 
 }  // namespace cli
