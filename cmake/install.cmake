@@ -105,6 +105,8 @@ endforeach()
 configure_file(${tivlan_share}/changelog.in ${tivlan_made}/doc/changelog @ONLY)
 tivlan_gzip(${tivlan_made}/doc/changelog ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${tivlan_share}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The changelog of the Ansible collection's package (scripts/package.sh makes that package).
+configure_file(${tivlan_share}/ansible/changelog.in ${tivlan_made}/ansible/changelog @ONLY)
 
 add_custom_target(tivlan_share_files ALL DEPENDS ${tivlan_made_files})
 
