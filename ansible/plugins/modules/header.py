@@ -137,7 +137,7 @@ before:
   returned: success
   type: list
   elements: str
-  sample: ["Магазин №1", "вул. Шевченка, 5", "", "", "", "", "Дякуємо за покупку!", ""]
+  sample: ["Shop 1", "5 Main Street", "", "", "", "", "Thank you!", ""]
 lines:
   description: The eight lines the printer should hold (the lines given, or those of C(src)).
   returned: success

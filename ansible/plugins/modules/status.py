@@ -90,11 +90,11 @@ status:
   type: str
   sample: "00 00 01 00 00 00"
 flags:
-  description: The text of every status flag set.
+  description: The message of every status flag set, in Russian as the Tivlan window shows it. Empty when
+    none is set.
   returned: always
   type: list
   elements: str
-  sample: ["Нет бумаги"]
 printer_ok:
   description: True when the printer answered and no status flag is set.
   returned: success
