@@ -1,26 +1,21 @@
 // Writing the eight header lines into the printer and reading them back.
 //
-// Each handler checks the printer's status first, then sends one command per
-// line. At the first result with an error (the operator has seen its message)
-// nothing more is sent: the port is given back, the window returns to the
-// disconnected state with every edit's text as it is, and one more message
-// says which lines went through. Connecting again and pressing the button
-// again finishes the job.
-
-#include <array>
-#include <string>
+// Both handlers run the job of header/ (status check, then one command per
+// line), which calls the link with PrinterResults behind its own callback and
+// asks the window's error count whether each exchange failed. At the first
+// result with an error (the operator has seen its message) nothing more is
+// sent: the port is given back, the window returns to the disconnected state
+// with every edit's text as it is, and one more message says which lines went
+// through — the account's sentence, the same as tivlan-cli's. Connecting
+// again and pressing the button again finishes the job.
 
 #include "app/BusyWindow.h"
-#include "app/HeaderText.h"
 #include "app/Unit1.h"
-#include "app/WorkDone.h"
-
-namespace {
-
-// The item of command 43 that asks for a line: the printer answers with its text.
-constexpr int32_t kReadLineItem = 73;
-
-}  // namespace
+#include "header/job.h"
+#include "header/line_rules.h"
+#include "header/operator_texts.h"
+#include "header/sentences.h"
+#include "platform/codepage.h"
 
 void TForm1::SetWorkingButtons(bool enabled) {
   Button1->SetEnabled(enabled);
@@ -28,45 +23,41 @@ void TForm1::SetWorkingButtons(bool enabled) {
   Button3->SetEnabled(enabled);
 }
 
-bool TForm1::StatusCheckPasses() {
-  ErrorCount = 0;
-  (void)ReadStatus(nullptr, PrinterResults, 0, 0);
-  return ErrorCount == 0;
+header::FrontEnd TForm1::JobFrontEnd() {
+  header::FrontEnd frontEnd;
+  frontEnd.results = PrinterResults;
+  frontEnd.beforeExchange = [this] { ErrorCount = 0; };
+  frontEnd.failed = [this](const header::Exchange&) { return ErrorCount > 0; };
+  return frontEnd;
 }
 
-void TForm1::StopAfterLineError(work_done::LineJob job, int done) {
+void TForm1::StopAfterLineError(const header::Account& account) {
   (void)ClosePort();  // the link lets the port go even when closing reports a failure
   ShowDisconnected();
   Button1->SetEnabled(true);
-  ShowOperatorMessage(work_done::Message(job, done));
+  ShowOperatorMessage(header::Sentence(account));
 }
 
 void TForm1::Button2Click(TObject*) {
   // Every line is checked before anything is sent: a line the printer cannot
   // take stops the write whole, so the printer never holds half a header,
   // and the window keeps every text for the operator to mend.
-  std::array<std::string, header_text::kLineCount> lines;
-  for (int item = 0; item < header_text::kLineCount; ++item) {
-    const header_text::LineCheck check = header_text::ToPrinter(Line(item)->Text(), lines[item]);
-    if (check != header_text::LineCheck::Fits) {
-      ShowOperatorMessage(header_text::ProblemMessage(item, check));
+  header::Texts lines;
+  for (int item = 0; item < header::kLineCount; ++item) {
+    const header::LineCheck check =
+        header::CheckLine(Line(item)->Text(), header::kLongestMaxLength, lines[static_cast<std::size_t>(item)]);
+    if (check.fault != header::LineFault::None) {
+      ShowOperatorMessage(header::WindowLineProblem(item, check));
       return;
     }
   }
 
   SetWorkingButtons(false);
   const BusyWindow busy(*this);
-  if (!StatusCheckPasses()) {
-    StopAfterLineError(work_done::LineJob::Write, 0);
+  const header::Account account = header::RunWrite(lines, false, JobFrontEnd());
+  if (account.ended != header::Phase::Done) {
+    StopAfterLineError(account);
     return;
-  }
-  for (int item = 0; item < header_text::kLineCount; ++item) {
-    ErrorCount = 0;
-    (void)SetHeaderText(nullptr, PrinterResults, 0, item, lines[item].c_str());
-    if (ErrorCount > 0) {
-      StopAfterLineError(work_done::LineJob::Write, item);
-      return;
-    }
   }
   SetWorkingButtons(true);
 }
@@ -74,19 +65,21 @@ void TForm1::Button2Click(TObject*) {
 void TForm1::Button3Click(TObject*) {
   SetWorkingButtons(false);
   const BusyWindow busy(*this);
-  if (!StatusCheckPasses()) {
-    StopAfterLineError(work_done::LineJob::Read, 0);
-    return;
-  }
-  for (int item = 0; item < header_text::kLineCount; ++item) {
-    ErrorCount = 0;
-    const char digit[2] = {static_cast<char>('0' + item), '\0'};
-    (void)SetHeaderText(nullptr, PrinterResults, 0, kReadLineItem, digit);
-    if (ErrorCount > 0) {
-      StopAfterLineError(work_done::LineJob::Read, item);
+  header::FrontEnd frontEnd = JobFrontEnd();
+  // Each line goes into its edit as it arrives, before a later line's error is shown.
+  frontEnd.afterExchange = [this](const header::Account& sofar) {
+    if (sofar.ended != header::Phase::Lines || sofar.line < 0) {
       return;
     }
-    Line(item)->SetText(header_text::FromReply(LastResult));
+    const auto index = static_cast<std::size_t>(sofar.line);
+    if (sofar.read[index] && sofar.text[index]) {
+      Line(sofar.line)->SetText(codepage::Cp1251ToUtf8(*sofar.text[index]));
+    }
+  };
+  const header::Account account = header::RunRead(frontEnd);
+  if (account.ended != header::Phase::Done) {
+    StopAfterLineError(account);
+    return;
   }
   SetWorkingButtons(true);
 }

@@ -1,23 +1,9 @@
 #include "app/OpenFailureText.h"
 
+#include "header/operator_texts.h"
+
 namespace open_failure_text {
 namespace {
-
-const Row& RowOf(PortFailure reason) {
-  for (const Row& row : kRows) {
-    if (row.reason == reason) {
-      return row;
-    }
-  }
-  return kRows.back();  // a reason this table does not know: the row without one
-}
-
-void Replace(std::string& text, std::string_view field, std::string_view value) {
-  const std::size_t at = text.find(field);
-  if (at != std::string::npos) {
-    text.replace(at, field.size(), value);
-  }
-}
 
 std::string DeviceOf(const OpenFailure& failure, int32_t comNumber) {
   if (failure.device != nullptr && *failure.device != '\0') {
@@ -29,10 +15,8 @@ std::string DeviceOf(const OpenFailure& failure, int32_t comNumber) {
 }  // namespace
 
 std::string Message(int32_t comNumber, const OpenFailure& failure) {
-  std::string text(RowOf(failure.reason).message);
-  Replace(text, "{device}", DeviceOf(failure, comNumber));
-  Replace(text, "{baud}", std::to_string(failure.baud));
-  return text;
+  return header::FillIn(header::OpenFailureRowOf(failure.reason).window, DeviceOf(failure, comNumber),
+                        failure.baud);
 }
 
 std::string LogLine(int32_t comNumber, const OpenFailure& failure) {
@@ -42,8 +26,8 @@ std::string LogLine(int32_t comNumber, const OpenFailure& failure) {
   if (device != com) {
     line += " (" + device + ")";
   }
-  line +=
-      " not opened at " + std::to_string(failure.baud) + " baud: " + std::string(RowOf(failure.reason).name);
+  line += " not opened at " + std::to_string(failure.baud) +
+          " baud: " + std::string(header::OpenFailureRowOf(failure.reason).name);
   if (failure.systemText != nullptr && *failure.systemText != '\0') {
     line += ": " + std::string(failure.systemText);
   }

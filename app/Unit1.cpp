@@ -9,7 +9,7 @@
 #include "app/BusyWindow.h"
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
-#include "messages/printer_messages.h"
+#include "header/operator_texts.h"
 
 TForm1* Form1 = nullptr;
 
@@ -128,7 +128,7 @@ void PrinterResults(RetData& result) {
     return;  // no window to report to
   }
   Form1->LastResult = result;
-  const PrinterMessage* message = FirstPrinterMessage(result.ErrorFlags);
+  const header::PrinterMessage* message = header::FirstPrinterMessage(result.ErrorFlags);
   if (message == nullptr) {
     return;
   }

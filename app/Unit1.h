@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-#include "app/WorkDone.h"
+#include "header/account.h"
+#include "header/job.h"
 #include "link/link.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -67,12 +68,13 @@ class TForm1 : public TForm {
   // The controls as the disconnected state shows them; PortHandle 0.
   void ShowDisconnected();
   void SetWorkingButtons(bool enabled);
-  // Checks the printer's status; false when the check reported an error.
-  bool StatusCheckPasses();
-  // After an error while writing or reading lines, done lines in: gives the
-  // port back, shows the disconnected state (every edit keeps its text) and
-  // tells the operator which lines went through.
-  void StopAfterLineError(work_done::LineJob job, int done);
+  // The window as the job's front end: PrinterResults gets every result, and
+  // an exchange failed when the error count says so.
+  header::FrontEnd JobFrontEnd();
+  // After an error while writing or reading lines: gives the port back, shows
+  // the disconnected state (every edit keeps its text) and tells the operator
+  // the account's sentence.
+  void StopAfterLineError(const header::Account& account);
 };
 
 // The window and its result callback are exported under these plain names

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/plural.h"
-#include "cli/utf8.h"
+#include "header/plural.h"
+#include "header/utf8.h"
 #include "platform/codepage.h"
 
 namespace cli {
@@ -54,13 +54,13 @@ std::string LineProblem(std::string_view utf8, int maxLength) {
   int count = 0;
   char32_t c = 0;
   while (pos < utf8.size()) {
-    const std::size_t size = utf8::DecodeOne(utf8, pos, c);
+    const std::size_t size = header::utf8::DecodeOne(utf8, pos, c);
     if (size == 0) {
       return "байты не в кодировке UTF-8 (байт " + ByteHex(static_cast<unsigned char>(utf8[pos])) +
-             " после " + Counted(count, "символа", "символов", "символов") + ")";
+             " после " + header::Counted(count, "символа", "символов", "символов") + ")";
     }
     ++count;
-    if (utf8::IsControl(c)) {
+    if (header::utf8::IsControl(c)) {
       return "символ " + std::to_string(count) + " — управляющий (" + CodePoint(c) + ")";
     }
     if (!codepage::CanEncodeCp1251(c)) {
@@ -70,7 +70,7 @@ std::string LineProblem(std::string_view utf8, int maxLength) {
     pos += size;
   }
   if (count > maxLength) {
-    return Counted(count, "символ", "символа", "символов") + ", а можно не больше " +
+    return header::Counted(count, "символ", "символа", "символов") + ", а можно не больше " +
            std::to_string(maxLength);
   }
   return {};
@@ -90,7 +90,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
   const std::vector<std::string_view> split = SplitLines(content);
   if (split.size() != static_cast<std::size_t>(kHeaderLineCount)) {
     error = file + ": " +
-            (split.empty() ? std::string("пустой") : Counted(split.size(), "строка", "строки", "строк")) +
+            (split.empty() ? std::string("пустой") : header::Counted(split.size(), "строка", "строки", "строк")) +
             ", а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)";
     return false;
   }
@@ -128,12 +128,12 @@ std::string UnfitForFile(std::string_view utf8) {
   int count = 0;
   char32_t c = 0;
   while (pos < utf8.size()) {
-    const std::size_t size = utf8::DecodeOne(utf8, pos, c);
+    const std::size_t size = header::utf8::DecodeOne(utf8, pos, c);
     ++count;
     if (size == 0) {
       return "байт " + ByteHex(static_cast<unsigned char>(utf8[pos])) + " не в кодировке UTF-8";
     }
-    if (utf8::IsControl(c)) {
+    if (header::utf8::IsControl(c)) {
       return "символ " + std::to_string(count) + " — управляющий (" + CodePoint(c) + ")";
     }
     pos += size;

@@ -6,7 +6,7 @@
 #include "cli/exit_codes.h"
 #include "cli/port_result.h"
 #include "cli/report.h"
-#include "cli/utf8.h"
+#include "header/utf8.h"
 #include "platform/port_map.h"
 
 namespace cli {
@@ -34,7 +34,7 @@ PortResult Describe(int com) {
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
-  const std::size_t length = utf8::Length(text);
+  const std::size_t length = header::utf8::Length(text);
   return text + std::string(length < width ? width - length : 0, ' ');
 }
 
@@ -45,7 +45,7 @@ int ListPorts(bool json) {
   std::size_t width = 1;
   for (int com = 1; com <= port_map::kComCount; ++com) {
     coms.push_back(Describe(com));
-    width = std::max(width, utf8::Length(coms.back().device));
+    width = std::max(width, header::utf8::Length(coms.back().device));
   }
   // JSON Lines hold one object per COM; the other devices are listed for the eye (and for -p).
   static char others[kMostOtherDevices][port_map::kPathMax];

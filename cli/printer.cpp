@@ -8,7 +8,7 @@
 #include "cli/options.h"
 #include "cli/trace.h"
 #include "link/link.h"
-#include "messages/printer_messages.h"
+#include "header/operator_texts.h"
 
 namespace cli::printer {
 namespace {
@@ -94,7 +94,7 @@ Verdict Judge(const Exchange& exchange) {
     verdict.message = "связь с принтером отказала в обмене";
     return verdict;
   }
-  for (const PrinterMessage& row : kPrinterMessages) {
+  for (const header::PrinterMessage& row : header::kPrinterMessages) {
     if ((exchange.flags & row.bit) == 0) {
       continue;
     }
@@ -107,7 +107,7 @@ Verdict Judge(const Exchange& exchange) {
       verdict.flagTexts.push_back(text);
     }
   }
-  const PrinterMessage* first = FirstPrinterMessage(exchange.flags);
+  const header::PrinterMessage* first = header::FirstPrinterMessage(exchange.flags);
   if (first != nullptr) {
     verdict.exitCode = first->bit == ErrorFlag::NoReply ? exit_code::kNoReply : exit_code::kPrinterError;
     verdict.message = std::string(first->text);

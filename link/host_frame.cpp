@@ -17,7 +17,7 @@ std::size_t Build(uint8_t sequenceCounter, int32_t command, const char* data, st
   std::size_t at = 0;
   frame[at++] = wire::kPreamble;
   frame[at++] = static_cast<uint8_t>(size + wire::kHostLengthOffset);
-  frame[at++] = static_cast<uint8_t>(sequenceCounter % wire::kSequenceSpan + wire::kSequenceBase);
+  frame[at++] = SequenceByte(sequenceCounter);
   frame[at++] = static_cast<uint8_t>(command);  // the code travels as one byte
   for (std::size_t i = 0; i < size; ++i) {
     frame[at++] = static_cast<uint8_t>(data[i]);

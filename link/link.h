@@ -123,6 +123,16 @@ inline constexpr int32_t TraceReceived = 1;
 // nullptr (the default) traces nothing.
 void SetTraceHook(TraceHook hook);
 
+// Whether the last exchange's frame left the port whole: false when the port
+// did not take it (or no exchange has run since the port was opened). A line
+// whose frame never left cannot have reached the printer.
+bool LastFrameSent();
+
+// Whether the last exchange's reply carried the sequence byte of that
+// exchange's own frame: false when no clean reply came, or when the reply
+// belongs to an earlier frame (a printer answering late).
+bool ReplySequenceMatches();
+
 // Reads and handles one reply byte: 1 when a byte arrived, 0 when none did.
 int32_t ReadReplyByte();
 

@@ -14,6 +14,7 @@ struct Machine {
   uint8_t status[wire::kStatusBytes] = {};
   uint32_t sum = 0;  // of the bytes from the length byte through the 05
   uint32_t receivedChecksum = 0;
+  uint8_t sequence = 0;  // of the reply frame being read, or last read
   Outcome outcome = Outcome::Nothing;
 };
 
@@ -51,11 +52,13 @@ void OnWaitLength(uint8_t b) {
 }
 
 void OnWaitSequence(uint8_t b) {
-  // The sequence is not compared with the one sent: a late reply is still a reply.
+  // The sequence is not compared with the one sent here: a late reply is still
+  // a reply. It is kept, for callers that must tell a late reply from their own.
   if (b < wire::kSequenceBase) {
     GoTo(ReplyState::WaitPreamble);
     return;
   }
+  g_machine.sequence = b;
   Add(b);
   GoTo(ReplyState::WaitCommand);
 }
@@ -198,6 +201,10 @@ void LineError() {
 
 Outcome CurrentOutcome() {
   return g_machine.outcome;
+}
+
+uint8_t ReplySequence() {
+  return g_machine.sequence;
 }
 
 ReplyState CurrentState() {

@@ -172,6 +172,7 @@ int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command,
   g_result.UserValue = userValue;
   g_link.window = window;
   g_link.idle = 0;
+  g_link.frameSent = false;
   reply_machine::Begin();
 
   uint8_t frame[host_frame::kMaxFrame];
@@ -180,7 +181,7 @@ int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command,
   (void)comm::FlushPort(g_link.port);
   (void)comm::PurgePort(g_link.port, kPurgeQueues);
   // A failed write is not an answer: the exchange ends without a reply and says so in its flags.
-  (void)comm::WritePort(g_link.port, frame, frameSize);
+  g_link.frameSent = comm::WritePort(g_link.port, frame, frameSize);
   if (g_link.trace != nullptr) {
     g_link.trace(TraceSent, frame, static_cast<int32_t>(frameSize));
   }
@@ -194,6 +195,15 @@ int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command,
 
 void SetSilenceWait(int32_t milliseconds) {
   g_link.silentReads = link_state::SilentReadsOf(milliseconds > 0 ? milliseconds : DefaultSilenceWaitMs);
+}
+
+bool LastFrameSent() {
+  return g_link.frameSent;
+}
+
+bool ReplySequenceMatches() {
+  return reply_machine::CurrentOutcome() == reply_machine::Outcome::Reply &&
+         reply_machine::ReplySequence() == host_frame::SequenceByte(g_link.sequence);
 }
 
 void SetTraceHook(TraceHook hook) {

@@ -2,8 +2,8 @@
 # Fails when a source file includes a header against the layers:
 #   scripts/check-layers.sh [ROOT]      (default: this tree)
 #
-# Arrows point down only (app/ and cli/ over vcl/ and link/, link/ over
-# platform/); sim/ talks to the rest over the wire alone; link/internal/ is for
+# Arrows point down only (app/ and cli/ over vcl/ and header/, header/ over
+# link/, link/ over platform/); sim/ talks to the rest over the wire alone; link/internal/ is for
 # the link, its tests, its fuzzers and its benchmarks. A path with ".." would
 # step around all of this, so the program's own folders never use one.
 # Both #include "..." and #include <...> are checked. Prints every include
@@ -17,7 +17,7 @@ rules=(
   "link vcl app cli sim"
   "vcl link app cli sim"
   "sim link vcl app cli"
-  "messages link vcl app cli sim"
+  "header vcl app cli sim"
   "cli vcl app sim"
   "app cli sim"
 )

@@ -35,6 +35,7 @@ struct SerialLink {
   // Empty reads in a row that end the wait (SetSilenceWait).
   int32_t silentReads = SilentReadsOf(DefaultSilenceWaitMs);
   TraceHook trace = nullptr;
+  bool frameSent = false;  // the last exchange's frame left the port whole
 };
 
 extern SerialLink g_link;

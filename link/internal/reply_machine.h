@@ -70,6 +70,8 @@ bool ReplyComplete();
 void LineError();
 
 Outcome CurrentOutcome();
+// The sequence byte of the last reply frame that reached its command byte.
+uint8_t ReplySequence();
 ReplyState CurrentState();
 
 // What arrived: the status bytes as received, and the data text, terminated.

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "app/WorkDone.h"
 #include "fault_window.h"
 #include "support/port_lock.h"
 
@@ -107,6 +106,12 @@ std::vector<MatrixCase> AllCases() {
 }
 
 const std::string kConnectFailed = "Ошибка подключения!";
+// What the operator is told when the write or the read stopped at line 4.
+const std::string kWriteStopped = "Записаны строки 1–3 из 8. Строки 4–8 не записаны.";
+const std::string kWriteUnconfirmed =
+    "Записаны строки 1–3 из 8. Строка 4 отправлена, но принтер её не подтвердил: записана ли она, "
+    "неизвестно. Строки 5–8 не записаны.";
+const std::string kReadStopped = "Прочитаны строки 1–3 из 8.";
 
 std::vector<std::string> WriteFrames() {
   std::vector<std::string> frames = {"74 W", "74 W"};
@@ -205,10 +210,13 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     handlerMs = TimedPress(phase == 1 ? *form->Button2 : *form->Button3);
     expectedState = error ? DisconnectedState() : ConnectedState();
     if (error) {
-      // The lines before the one in error went through.
-      expectedMessages.push_back(
-          work_done::Message(phase == 1 ? work_done::LineJob::Write : work_done::LineJob::Read,
-                             static_cast<int>(kLineFrame) - 3));
+      // The lines before the one in error went through. Line 4's frame left the
+      // port: without a clean answer whether the printer took it is unknown.
+      const std::string message = row.message;
+      const bool unanswered = message == "Таймаут" || message == "Ошибка протокола";
+      expectedMessages.push_back(phase == 2 ? kReadStopped
+                                 : unanswered ? kWriteUnconfirmed
+                                              : kWriteStopped);
     }
     expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
     expectedFrames.resize(error ? kLineFrame : kLineFrames);

@@ -1,6 +1,6 @@
-#include "cli/utf8.h"
+#include "header/utf8.h"
 
-namespace cli::utf8 {
+namespace header::utf8 {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -115,4 +115,4 @@ std::string Sanitized(std::string_view text) {
   return out;
 }
 
-}  // namespace cli::utf8
+}  // namespace header::utf8

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace cli {
+namespace header {
 
 // The form of the noun for n: one (1, 21, ...), few (2–4, 22–24, ...), many (the rest).
 const char* PluralForm(std::size_t n, const char* one, const char* few, const char* many);
@@ -12,4 +12,4 @@ const char* PluralForm(std::size_t n, const char* one, const char* few, const ch
 // n and the noun in its form: "5 строк".
 std::string Counted(std::size_t n, const char* one, const char* few, const char* many);
 
-}  // namespace cli
+}  // namespace header

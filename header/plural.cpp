@@ -1,6 +1,6 @@
-#include "cli/plural.h"
+#include "header/plural.h"
 
-namespace cli {
+namespace header {
 
 const char* PluralForm(std::size_t n, const char* one, const char* few, const char* many) {
   const std::size_t lastTwo = n % 100;
@@ -21,4 +21,4 @@ std::string Counted(std::size_t n, const char* one, const char* few, const char*
   return std::to_string(n) + " " + PluralForm(n, one, few, many);
 }
 
-}  // namespace cli
+}  // namespace header

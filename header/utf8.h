@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli::utf8 {
+namespace header::utf8 {
 
 // Decodes the character that starts at text[pos]. Returns its length in bytes
 // (1 to 4) and sets c; 0 when the bytes there are not UTF-8 (a stray
@@ -27,4 +27,4 @@ bool IsControl(char32_t c);
 // The text with every byte that is not part of UTF-8 replaced by U+FFFD.
 std::string Sanitized(std::string_view text);
 
-}  // namespace cli::utf8
+}  // namespace header::utf8

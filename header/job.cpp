@@ -1,0 +1,203 @@
+// The job: one recording callback between the link and the front end, and
+// the three runs over it. The link runs one exchange at a time and delivers
+// before it returns, so one module-wide record serves every exchange.
+
+#include "header/job.h"
+
+#include "header/line_rules.h"
+
+namespace header {
+namespace {
+
+// The item of command 43 that asks for a line: the printer answers with its text.
+constexpr int32_t kReadLineItem = 73;
+constexpr int32_t kStatusOption = 0;  // 74 "W"
+constexpr uint32_t kNoAnswerAfterSending = ErrorFlag::NoReply | ErrorFlag::Checksum | ErrorFlag::LineLost;
+
+struct Recorder {
+  Exchange exchange;
+  ResultCallback forward = nullptr;
+};
+Recorder g_recorder;
+
+void Record(RetData& result) {
+  Exchange& kept = g_recorder.exchange;
+  kept.ran = true;
+  kept.frameSent = LastFrameSent();
+  kept.ownReply = ReplySequenceMatches();
+  kept.flags = result.ErrorFlags;
+  for (std::size_t i = 0; i < kept.status.size(); ++i) {
+    kept.status[i] = result.Status[i];
+  }
+  kept.reply = LineOfReply(result);
+  if (g_recorder.forward != nullptr) {
+    g_recorder.forward(result);
+  }
+}
+
+template <typename Call>
+Exchange Run(const FrontEnd& frontEnd, Call call) {
+  if (frontEnd.beforeExchange) {
+    frontEnd.beforeExchange();
+  }
+  g_recorder = {};
+  g_recorder.forward = frontEnd.results;
+  (void)call();
+  Exchange exchange = g_recorder.exchange;
+  g_recorder = {};
+  return exchange;
+}
+
+bool Failed(const FrontEnd& frontEnd, const Exchange& exchange) {
+  if (!exchange.ran) {
+    return true;  // nothing was sent: nothing was done
+  }
+  return frontEnd.failed ? frontEnd.failed(exchange) : ExchangeFailed(exchange);
+}
+
+bool StopRequested(const FrontEnd& frontEnd, Account& account) {
+  if (frontEnd.stopRequested && frontEnd.stopRequested()) {
+    account.interrupted = true;
+    return true;
+  }
+  return false;
+}
+
+void Keep(Account& account, const Exchange& exchange, const FrontEnd& frontEnd) {
+  account.anyExchange = true;
+  account.last = exchange;
+  if (frontEnd.afterExchange) {
+    frontEnd.afterExchange(account);
+  }
+}
+
+Exchange ReadLineExchange(const FrontEnd& frontEnd, int index) {
+  const char digit[2] = {static_cast<char>('0' + index), '\0'};
+  return Run(frontEnd, [&] { return SetHeaderText(nullptr, &Record, 0, kReadLineItem, digit); });
+}
+
+// A line whose exchange failed: the printer may hold it only when its frame
+// left the port and no clean answer came back.
+WriteState StateOfFailedWrite(const Exchange& exchange) {
+  if (!exchange.ran || !exchange.frameSent) {
+    return WriteState::NotWritten;
+  }
+  return (exchange.flags & kNoAnswerAfterSending) != 0 ? WriteState::Unconfirmed : WriteState::NotWritten;
+}
+
+// The status check; false (the account ended there) when it failed.
+bool CheckStatus(Account& account, const FrontEnd& frontEnd, StatusDone statusDone) {
+  account.ended = Phase::Status;
+  if (statusDone != nullptr) {
+    account.anyExchange = true;
+    account.last = *statusDone;
+    return !ExchangeFailed(*statusDone);
+  }
+  if (StopRequested(frontEnd, account)) {
+    return false;
+  }
+  const Exchange status = StatusExchange(frontEnd);
+  Keep(account, status, frontEnd);
+  return !Failed(frontEnd, status);
+}
+
+// The read-back of a write; false when it stopped.
+bool ReadBack(Account& account, const FrontEnd& frontEnd) {
+  account.ended = Phase::ReadBack;
+  for (int index = 0; index < kLineCount; ++index) {
+    const auto i = static_cast<std::size_t>(index);
+    account.line = index;
+    if (StopRequested(frontEnd, account)) {
+      return false;
+    }
+    const Exchange exchange = ReadLineExchange(frontEnd, index);
+    const bool failed = Failed(frontEnd, exchange);
+    if (!failed) {
+      account.text[i] = exchange.reply;
+      account.checked[i] = exchange.reply == account.sent[i] ? CheckState::Verified : CheckState::Mismatched;
+    }
+    Keep(account, exchange, frontEnd);
+    if (failed) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Exchange StatusExchange(const FrontEnd& frontEnd) {
+  return Run(frontEnd, [] { return ReadStatus(nullptr, &Record, 0, kStatusOption); });
+}
+
+Account RunStatus(const FrontEnd& frontEnd, StatusDone statusDone) {
+  Account account;
+  account.job = JobKind::Status;
+  if (CheckStatus(account, frontEnd, statusDone)) {
+    account.ended = Phase::Done;
+  }
+  return account;
+}
+
+Account RunRead(const FrontEnd& frontEnd, StatusDone statusDone) {
+  Account account;
+  account.job = JobKind::Read;
+  if (!CheckStatus(account, frontEnd, statusDone)) {
+    return account;
+  }
+  account.ended = Phase::Lines;
+  for (int index = 0; index < kLineCount; ++index) {
+    const auto i = static_cast<std::size_t>(index);
+    account.line = index;
+    if (StopRequested(frontEnd, account)) {
+      return account;
+    }
+    const Exchange exchange = ReadLineExchange(frontEnd, index);
+    const bool failed = Failed(frontEnd, exchange);
+    if (!failed) {
+      account.read[i] = true;
+      account.text[i] = exchange.reply;
+    }
+    Keep(account, exchange, frontEnd);
+    if (failed) {
+      return account;
+    }
+  }
+  account.line = -1;
+  account.ended = Phase::Done;
+  return account;
+}
+
+Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd, StatusDone statusDone) {
+  Account account;
+  account.job = JobKind::Write;
+  account.readBack = readBack;
+  account.sent = cp1251;
+  if (!CheckStatus(account, frontEnd, statusDone)) {
+    return account;
+  }
+  account.ended = Phase::Lines;
+  for (int index = 0; index < kLineCount; ++index) {
+    const auto i = static_cast<std::size_t>(index);
+    account.line = index;
+    if (StopRequested(frontEnd, account)) {
+      return account;
+    }
+    const Exchange exchange =
+        Run(frontEnd, [&] { return SetHeaderText(nullptr, &Record, 0, index, cp1251[i].c_str()); });
+    const bool failed = Failed(frontEnd, exchange);
+    account.written[i] = failed ? StateOfFailedWrite(exchange) : WriteState::Written;
+    Keep(account, exchange, frontEnd);
+    if (failed) {
+      return account;
+    }
+  }
+  if (readBack && !ReadBack(account, frontEnd)) {
+    return account;
+  }
+  account.line = -1;
+  account.ended = Phase::Done;
+  return account;
+}
+
+}  // namespace header

@@ -1,0 +1,141 @@
+#pragma once
+// Every text the operator reads about a job, for the window and tivlan-cli
+// alike (UTF-8): the printer's error messages, why a port did not open, why
+// a line cannot be sent, and the words of the sentence that says what a job
+// did (header/sentences.h builds it).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "header/line_rules.h"
+#include "link/link.h"
+
+namespace header {
+
+// ---- The printer's error messages --------------------------------------
+
+struct PrinterMessage {
+  uint32_t bit;
+  std::string_view text;
+  bool statusBit;  // a bit of the printer's status bytes (not the link's own outcome)
+};
+
+// The line lost outranks every other message: it always comes with the
+// no-reply bit, and the operator must look at the cable, not the printer.
+// The rest are tested in the order of the bit values, so the two
+// general-error bits come last.
+inline constexpr std::array<PrinterMessage, 20> kPrinterMessages = {{
+    {ErrorFlag::LineLost, "Связь с принтером потеряна: COM-порт закрыт или отключён.", false},
+    {0x00000001, "Синтаксическая ошибка", true},
+    {0x00000002, "Неверная команда", true},
+    {0x00000004, "Дата и время неверны", true},
+    {0x00000008, "Ошибка печати", true},
+    {0x00000010, "Арифметическое переполнение", true},
+    {0x00000020, "Команда не разрешена", true},
+    {0x00000040, "Обнуление ОЗУ", true},
+    {0x00000100, "Обнуление ОЗУ", true},
+    {0x00000200, "Нет бумаги", true},
+    {0x00002000, "Не модуля фиск. памяти", true},
+    {0x00010000, "Ошибка записи в фиск. память", true},
+    {0x00020000, "Фиск. память переполнена", true},
+    {0x00040000, "Запись в фиск. память запрещена", true},
+    {0x00080000, "Ошибка последнего Z-отчета", true},
+    {ErrorFlag::Checksum, "Ошибка протокола", false},
+    {ErrorFlag::Refused, "Ошибка приема команды", false},
+    {ErrorFlag::NoReply, "Таймаут", false},
+    {0x08000000, "Общая ошибка", true},
+    {0x10000000, "Общая ошибка фиск. памяти", true},
+}};
+
+// The message of the first row whose bit is set, or nullptr when no row's bit
+// is (the other status bits are no error for this tool).
+const PrinterMessage* FirstPrinterMessage(uint32_t errorFlags);
+
+// The texts of the status bits set, each text once, in the table's order.
+std::vector<std::string> StatusFlagTexts(uint32_t errorFlags);
+
+// The link refused the call: nothing was sent.
+inline constexpr std::string_view kNotSent = "связь с принтером отказала в обмене";
+
+// ---- A port that does not open -----------------------------------------
+
+struct OpenFailureRow {
+  PortFailure reason;
+  std::string_view window;  // the window's box; "{device}" and "{baud}" are filled in
+  std::string_view name;    // the reason in the standard error line, English
+  std::string_view brief;   // tivlan-cli's words; "{device}" and "{baud}" are filled in
+};
+
+// Windows reports a port held by another program as access denied: its
+// platform maps that to Busy, so PermissionDenied is the Linux case (the
+// user is not in the group that may open serial devices).
+inline constexpr std::array<OpenFailureRow, 8> kOpenFailures = {{
+    // The misspelling is part of the text operators know.
+    {PortFailure::Busy, "Ошибка подключения. COM-порт занят другим приложнением!", "busy",
+     "порт {device} занят другой программой"},
+    {PortFailure::NotFound, "Ошибка подключения. COM-порт не найден: {device}", "not found",
+     "порт {device} не найден"},
+    {PortFailure::PermissionDenied,
+     "Ошибка подключения. Нет доступа к {device}. Пользователь должен входить в группу dialout.",
+     "permission denied", "нет доступа к {device}: пользователь должен входить в группу dialout"},
+    {PortFailure::NotSerial, "Ошибка подключения. {device} не является COM-портом", "not a serial port",
+     "{device} не является COM-портом"},
+    {PortFailure::SettingsRefused, "Ошибка подключения. COM-порт не принял скорость {baud} бод",
+     "baud rate refused", "{device} не принял скорость {baud} бод"},
+    {PortFailure::IoError, "Ошибка подключения. Ошибка ввода-вывода: {device}", "input/output error",
+     "ошибка ввода-вывода на {device}"},
+    {PortFailure::Other, "Ошибка подключения. Не удалось открыть {device}", "failed",
+     "порт {device} не открывается"},
+    // OpenPort failed but gave no reason: said as a failure without one.
+    {PortFailure::None, "Ошибка подключения. Не удалось открыть {device}", "failed",
+     "порт {device} не открывается"},
+}};
+
+// The row of a reason (an unknown one: the row without a reason).
+const OpenFailureRow& OpenFailureRowOf(PortFailure reason);
+
+// A row's text with "{device}" and "{baud}" filled in.
+std::string FillIn(std::string_view text, std::string_view device, int32_t baud);
+
+// ---- A line that cannot be sent ----------------------------------------
+
+// The window's words for line item (from 0) that breaks the rules; the
+// window's edits hold UTF-8 and it allows kLongestMaxLength characters.
+std::string WindowLineProblem(int item, const LineCheck& check);
+
+// tivlan-cli's words for what is wrong in a line of a header file, maxLength
+// the limit in force ("символ 3 — управляющий (U+0009)").
+std::string LineProblem(const LineCheck& check, int maxLength);
+
+// ---- What a job did: the words of the sentences ------------------------
+
+struct JobWords {
+  std::string_view nothing;   // no line done
+  std::string_view doneOne;   // before "строка 1 из 8."
+  std::string_view doneMany;  // before "строки 1–N из 8."
+  std::string_view restOne;   // after "Строка 8": the one line not done
+  std::string_view restMany;  // after "Строки K–8"
+};
+inline constexpr JobWords kWriteWords = {"Ничего не записано.", "Записана", "Записаны", " не записана.",
+                                         " не записаны."};
+inline constexpr JobWords kReadWords = {"Ничего не прочитано.", "Прочитана", "Прочитаны", "", ""};
+
+inline constexpr std::string_view kDash = "–";  // an en dash between the first and the last line
+inline constexpr std::string_view kUnconfirmed =
+    " отправлена, но принтер её не подтвердил: записана ли она, неизвестно.";  // after "Строка K"
+inline constexpr std::string_view kAllVerified = "Записаны и проверены строки 1–8.";
+inline constexpr std::string_view kAllWritten = "Записаны строки 1–8.";
+inline constexpr std::string_view kAllRead = "Прочитаны строки 1–8.";
+inline constexpr std::string_view kMismatchOne =
+    "Записаны строки 1–8, но при проверке принтер вернул другой текст в строке ";
+inline constexpr std::string_view kMismatchMany =
+    "Записаны строки 1–8, но при проверке принтер вернул другой текст в строках ";
+inline constexpr std::string_view kCheckStopped = "Записаны строки 1–8; проверка прервана, ";
+inline constexpr std::string_view kCheckedNone = "ни одна строка не проверена.";
+inline constexpr std::string_view kCheckedOne = "проверена";
+inline constexpr std::string_view kCheckedMany = "проверены";
+
+}  // namespace header

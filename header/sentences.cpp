@@ -1,0 +1,122 @@
+#include "header/sentences.h"
+
+#include <algorithm>
+
+#include "header/operator_texts.h"
+
+namespace header {
+namespace {
+
+// The number of lines, as the sentences write it.
+constexpr std::string_view kAllText = "8";
+static_assert(kLineCount == 8);
+
+
+std::string NumberList(const std::vector<int>& numbers) {
+  std::string text;
+  for (const int n : numbers) {
+    text += (text.empty() ? "" : ", ") + std::to_string(n);
+  }
+  return text;
+}
+
+// "Записаны строки 1–N из 8." (N = 1: "Записана строка 1 из 8."); "" for none.
+std::string DonePart(const JobWords& words, int done) {
+  if (done == 0) {
+    return {};
+  }
+  return std::string(done == 1 ? words.doneOne : words.doneMany) + " " +
+         (done == 1 ? std::string("строка 1") : "строки 1" + std::string(kDash) + std::to_string(done)) +
+         " из " + std::string(kAllText) + ".";
+}
+
+// "Строки K–8 не записаны." / "Строка 8 не записана." for lines first to 8; "" past 8.
+std::string RestPart(const JobWords& words, int first) {
+  if (first > kLineCount || words.restOne.empty()) {
+    return {};
+  }
+  if (first == kLineCount) {
+    return "Строка " + std::string(kAllText) + std::string(words.restOne);
+  }
+  return "Строки " + std::to_string(first) + std::string(kDash) + std::string(kAllText) + std::string(words.restMany);
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!part.empty()) {
+      text += (text.empty() ? "" : " ") + part;
+    }
+  }
+  return text;
+}
+
+std::string UnconfirmedSentence(int line) {
+  return Joined({DonePart(kWriteWords, line - 1),
+                 "Строка " + std::to_string(line) + std::string(kUnconfirmed),
+                 RestPart(kWriteWords, line + 1)});
+}
+
+std::string WriteSentence(const Account& account) {
+  if (account.ended == Phase::Status) {
+    return std::string(kWriteWords.nothing);
+  }
+  if (account.ended == Phase::Lines) {
+    const int index = std::clamp(account.line, 0, kLineCount - 1);
+    if (account.written[static_cast<std::size_t>(index)] == WriteState::Unconfirmed) {
+      return UnconfirmedSentence(index + 1);
+    }
+    return StoppedSentence(JobKind::Write, index);
+  }
+  if (account.ended == Phase::ReadBack) {
+    const int checked = std::clamp(account.line, 0, kLineCount);
+    std::string text(kCheckStopped);
+    if (checked == 0) {
+      return text + std::string(kCheckedNone);
+    }
+    return text + std::string(checked == 1 ? kCheckedOne : kCheckedMany) + " " + LineRange(1, checked) + ".";
+  }
+  if (!account.readBack) {
+    return std::string(kAllWritten);
+  }
+  const std::vector<int> mismatched = LinesChecked(account, CheckState::Mismatched);
+  if (mismatched.empty()) {
+    return std::string(kAllVerified);
+  }
+  return std::string(mismatched.size() == 1 ? kMismatchOne : kMismatchMany) + NumberList(mismatched) + ".";
+}
+
+}  // namespace
+
+std::string LineRange(int first, int last) {
+  if (first == last) {
+    return "строка " + std::to_string(first);
+  }
+  return "строки " + std::to_string(first) + std::string(kDash) + std::to_string(last);
+}
+
+std::string StoppedSentence(JobKind job, int done) {
+  const JobWords& words = job == JobKind::Write ? kWriteWords : kReadWords;
+  done = std::clamp(done, 0, kLineCount);
+  if (done == 0) {
+    return std::string(words.nothing);
+  }
+  return Joined({DonePart(words, done), RestPart(words, done + 1)});
+}
+
+std::string Sentence(const Account& account) {
+  switch (account.job) {
+    case JobKind::Write:
+      return WriteSentence(account);
+    case JobKind::Read:
+      if (account.ended == Phase::Done) {
+        return std::string(kAllRead);
+      }
+      return StoppedSentence(JobKind::Read, account.ended == Phase::Lines ? account.line : 0);
+    case JobKind::Status:
+      break;
+  }
+  return {};
+}
+
+}  // namespace header

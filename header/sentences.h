@@ -1,0 +1,39 @@
+#pragma once
+// The one sentence that tells the operator what a job did, for the window
+// and tivlan-cli alike. K is the line the job stopped at, N = K − 1 the lines
+// written before it; lines are numbered 1 to 8 from the top:
+//
+//   write stopped, line K not written   Записаны строки 1–N из 8. Строки K–8 не записаны.
+//                                       (N = 0: Ничего не записано.; N = 1: Записана строка 1 из 8.;
+//                                        K = 8: Строка 8 не записана.)
+//   write stopped, line K unconfirmed   Записаны строки 1–N из 8. Строка K отправлена, но принтер её
+//                                       не подтвердил: записана ли она, неизвестно. Строки (K+1)–8 не
+//                                       записаны. (N = 0: it begins at «Строка 1 отправлена…»;
+//                                       K = 8: it ends after «неизвестно.»)
+//   all eight written and read back     Записаны и проверены строки 1–8.
+//   all written, no read-back           Записаны строки 1–8.
+//   read back different                 Записаны строки 1–8, но при проверке принтер вернул другой
+//                                       текст в строке 3. (several: в строках 3, 5.)
+//   read-back stopped at line K         Записаны строки 1–8; проверка прервана, проверены строки 1–N.
+//                                       (N = 1: проверена строка 1; N = 0: ни одна строка не проверена.)
+//   read stopped                        Прочитаны строки 1–N из 8. (N = 0: Ничего не прочитано.)
+//   read of all eight                   Прочитаны строки 1–8.
+//   a status check                      "" (there are no lines to speak of)
+
+#include <string>
+#include <vector>
+
+#include "header/account.h"
+
+namespace header {
+
+std::string Sentence(const Account& account);
+
+// "строка 3", "строки 1–4"; first and last from 1.
+std::string LineRange(int first, int last);
+
+// The lines done before a write (job Write) or read (job Read) stopped:
+// done from 0 to 8, the rest not done.
+std::string StoppedSentence(JobKind job, int done);
+
+}  // namespace header

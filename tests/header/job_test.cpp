@@ -1,0 +1,152 @@
+// The job against the printer stand-in on a pty: the account of a write
+// never calls a line the stand-in holds "not written", nor a line it lacks
+// "written"; the read-back finds a line the printer keeps cut short; a read
+// stops at its first error. Each fault hits one frame: frame 1 is the status
+// check, frames 2 to 9 lines 1 to 8, frames 10 to 17 their read-back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "header/job.h"
+#include "header/sentences.h"
+#include "link/link.h"
+#include "support/no_real_ports.h"
+#include "support/stand_in.h"
+
+namespace {
+
+using header::WriteState;
+
+const header::Texts kLines = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
+
+class Job : public testing::Test {
+ protected:
+  void Start(const std::vector<std::string>& faults) {
+    test_support::KeepOffRealPorts();
+    std::vector<std::string> args = {"--line", "2=old"};
+    for (const std::string& fault : faults) {
+      args.insert(args.end(), {"--fault", fault});
+    }
+    ASSERT_TRUE(standIn_.Start(args)) << standIn_.Error();
+    ::setenv("TIVLAN_COM1", standIn_.DevicePath().c_str(), 1);
+    for (int n = 2; n <= 8; ++n) {
+      ::setenv(("TIVLAN_COM" + std::to_string(n)).c_str(), "/nonexistent/tivlan-no-port", 1);
+    }
+    ASSERT_GE(OpenPort(1, 9600), 0);
+    SetSilenceWait(300);  // a silent printer need not keep the test for five seconds
+  }
+  void TearDown() override {
+    SetSilenceWait(0);
+    (void)ClosePort();
+  }
+
+  // What the stand-in holds now, read through the job itself.
+  header::Account Stored() { return header::RunRead({}); }
+
+  test_support::StandIn standIn_;
+};
+
+TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {
+  struct Case {
+    const char* fault;
+    WriteState line3;
+    const char* kind;
+    bool carriedOut;  // whether the stand-in stores line 3 with this fault
+  };
+  const Case cases[] = {
+      {"checksum@4", WriteState::Unconfirmed, "stored, but the answer is bad", true},
+      {"silence@4", WriteState::Unconfirmed, "sent, never answered", false},
+      {"cut@4", WriteState::Unconfirmed, "stored, the answer cut short", true},
+      {"refuse@4", WriteState::NotWritten, "refused", false},
+      {"status=2:0@4", WriteState::NotWritten, "answered with an error", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Start({c.fault});
+    const header::Account account = header::RunWrite(kLines, true, {});
+    EXPECT_EQ(account.ended, header::Phase::Lines);
+    EXPECT_EQ(account.line, 2);
+    EXPECT_EQ(header::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2}));
+    EXPECT_EQ(account.written[2], c.line3) << c.kind;
+    for (int n = 4; n <= 8; ++n) {
+      EXPECT_EQ(account.written[static_cast<std::size_t>(n - 1)], WriteState::NotWritten) << n;
+    }
+    EXPECT_TRUE(account.last.frameSent);
+
+    const header::Account stored = Stored();
+    ASSERT_EQ(stored.ended, header::Phase::Done);
+    for (int i = 0; i < header::kLineCount; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      const bool held = *stored.text[k] == kLines[k];
+      EXPECT_EQ(held, i < 2 || (i == 2 && c.carriedOut)) << "line " << i + 1;
+      if (account.written[k] == WriteState::Written) {
+        EXPECT_TRUE(held) << "line " << i + 1 << " is called written";
+      }
+    }
+    (void)ClosePort();
+    (void)standIn_.Stop();
+  }
+}
+
+TEST_F(Job, TheReadBackComparesEveryLineAndKeepsWhatThePrinterReturned) {
+  test_support::KeepOffRealPorts();
+  ASSERT_TRUE(standIn_.Start({"--store-limit", "1"})) << standIn_.Error();
+  ::setenv("TIVLAN_COM1", standIn_.DevicePath().c_str(), 1);
+  ASSERT_GE(OpenPort(1, 9600), 0);
+  const header::Texts lines = {"A", "Bb", "C", "Dd", "E", "F", "G", "H"};
+  const header::Account account = header::RunWrite(lines, true, {});
+  EXPECT_EQ(account.ended, header::Phase::Done);
+  EXPECT_EQ(header::LinesChecked(account, header::CheckState::Mismatched), (std::vector<int>{2, 4}));
+  EXPECT_EQ(header::LinesChecked(account, header::CheckState::Verified), (std::vector<int>{1, 3, 5, 6, 7, 8}));
+  EXPECT_EQ(*account.text[1], "B");
+  EXPECT_EQ(header::HeldText(account, 1), std::optional<std::string>("B"));
+  EXPECT_EQ(header::Sentence(account),
+            "Записаны строки 1–8, но при проверке принтер вернул другой текст в строках 2, 4.");
+}
+
+TEST_F(Job, TheFrontEndDecidesWhatFailedAndSeesEveryResultAndMayStopTheJob) {
+  Start({"status=2:0@3"});
+  static int seen = 0;
+  seen = 0;
+  header::FrontEnd frontEnd;
+  frontEnd.results = [](RetData&) { ++seen; };
+  frontEnd.failed = [](const header::Exchange&) { return false; };  // a front end that never gives up
+  int before = 0;
+  frontEnd.beforeExchange = [&] { ++before; };
+  header::Account account = header::RunWrite(kLines, false, frontEnd);
+  EXPECT_EQ(account.ended, header::Phase::Done);
+  EXPECT_EQ(seen, 9);
+  EXPECT_EQ(before, 9);
+
+  int exchanges = 0;
+  header::FrontEnd stopping;
+  stopping.afterExchange = [&](const header::Account&) { ++exchanges; };
+  stopping.stopRequested = [&] { return exchanges == 3; };
+  account = header::RunRead(stopping);
+  EXPECT_TRUE(account.interrupted);
+  EXPECT_EQ(header::FailureOf(account), header::Failure::Interrupted);
+  EXPECT_EQ(header::LinesRead(account), (std::vector<int>{1, 2}));
+  EXPECT_EQ(header::Sentence(account), "Прочитаны строки 1–2 из 8.");
+}
+
+TEST_F(Job, ALineWhoseFrameNeverLeftThePortIsNotWritten) {
+  Start({});
+  header::FrontEnd frontEnd;
+  // The port goes away after line 2: line 3's frame cannot leave it.
+  frontEnd.afterExchange = [](const header::Account& sofar) {
+    if (sofar.line == 1) {
+      (void)ClosePort();
+    }
+  };
+  const header::Account account = header::RunWrite(kLines, false, frontEnd);
+  EXPECT_EQ(account.line, 2);
+  EXPECT_FALSE(account.last.frameSent);
+  EXPECT_EQ(header::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2}));
+  EXPECT_EQ(header::LinesWritten(account, WriteState::NotWritten), (std::vector<int>{3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(header::Sentence(account), "Записаны строки 1–2 из 8. Строки 3–8 не записаны.");
+}
+
+}  // namespace

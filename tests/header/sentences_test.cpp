@@ -1,0 +1,168 @@
+// The sentence that says what a job did, for every way a job can end, and
+// the per-line account the front ends render. Lines are numbered from 1.
+
+#include "header/sentences.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "header/account.h"
+
+namespace {
+
+using header::Account;
+using header::CheckState;
+using header::JobKind;
+using header::Phase;
+using header::WriteState;
+
+// A write that stopped at line index with that line in state; the lines before it written.
+Account StoppedWrite(int index, WriteState state) {
+  Account account;
+  account.job = JobKind::Write;
+  account.ended = index < 0 ? Phase::Status : Phase::Lines;
+  account.line = index;
+  for (int i = 0; i < index; ++i) {
+    account.written[static_cast<std::size_t>(i)] = WriteState::Written;
+  }
+  if (index >= 0) {
+    account.written[static_cast<std::size_t>(index)] = state;
+  }
+  return account;
+}
+
+// A write of all eight lines, read back with the lines in checked (1 to 8)
+// mismatched, or stopped in the read-back at line stoppedAt (from 0).
+Account ReadBack(const std::vector<int>& mismatched, int stoppedAt = -1) {
+  Account account = StoppedWrite(header::kLineCount, WriteState::Written);
+  account.readBack = true;
+  account.ended = stoppedAt < 0 ? Phase::Done : Phase::ReadBack;
+  account.line = stoppedAt;
+  const int checked = stoppedAt < 0 ? header::kLineCount : stoppedAt;
+  for (int i = 0; i < checked; ++i) {
+    account.checked[static_cast<std::size_t>(i)] = CheckState::Verified;
+  }
+  for (const int n : mismatched) {
+    account.checked[static_cast<std::size_t>(n - 1)] = CheckState::Mismatched;
+  }
+  return account;
+}
+
+Account StoppedRead(int index) {
+  Account account;
+  account.job = JobKind::Read;
+  account.ended = index < 0 ? Phase::Status : index >= header::kLineCount ? Phase::Done : Phase::Lines;
+  account.line = index;
+  for (int i = 0; i < std::min(index, header::kLineCount); ++i) {
+    account.read[static_cast<std::size_t>(i)] = true;
+  }
+  return account;
+}
+
+Account WrittenWithoutReadBack() {
+  Account account = StoppedWrite(header::kLineCount, WriteState::Written);
+  account.ended = Phase::Done;
+  account.line = -1;
+  return account;
+}
+
+TEST(Sentence, EveryWayAJobEndsHasItsOwnWordsAndTheVerbAgreesWithTheCount) {
+  struct Case {
+    const char* name;
+    Account account;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {"status check failed", StoppedWrite(-1, WriteState::NotWritten), "Ничего не записано."},
+      {"line 1 not written", StoppedWrite(0, WriteState::NotWritten), "Ничего не записано."},
+      {"line 2 not written", StoppedWrite(1, WriteState::NotWritten),
+       "Записана строка 1 из 8. Строки 2–8 не записаны."},
+      {"line 3 not written", StoppedWrite(2, WriteState::NotWritten),
+       "Записаны строки 1–2 из 8. Строки 3–8 не записаны."},
+      {"line 5 not written", StoppedWrite(4, WriteState::NotWritten),
+       "Записаны строки 1–4 из 8. Строки 5–8 не записаны."},
+      {"line 7 not written", StoppedWrite(6, WriteState::NotWritten),
+       "Записаны строки 1–6 из 8. Строки 7–8 не записаны."},
+      {"line 8 not written", StoppedWrite(7, WriteState::NotWritten),
+       "Записаны строки 1–7 из 8. Строка 8 не записана."},
+      {"line 1 unconfirmed", StoppedWrite(0, WriteState::Unconfirmed),
+       "Строка 1 отправлена, но принтер её не подтвердил: записана ли она, неизвестно. Строки 2–8 не "
+       "записаны."},
+      {"line 2 unconfirmed", StoppedWrite(1, WriteState::Unconfirmed),
+       "Записана строка 1 из 8. Строка 2 отправлена, но принтер её не подтвердил: записана ли она, "
+       "неизвестно. Строки 3–8 не записаны."},
+      {"line 4 unconfirmed", StoppedWrite(3, WriteState::Unconfirmed),
+       "Записаны строки 1–3 из 8. Строка 4 отправлена, но принтер её не подтвердил: записана ли она, "
+       "неизвестно. Строки 5–8 не записаны."},
+      {"line 7 unconfirmed", StoppedWrite(6, WriteState::Unconfirmed),
+       "Записаны строки 1–6 из 8. Строка 7 отправлена, но принтер её не подтвердил: записана ли она, "
+       "неизвестно. Строка 8 не записана."},
+      {"line 8 unconfirmed", StoppedWrite(7, WriteState::Unconfirmed),
+       "Записаны строки 1–7 из 8. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, "
+       "неизвестно."},
+      {"written, no read-back", WrittenWithoutReadBack(), "Записаны строки 1–8."},
+      {"verified", ReadBack({}), "Записаны и проверены строки 1–8."},
+      {"one mismatch", ReadBack({3}), "Записаны строки 1–8, но при проверке принтер вернул другой текст в строке 3."},
+      {"two mismatches", ReadBack({3, 5}),
+       "Записаны строки 1–8, но при проверке принтер вернул другой текст в строках 3, 5."},
+      {"read-back stopped at 1", ReadBack({}, 0), "Записаны строки 1–8; проверка прервана, ни одна строка не проверена."},
+      {"read-back stopped at 2", ReadBack({}, 1), "Записаны строки 1–8; проверка прервана, проверена строка 1."},
+      {"read-back stopped at 6", ReadBack({}, 5), "Записаны строки 1–8; проверка прервана, проверены строки 1–5."},
+      {"read status failed", StoppedRead(-1), "Ничего не прочитано."},
+      {"read stopped at 1", StoppedRead(0), "Ничего не прочитано."},
+      {"read stopped at 2", StoppedRead(1), "Прочитана строка 1 из 8."},
+      {"read stopped at 3", StoppedRead(2), "Прочитаны строки 1–2 из 8."},
+      {"read stopped at 8", StoppedRead(7), "Прочитаны строки 1–7 из 8."},
+      {"read all", StoppedRead(8), "Прочитаны строки 1–8."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(header::Sentence(c.account), c.sentence) << c.name;
+  }
+}
+
+TEST(Account, ListsEachLineByItsStateAndHoldsOnlyWhatThePrinterIsKnownToHave) {
+  Account account = StoppedWrite(3, WriteState::Unconfirmed);
+  account.sent = {"a", "b", "c", "d", "e", "f", "g", "h"};
+  EXPECT_EQ(header::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(header::LinesWritten(account, WriteState::Unconfirmed), (std::vector<int>{4}));
+  EXPECT_EQ(header::LinesWritten(account, WriteState::NotWritten), (std::vector<int>{5, 6, 7, 8}));
+  EXPECT_EQ(header::HeldText(account, 2), std::optional<std::string>("c"));
+  EXPECT_EQ(header::HeldText(account, 3), std::nullopt) << "unconfirmed: unknown";
+  EXPECT_EQ(header::HeldText(account, 4), std::nullopt);
+
+  Account checked = ReadBack({2});
+  checked.sent = account.sent;
+  checked.text[1] = "X";
+  EXPECT_EQ(header::LinesChecked(checked, CheckState::Mismatched), (std::vector<int>{2}));
+  EXPECT_EQ(header::HeldText(checked, 1), std::optional<std::string>("X")) << "what the printer returned";
+  EXPECT_EQ(header::FailureOf(checked), header::Failure::Mismatch);
+  EXPECT_EQ(header::FailureOf(ReadBack({})), header::Failure::None);
+}
+
+TEST(Account, TheFailureIsTheKindOfTheMessageShownWithTheLostLineFirst) {
+  struct Case {
+    uint32_t flags;
+    header::Failure failure;
+  };
+  const Case cases[] = {
+      {ErrorFlag::LineLost | ErrorFlag::NoReply, header::Failure::LineLost},
+      {ErrorFlag::NoReply, header::Failure::NoReply},
+      {ErrorFlag::Refused, header::Failure::Refused},
+      {ErrorFlag::Checksum, header::Failure::Checksum},
+      {0x00000200, header::Failure::PrinterStatus},
+  };
+  for (const Case& c : cases) {
+    Account account = StoppedWrite(2, WriteState::NotWritten);
+    account.anyExchange = true;
+    account.last.ran = true;
+    account.last.flags = c.flags;
+    EXPECT_EQ(header::FailureOf(account), c.failure) << std::hex << c.flags;
+  }
+  Account interrupted = StoppedWrite(2, WriteState::NotWritten);
+  interrupted.interrupted = true;
+  EXPECT_EQ(header::FailureOf(interrupted), header::Failure::Interrupted);
+}
+
+}  // namespace
