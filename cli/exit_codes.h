@@ -13,6 +13,7 @@ inline constexpr int kPrinterError = 1;  // a status flag, a refusal, a bad chec
 inline constexpr int kNoReply = 2;       // a time-out, or no rate answered for -b auto
 inline constexpr int kPortFailed = 3;    // the port cannot be opened
 inline constexpr int kMismatch = 4;      // a line read back differs from the one written
+inline constexpr int kLineLost = 5;      // the line to the printer was lost during the job
 inline constexpr int kWouldChange = 6;   // apply --check: the printer holds other lines
 inline constexpr int kUsage = 64;        // unknown command or option, a bad value
 inline constexpr int kBadHeaderFile = 65;
@@ -25,7 +26,7 @@ struct ExitCodeMeaning {
   std::string_view text;   // for --help, UTF-8
 };
 
-inline constexpr std::array<ExitCodeMeaning, 8> kExitCodeMeanings = {{
+inline constexpr std::array<ExitCodeMeaning, 10> kExitCodeMeanings = {{
     {exit_code::kDone, "готово", "готово (для write: записано и проверено)"},
     {exit_code::kPrinterError, "ошибка принтера",
      "принтер сообщил об ошибке (флаг состояния, отказ, неверная контрольная сумма)"},
@@ -33,11 +34,15 @@ inline constexpr std::array<ExitCodeMeaning, 8> kExitCodeMeanings = {{
     {exit_code::kPortFailed, "порт не открыт",
      "порт не открывается: не найден, занят, нет доступа, не COM-порт, скорость не принята"},
     {exit_code::kMismatch, "строки не совпали", "при проверке строка прочитана не такой, какой записана"},
+    {exit_code::kLineLost, "связь потеряна",
+     "связь с принтером потеряна во время задания (COM-порт закрыт или отключён)"},
     {exit_code::kWouldChange, "есть отличия",
      "apply --check: принтер хранит другие строки, apply записал бы их (ничего не записано)"},
     {exit_code::kUsage, "неверный вызов",
      "неверный вызов (неизвестная команда или параметр, неверная скорость)"},
     {exit_code::kBadHeaderFile, "неверный файл", "неверный файл заголовка"},
+    {exit_code::kOutputFailed, "вывод не записан",
+     "файл или папка для записи не создаётся, стандартный вывод не записывается"},
 }};
 
 // The brief meaning of a code for the summary table; "" for a code not in the table.

@@ -3,6 +3,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
 #include "link/link.h"
@@ -197,12 +198,28 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
   result.port = port;
   PortTarget target;
   std::string error;
-  if (!ResolvePort(port, target, error)) {
+  if (port != kAutoPort && !ResolvePort(port, target, error)) {
     Fail(result, exit_code::kUsage, error);
     return result;
   }
   console::StartProgress(port + ": обмен", ExchangesOf(options));
-  const printer::Opened opened = printer::Open(port, target, options.baud, options.probeWaitMs);
+  printer::Opened opened;
+  if (port == kAutoPort) {
+    const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, {});
+    if (!found.found) {
+      Fail(result, found.interrupted ? interrupt::ExitCode() : exit_code::kNoReply,
+           found.interrupted ? "прервано при поиске принтера."
+                             : "принтер не найден ни на одном COM-порту:\n" + found.tried);
+      console::EndProgress();
+      return result;
+    }
+    result.found = true;
+    result.port = "COM" + std::to_string(found.com);
+    opened.device = found.device;
+    opened.baud = found.baud;
+  } else {
+    opened = printer::Open(port, target, options.baud, options.probeWaitMs);
+  }
   result.device = opened.device;
   result.baud = opened.baud;
   result.baudFound = options.baud == 0 && opened.baud != 0;

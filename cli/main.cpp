@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/apply_job.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/fan_out.h"
@@ -87,6 +88,22 @@ int Report(const cli::Options& options, const cli::PortResult& result) {
   return code;
 }
 
+// The outcome of apply on one port; exit 6 (--check, lines differ) is an answer, not a failure.
+int ReportApply(const cli::Options& options, const cli::ApplyResult& result) {
+  const int code = result.port.exitCode;
+  if (options.json) {
+    cli::console::OutputLine(cli::ApplyJson(result));
+  } else {
+    for (const std::string& line : cli::ApplyText(result)) {
+      cli::console::OutputLine(line);
+    }
+  }
+  if (code != cli::exit_code::kDone && code != cli::exit_code::kWouldChange) {
+    Complain(result.port.message);
+  }
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +162,9 @@ int main(int argc, char** argv) {
   }
   if (options.trace) {
     cli::trace::Enable();
+  }
+  if (options.command == cli::Command::Apply) {
+    return ReportApply(options, cli::RunApply(options, options.ports.front(), header));
   }
   const cli::PortResult result = cli::RunJob(options, options.ports.front(), &header);
   return Report(options, result);

@@ -15,6 +15,7 @@ struct PortResult {
   std::string device;                 // what it leads to; "" when unknown or nowhere
   int32_t baud = 0;                   // 0 when none is in use
   bool baudFound = false;             // found by -b auto
+  bool found = false;                 // the printer found by -p auto (port is the COM)
   std::optional<HeaderTexts> lines;   // UTF-8: the lines read, or those written
   std::optional<std::string> status;  // the six status bytes as hex
   std::vector<std::string> flags;     // the texts of the flags set

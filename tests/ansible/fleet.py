@@ -172,7 +172,7 @@ class Fleet:
             "PATH": os.path.dirname(self.cli) + os.pathsep + env.get("PATH", "/usr/bin:/bin"),
             "LC_ALL": "C.UTF-8",
             "ANSIBLE_COLLECTIONS_PATH": os.path.join(self.dir, "collections"),
-            "ANSIBLE_CALLBACK_PLUGINS": HERE,
+            "ANSIBLE_CALLBACK_PLUGINS": os.path.join(HERE, "callback_plugins"),
             "ANSIBLE_CALLBACKS_ENABLED": "record_results",
             "ANSIBLE_FORKS": "8",
             "ANSIBLE_NOCOLOR": "1",
