@@ -9,6 +9,7 @@
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
+#include "cli/report.h"
 #include "cli/saved_file.h"
 #include "cli/trace.h"
 #include "header/operator_texts.h"
@@ -23,40 +24,24 @@ constexpr int kReadExchanges = 1 + kHeaderLineCount;
 // Each line that differs: its write and its read-back.
 constexpr int kExchangesPerChange = 2;
 
-// The kinds of error, as JSON names them.
-constexpr const char* kKindNoReply = "no_reply";
-constexpr const char* kKindPort = "port";
-constexpr const char* kKindOutput = "output";
-constexpr const char* kKindInterrupted = "interrupted";
-
 struct FailureCode {
   header::Failure failure;
   int code;
   const char* kind;
 };
 constexpr FailureCode kFailureCodes[] = {
-    {header::Failure::LineLost, exit_code::kLineLost, "line_lost"},
-    {header::Failure::NoReply, exit_code::kNoReply, kKindNoReply},
-    {header::Failure::Refused, exit_code::kPrinterError, "refused"},
-    {header::Failure::Checksum, exit_code::kPrinterError, "checksum"},
-    {header::Failure::PrinterStatus, exit_code::kPrinterError, "printer_status"},
-    {header::Failure::Mismatch, exit_code::kMismatch, "mismatch"},
-    {header::Failure::NotSent, exit_code::kPrinterError, kKindPort},
+    {header::Failure::LineLost, exit_code::kLineLost, error_kind::kLineLost},
+    {header::Failure::NoReply, exit_code::kNoReply, error_kind::kNoReply},
+    {header::Failure::Refused, exit_code::kPrinterError, error_kind::kRefused},
+    {header::Failure::Checksum, exit_code::kPrinterError, error_kind::kChecksum},
+    {header::Failure::PrinterStatus, exit_code::kPrinterError, error_kind::kPrinterStatus},
+    {header::Failure::Mismatch, exit_code::kMismatch, error_kind::kMismatch},
+    {header::Failure::NotSent, exit_code::kPrinterError, error_kind::kPort},
 };
-
-header::FrontEnd ProcessFrontEnd() {
-  header::FrontEnd frontEnd;
-  frontEnd.results = [](RetData&) {
-    trace::Flush();
-    console::Step();
-  };
-  frontEnd.stopRequested = [] { return interrupt::Requested(); };
-  return frontEnd;
-}
 
 void Fail(ApplyResult& result, int code, const char* kind, std::string message) {
   result.port.exitCode = code;
-  result.kind = kind;
+  result.port.kind = kind;
   result.port.message = std::move(message);
 }
 
@@ -108,7 +93,7 @@ bool SaveBackup(ApplyResult& result, const Options& options, const header::Accou
     lines[i] = Utf8(read.text[i]);
     const std::string unfit = UnfitForFile(lines[i]);
     if (!unfit.empty()) {
-      Fail(result, exit_code::kOutputFailed, kKindOutput,
+      Fail(result, exit_code::kOutput, error_kind::kOutput,
            "копия не сохраняется: строка " + std::to_string(i + 1) +
                " из принтера не помещается в файл заголовка: " + unfit + "\n" +
                std::string(header::kWriteWords.nothing));
@@ -118,7 +103,7 @@ bool SaveBackup(ApplyResult& result, const Options& options, const header::Accou
   std::string path;
   std::string error;
   if (!SaveInFolder(options.backupDir, result.port.port, FormatHeaderFile(lines), path, error)) {
-    Fail(result, exit_code::kOutputFailed, kKindOutput,
+    Fail(result, exit_code::kOutput, error_kind::kOutput,
          "копия не сохранена: " + error + "\n" + std::string(header::kWriteWords.nothing));
     return false;
   }
@@ -132,11 +117,11 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
   if (port == kAutoPort) {
     const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, frontEnd);
     if (found.interrupted) {
-      Fail(result, interrupt::ExitCode(), kKindInterrupted, "прервано при поиске принтера.");
+      Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано при поиске принтера.");
       return false;
     }
     if (!found.found) {
-      Fail(result, exit_code::kNoReply, kKindNoReply,
+      Fail(result, exit_code::kNoReply, error_kind::kNoReply,
            "принтер не найден ни на одном COM-порту:\n" + found.tried);
       return false;
     }
@@ -152,18 +137,19 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
   PortTarget target;
   std::string error;
   if (!ResolvePort(port, target, error)) {
-    Fail(result, exit_code::kUsage, "usage", error);
+    Fail(result, exit_code::kUsage, error_kind::kUsage, error);
     return false;
   }
-  const printer::Opened opened = printer::Open(port, target, options.baud, options.probeWaitMs);
+  const printer::Opened opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
   result.port.device = opened.device;
   result.port.baud = opened.baud;
   result.port.baudFound = options.baud == 0 && opened.baud != 0;
   if (opened.exitCode != 0) {
-    Fail(result, opened.exitCode, opened.exitCode == exit_code::kNoReply ? kKindNoReply : kKindPort,
-         opened.message);
+    Fail(result, opened.exitCode, opened.kind, opened.message);
     return false;
   }
+  probe = opened.status;
+  probed = opened.statusDone;
   return true;
 }
 
@@ -185,7 +171,7 @@ void Judge(ApplyResult& result, const Options& options) {
   }
   const std::string sentence = header::ApplySentence(apply);
   if (failure == header::Failure::Interrupted) {
-    Fail(result, interrupt::ExitCode(), kKindInterrupted, "прервано: " + sentence);
+    Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано: " + sentence);
     return;
   }
   for (const FailureCode& row : kFailureCodes) {
@@ -246,7 +232,7 @@ ApplyResult RunApply(const Options& options, const std::string& port, const Head
   ApplyResult result;
   result.port.port = port;
   result.wanted = wanted;
-  const header::FrontEnd frontEnd = ProcessFrontEnd();
+  const header::FrontEnd frontEnd = printer::FrontEnd();
   console::StartProgress(port + ": обмен", kReadExchanges);
   header::Exchange probe;
   bool probed = false;
@@ -284,13 +270,6 @@ std::string ApplyJson(const ApplyResult& result) {
                : JsonEight([](int) { return std::optional<std::string>(); });
   out += ",\"status\":" + (port.status ? json::Quote(*port.status) : std::string("null"));
   out += ",\"flags\":" + JsonTexts(port.flags);
-  out += ",\"error\":";
-  if (port.exitCode == exit_code::kDone || port.exitCode == exit_code::kWouldChange) {
-    out += "null";
-  } else {
-    out += "{\"code\":" + std::to_string(port.exitCode) + ",\"kind\":" + json::Quote(result.kind) +
-           ",\"message\":" + json::Quote(port.message) + "}";
-  }
   const bool wrote = apply && apply->wrote;
   const header::LineSet none{};
   const header::LineSet& differs = apply ? apply->differs : none;
@@ -317,6 +296,9 @@ std::string ApplyJson(const ApplyResult& result) {
       !written(header::WriteState::Written).empty() || !written(header::WriteState::Unconfirmed).empty();
   // A line was written (or may have been), or with --check would be.
   const bool isChanged = apply && (apply->checkOnly ? !changed.empty() : anyWritten);
+  // --check finding lines that differ is an answer, not an error.
+  out += ",\"error\":" +
+         JsonError(port.exitCode == exit_code::kWouldChange ? 0 : port.exitCode, port.kind, port.message);
   out += std::string(",\"changed\":") + (isChanged ? "true" : "false");
   out += ",\"changed_lines\":" + JsonNumbers(changed);
   out += ",\"before\":";

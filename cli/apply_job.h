@@ -17,7 +17,6 @@ namespace cli {
 
 struct ApplyResult {
   PortResult port;     // port (for -p auto: the COM found), device, baud, status, flags, exit code, message
-  std::string kind;    // the error's kind when the exit code is not 0 (and not 6)
   bool found = false;  // -p auto found the printer
   std::optional<header::ApplyAccount> apply;  // once the port was open and the job ran
   std::string backup;                         // the backup's path; "" when none was saved

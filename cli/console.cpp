@@ -1,6 +1,8 @@
 #include "cli/console.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/terminal.h"
 
@@ -15,6 +17,21 @@ struct Progress {
   int total = 0;
 };
 Progress g_progress;
+
+// The first failure to write standard output: 0 while nothing was lost.
+int g_outputError = 0;
+
+void WriteOut(std::string_view text, bool newline) {
+  errno = 0;
+  bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  if (newline) {
+    whole = std::fputc('\n', stdout) != EOF && whole;
+  }
+  whole = std::fflush(stdout) == 0 && whole;
+  if (!whole && g_outputError == 0) {
+    g_outputError = errno != 0 ? errno : EIO;
+  }
+}
 
 void Clear() {
   if (g_progress.shown) {
@@ -69,17 +86,22 @@ void ErrorLine(std::string_view line) {
 // Standard output may be the same terminal: the progress line steps aside for it too.
 void OutputLine(std::string_view line) {
   Clear();
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  WriteOut(line, true);
   Draw();
 }
 
 void Output(std::string_view text) {
   Clear();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  WriteOut(text, false);
   Draw();
+}
+
+bool OutputLost(std::string& why) {
+  if (g_outputError == 0) {
+    return false;
+  }
+  why = std::strerror(g_outputError);
+  return true;
 }
 
 }  // namespace cli::console

@@ -24,4 +24,8 @@ void OutputLine(std::string_view line);
 // Raw text on standard output.
 void Output(std::string_view text);
 
+// Whether anything written to standard output so far was lost; why says the
+// system's words for the first loss.
+bool OutputLost(std::string& why);
+
 }  // namespace cli::console

@@ -17,7 +17,7 @@ inline constexpr int kLineLost = 5;      // the line to the printer was lost dur
 inline constexpr int kWouldChange = 6;   // apply --check: the printer holds other lines
 inline constexpr int kUsage = 64;        // unknown command or option, a bad value
 inline constexpr int kBadHeaderFile = 65;
-inline constexpr int kOutputFailed = 74;  // a file or folder to write cannot be made
+inline constexpr int kOutput = 74;  // standard output cannot be written, or -o or --backup cannot be created
 }  // namespace exit_code
 
 struct ExitCodeMeaning {
@@ -41,8 +41,9 @@ inline constexpr std::array<ExitCodeMeaning, 10> kExitCodeMeanings = {{
     {exit_code::kUsage, "неверный вызов",
      "неверный вызов (неизвестная команда или параметр, неверная скорость)"},
     {exit_code::kBadHeaderFile, "неверный файл", "неверный файл заголовка"},
-    {exit_code::kOutputFailed, "вывод не записан",
-     "файл или папка для записи не создаётся, стандартный вывод не записывается"},
+    {exit_code::kOutput, "вывод не записан",
+     "стандартный вывод не записывается, файл -o или папка (-o ПАПКА/, --backup) не создаётся (проверяется "
+     "до обмена)"},
 }};
 
 // The brief meaning of a code for the summary table; "" for a code not in the table.

@@ -6,6 +6,7 @@
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "cli/process.h"
 #include "header/utf8.h"
 
@@ -90,6 +91,10 @@ int RunOnEveryPort(const Options& options, const std::string& headerContent) {
     std::snprintf(codeText, sizeof codeText, "%3d", code);
     line(Padded(options.ports[i], width) + "  " + codeText + "  " + text);
     worst = std::max(worst, code);
+  }
+  // A stop signal ends the run as it ends each port: 128 plus the first signal.
+  if (interrupt::Requested()) {
+    return interrupt::ExitCode();
   }
   return worst;
 }

@@ -36,6 +36,21 @@ bool ReadBounded(const std::string& name, std::size_t limit, std::string& conten
   return true;
 }
 
+bool PrepareOutputFile(const std::string& name, bool& created, std::string& error) {
+  std::FILE* existing = std::fopen(name.c_str(), "rb");
+  created = existing == nullptr;
+  if (existing != nullptr) {
+    std::fclose(existing);
+  }
+  std::FILE* file = std::fopen(name.c_str(), "ab");
+  if (file == nullptr) {
+    error = "файл " + name + " не создаётся: " + std::strerror(errno);
+    return false;
+  }
+  std::fclose(file);
+  return true;
+}
+
 bool WriteWhole(const std::string& name, const std::string& content, std::string& error) {
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) {

@@ -10,6 +10,11 @@ namespace cli {
 // file too large is seen without reading it all. false with error on failure.
 bool ReadBounded(const std::string& name, std::size_t limit, std::string& content, std::string& error);
 
+// Makes sure the file can be written before any exchange: opens it for
+// appending (creating it when missing, never cutting it short) and closes it
+// again. created says whether it was not there before. false with error on failure.
+bool PrepareOutputFile(const std::string& name, bool& created, std::string& error);
+
 // Writes content as the whole file. false with error on failure.
 bool WriteWhole(const std::string& name, const std::string& content, std::string& error);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "header/operator_texts.h"
 #include "header/plural.h"
 #include "header/utf8.h"
 #include "platform/codepage.h"
@@ -50,30 +51,8 @@ std::string FileLabel(std::string_view fileName) {
 }
 
 std::string LineProblem(std::string_view utf8, int maxLength) {
-  std::size_t pos = 0;
-  int count = 0;
-  char32_t c = 0;
-  while (pos < utf8.size()) {
-    const std::size_t size = header::utf8::DecodeOne(utf8, pos, c);
-    if (size == 0) {
-      return "байты не в кодировке UTF-8 (байт " + ByteHex(static_cast<unsigned char>(utf8[pos])) +
-             " после " + header::Counted(count, "символа", "символов", "символов") + ")";
-    }
-    ++count;
-    if (header::utf8::IsControl(c)) {
-      return "символ " + std::to_string(count) + " — управляющий (" + CodePoint(c) + ")";
-    }
-    if (!codepage::CanEncodeCp1251(c)) {
-      return "символа " + std::to_string(count) + " «" + std::string(utf8.substr(pos, size)) + "» (" +
-             CodePoint(c) + ") нет в кодовой странице Windows-1251";
-    }
-    pos += size;
-  }
-  if (count > maxLength) {
-    return header::Counted(count, "символ", "символа", "символов") + ", а можно не больше " +
-           std::to_string(maxLength);
-  }
-  return {};
+  std::string bytes;
+  return header::LineProblem(header::CheckLine(utf8, maxLength, bytes), maxLength);
 }
 
 bool ParseHeaderFile(std::string_view content, std::string_view fileName, int maxLength, HeaderLines& lines,
@@ -97,18 +76,14 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
   HeaderLines parsed;
   for (int k = 0; k < kHeaderLineCount; ++k) {
     const std::string_view line = split[static_cast<std::size_t>(k)];
-    const std::string problem = LineProblem(line, maxLength);
-    if (!problem.empty()) {
+    const header::LineCheck check = header::CheckLine(line, maxLength, parsed.cp1251[k]);
+    if (check.fault != header::LineFault::None) {
       error = file;
       error += ", строка " + std::to_string(k + 1) + ": ";
-      error += problem;
+      error += header::LineProblem(check, maxLength);
       return false;
     }
     parsed.utf8[k] = std::string(line);
-    if (!codepage::Utf8ToCp1251(line, parsed.cp1251[k])) {
-      error = file + ", строка " + std::to_string(k + 1) + ": не переводится в Windows-1251";
-      return false;
-    }
   }
   lines = std::move(parsed);
   return true;

@@ -14,12 +14,14 @@
 #include <string>
 #include <string_view>
 
+#include "header/line_rules.h"
+
 namespace cli {
 
-inline constexpr int kHeaderLineCount = 8;
-inline constexpr int kDefaultMaxLength = 36;
-// One frame carries 219 data bytes: the line's selector and 218 characters.
-inline constexpr int kLongestMaxLength = 218;
+// The line rules are the job layer's, the window's too.
+inline constexpr int kHeaderLineCount = header::kLineCount;
+inline constexpr int kDefaultMaxLength = header::kDefaultMaxLength;
+inline constexpr int kLongestMaxLength = header::kLongestMaxLength;
 // Far more than eight of the longest lines, with a four-byte character each and CRLF.
 inline constexpr std::size_t kLargestHeaderFile = 16 * 1024;
 

@@ -12,7 +12,10 @@ void Install();
 // Whether one has come.
 bool Requested();
 
-// The exit code for it.
+// The first of them that came (0: none); a later one does not replace it.
+int SignalNumber();
+
+// The exit code for it: 128 plus the first signal's number.
 int ExitCode();
 
 }  // namespace cli::interrupt

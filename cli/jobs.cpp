@@ -1,11 +1,16 @@
 #include "cli/jobs.h"
 
+#include <cstdio>
+
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
+#include "header/job.h"
+#include "header/operator_texts.h"
+#include "header/sentences.h"
 #include "link/link.h"
 #include "platform/codepage.h"
 
@@ -31,185 +36,178 @@ int ExchangesOf(const Options& options) {
   return 0;
 }
 
-void Fail(PortResult& result, int code, std::string message) {
+void Fail(PortResult& result, int code, const char* kind, std::string message) {
   result.exitCode = code;
+  result.kind = kind;
   result.message = std::move(message);
 }
 
-// The status check: from the rate search, or one exchange now.
-bool CheckStatus(PortResult& result, const printer::Opened& opened) {
-  if (interrupt::Requested()) {
-    Fail(result, interrupt::ExitCode(), "прервано до проверки состояния.");
-    return false;
+std::string StatusHex(const header::Exchange& exchange) {
+  std::string hex;
+  for (const uint8_t b : exchange.status) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, hex.empty() ? "%02X" : " %02X", b);
+    hex += digits;
   }
-  const printer::Exchange status = opened.statusDone ? opened.status : printer::Status();
-  const printer::Verdict verdict = printer::Judge(status);
-  // Status bytes mean something only in a reply that arrived whole and checked.
-  if (status.ran && (status.flags & (ErrorFlag::NoReply | ErrorFlag::Refused | ErrorFlag::Checksum)) == 0) {
-    result.status = printer::StatusHex(status.status);
-  }
-  result.flags = verdict.flagTexts;
-  if (verdict.exitCode != 0) {
-    Fail(result, verdict.exitCode, "проверка состояния: " + verdict.message);
-    return false;
-  }
-  return true;
+  return hex;
 }
 
-// "Записаны строки 1–4." / "Не записана строка 8.": the verb agrees with the count.
-std::string Sentence(const char* one, const char* many, int first, int last) {
-  return std::string(first == last ? one : many) + " " + LineRange(first, last) + ".";
-}
+struct FailureCode {
+  header::Failure failure;
+  int code;
+  const char* kind;
+};
+constexpr FailureCode kFailureCodes[] = {
+    {header::Failure::LineLost, exit_code::kLineLost, error_kind::kLineLost},
+    {header::Failure::NoReply, exit_code::kNoReply, error_kind::kNoReply},
+    {header::Failure::Refused, exit_code::kPrinterError, error_kind::kRefused},
+    {header::Failure::Checksum, exit_code::kPrinterError, error_kind::kChecksum},
+    {header::Failure::PrinterStatus, exit_code::kPrinterError, error_kind::kPrinterStatus},
+    {header::Failure::Mismatch, exit_code::kMismatch, error_kind::kMismatch},
+    {header::Failure::NotSent, exit_code::kPrinterError, error_kind::kPort},
+};
 
-// Lines 1 to count written, the rest not sent.
-std::string WrittenSoFar(int count) {
-  std::string text = count == 0 ? "" : Sentence("Записана", "Записаны", 1, count) + " ";
-  return text + Sentence("Не записана", "Не записаны", count + 1, kHeaderLineCount);
-}
-
-std::string ReadSoFar(int count) {
-  if (count == 0) {
-    return "Ничего не прочитано.";
+// Where the job stopped, in front of the printer's message: "запись строки 5".
+std::string StoppedWhere(const header::Account& account) {
+  const std::string line = std::to_string(account.line + 1);
+  switch (account.ended) {
+    case header::Phase::Status:
+      return "проверка состояния";
+    case header::Phase::Lines:
+      return (account.job == header::JobKind::Write ? "запись строки " : "чтение строки ") + line;
+    case header::Phase::ReadBack:
+      return "проверка строки " + line;
+    case header::Phase::Done:
+      break;
   }
-  return std::string(count == 1 ? "Прочитана " : "Прочитаны ") + LineRange(1, count) +
-         " из 8; не выведено ничего.";
+  return {};
 }
 
-std::string VerifiedSoFar(int count) {
-  return "Записаны " + LineRange(1, kHeaderLineCount) + "; проверка прервана" +
-         (count == 0 ? std::string(", ни одна строка не проверена.")
-                     : ", проверены " + LineRange(1, count) + ".");
-}
-
-// What a write that stopped at line index (from 0) has done, in full.
-std::string StoppedWrite(int index, const printer::Exchange& exchange) {
-  const int line = index + 1;
-  const bool answered = !exchange.ran || (exchange.flags & (ErrorFlag::NoReply | ErrorFlag::Checksum)) == 0;
-  if (answered) {
-    // Not sent, or the printer answered with an error or refused the frame: it did not take the line.
-    return WrittenSoFar(index);
-  }
-  std::string text = index == 0 ? "" : Sentence("Записана", "Записаны", 1, index) + " ";
-  text += "Строка " + std::to_string(line) +
-          " отправлена, но принтер её не подтвердил: записана ли она, неизвестно.";
-  if (line < kHeaderLineCount) {
-    text += " " + Sentence("Не отправлена", "Не отправлены", line + 1, kHeaderLineCount);
+std::string Mismatches(const header::Account& account, const HeaderLines& header) {
+  std::string text;
+  for (const int n : header::LinesChecked(account, header::CheckState::Mismatched)) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + header.utf8[i] +
+            "», прочитано «" + codepage::Cp1251ToUtf8(account.text[i].value_or("")) + "»\n";
   }
   return text;
 }
 
-void RunStatus(PortResult& result, const printer::Opened& opened) {
-  (void)CheckStatus(result, opened);
+// The message of a job that did not do all it was asked.
+std::string FailureText(const header::Account& account, const HeaderLines* header) {
+  const std::string sentence = header::Sentence(account);
+  const header::Failure failure = header::FailureOf(account);
+  if (failure == header::Failure::Mismatch) {
+    return (header != nullptr ? Mismatches(account, *header) : std::string()) + sentence;
+  }
+  if (failure == header::Failure::Interrupted) {
+    if (account.ended == header::Phase::Status) {
+      return "прервано до проверки состояния." + (sentence.empty() ? "" : "\n" + sentence);
+    }
+    return "прервано: " + sentence;
+  }
+  std::string why(header::kNotSent);
+  if (account.anyExchange && account.last.ran) {
+    const header::PrinterMessage* message = header::FirstPrinterMessage(account.last.flags);
+    why = message != nullptr ? std::string(message->text) : "ошибка";
+  }
+  return StoppedWhere(account) + ": " + why + (sentence.empty() ? "" : "\n" + sentence);
 }
 
-void RunRead(PortResult& result, const printer::Opened& opened, bool forFile) {
-  if (!CheckStatus(result, opened)) {
-    result.message += "\nНичего не прочитано.";
+}  // namespace
+
+void RenderAccount(PortResult& result, const header::Account& account, const HeaderLines* header) {
+  result.account = account;
+  if (account.anyExchange && header::Replied(account.last)) {
+    result.status = StatusHex(account.last);
+  }
+  result.flags = header::StatusFlagTexts(account.anyExchange ? account.last.flags : 0);
+  for (int i = 0; i < kHeaderLineCount; ++i) {
+    const std::optional<std::string> held = header::HeldText(account, i);
+    if (held) {
+      result.lines[static_cast<std::size_t>(i)] = codepage::Cp1251ToUtf8(*held);
+    }
+  }
+  const header::Failure failure = header::FailureOf(account);
+  if (failure == header::Failure::None) {
+    if (account.job == header::JobKind::Write) {
+      result.report.push_back(header::Sentence(account));
+    }
     return;
   }
-  HeaderTexts lines;
+  if (failure == header::Failure::Interrupted) {
+    Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, FailureText(account, header));
+    return;
+  }
+  for (const FailureCode& row : kFailureCodes) {
+    if (row.failure == failure) {
+      Fail(result, row.code, row.kind, FailureText(account, header));
+    }
+  }
+}
+
+namespace {
+
+// A read for a header file: every line must fit one.
+void CheckFitsFile(PortResult& result) {
   for (int k = 0; k < kHeaderLineCount; ++k) {
-    if (interrupt::Requested()) {
-      Fail(result, interrupt::ExitCode(), "прервано: " + ReadSoFar(k));
-      return;
-    }
-    const printer::Exchange exchange = printer::ReadLine(k);
-    const printer::Verdict verdict = printer::Judge(exchange);
-    if (verdict.exitCode != 0) {
-      Fail(result, verdict.exitCode,
-           "чтение строки " + std::to_string(k + 1) + ": " + verdict.message + "\n" + ReadSoFar(k));
-      return;
-    }
-    lines[k] = codepage::Cp1251ToUtf8(exchange.reply);
-    const std::string unfit = forFile ? UnfitForFile(lines[k]) : std::string();
+    const auto& line = result.lines[static_cast<std::size_t>(k)];
+    const std::string unfit = line ? UnfitForFile(*line) : std::string();
     if (!unfit.empty()) {
-      Fail(result, exit_code::kPrinterError,
+      Fail(result, exit_code::kPrinterError, error_kind::kPrinterStatus,
            "строка " + std::to_string(k + 1) + " из принтера не помещается в файл заголовка: " + unfit);
       return;
     }
   }
-  result.lines = lines;
 }
 
-void Verify(PortResult& result, const HeaderLines& header) {
-  std::string mismatches;
-  for (int k = 0; k < kHeaderLineCount; ++k) {
-    if (interrupt::Requested()) {
-      Fail(result, interrupt::ExitCode(), "прервано: " + VerifiedSoFar(k));
-      return;
-    }
-    const printer::Exchange exchange = printer::ReadLine(k);
-    const printer::Verdict verdict = printer::Judge(exchange);
-    if (verdict.exitCode != 0) {
-      Fail(result, verdict.exitCode,
-           "проверка строки " + std::to_string(k + 1) + ": " + verdict.message + "\n" + VerifiedSoFar(k));
-      return;
-    }
-    if (exchange.reply != header.cp1251[k]) {
-      mismatches += (mismatches.empty() ? "" : "\n") + std::string("строка ") + std::to_string(k + 1) +
-                    " прочитана иначе: записано «" + header.utf8[k] + "», прочитано «" +
-                    codepage::Cp1251ToUtf8(exchange.reply) + "»";
-    }
+header::Account RunOpened(const Options& options, const printer::Opened& opened, const HeaderLines* header,
+                          const header::FrontEnd& frontEnd) {
+  const header::StatusDone statusDone = opened.statusDone ? &opened.status : nullptr;
+  switch (options.command) {
+    case Command::Read:
+      return header::RunRead(frontEnd, statusDone);
+    case Command::Write:
+      if (header != nullptr) {
+        return header::RunWrite(header->cp1251, options.verify, frontEnd, statusDone);
+      }
+      break;
+    case Command::Status:
+    case Command::Apply:  // apply_job.cpp
+    case Command::Ports:
+      break;
   }
-  if (!mismatches.empty()) {
-    Fail(result, exit_code::kMismatch, mismatches);
-    return;
-  }
-  result.report.push_back("проверка: все 8 строк прочитаны такими, какими записаны");
-}
-
-void RunWrite(PortResult& result, const printer::Opened& opened, const HeaderLines& header, bool verify) {
-  result.lines = header.utf8;
-  if (!CheckStatus(result, opened)) {
-    result.message += "\nНичего не записано.";
-    return;
-  }
-  for (int k = 0; k < kHeaderLineCount; ++k) {
-    if (interrupt::Requested()) {
-      Fail(result, interrupt::ExitCode(), "прервано: " + WrittenSoFar(k));
-      return;
-    }
-    const printer::Exchange exchange = printer::WriteLine(k, header.cp1251[k]);
-    const printer::Verdict verdict = printer::Judge(exchange);
-    if (verdict.exitCode != 0) {
-      Fail(result, verdict.exitCode,
-           "запись строки " + std::to_string(k + 1) + ": " + verdict.message + "\n" +
-               StoppedWrite(k, exchange));
-      return;
-    }
-  }
-  result.report.push_back("записаны " + LineRange(1, kHeaderLineCount));
-  if (verify) {
-    Verify(result, header);
-  }
+  return header::RunStatus(frontEnd, statusDone);
 }
 
 }  // namespace
 
 std::string LineRange(int first, int last) {
-  if (first == last) {
-    return "строка " + std::to_string(first);
-  }
-  return "строки " + std::to_string(first) + "–" + std::to_string(last);
+  return header::LineRange(first, last);
 }
 
 PortResult RunJob(const Options& options, const std::string& port, const HeaderLines* header) {
   PortResult result;
   result.port = port;
+  result.command = options.command;
   PortTarget target;
   std::string error;
   if (port != kAutoPort && !ResolvePort(port, target, error)) {
-    Fail(result, exit_code::kUsage, error);
+    Fail(result, exit_code::kUsage, error_kind::kUsage, error);
     return result;
   }
   console::StartProgress(port + ": обмен", ExchangesOf(options));
+  const header::FrontEnd frontEnd = printer::FrontEnd();
   printer::Opened opened;
   if (port == kAutoPort) {
-    const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, {});
+    const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, frontEnd);
     if (!found.found) {
-      Fail(result, found.interrupted ? interrupt::ExitCode() : exit_code::kNoReply,
-           found.interrupted ? "прервано при поиске принтера."
-                             : "принтер не найден ни на одном COM-порту:\n" + found.tried);
+      if (found.interrupted) {
+        Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано при поиске принтера.");
+      } else {
+        Fail(result, exit_code::kNoReply, error_kind::kNoReply,
+             "принтер не найден ни на одном COM-порту:\n" + found.tried);
+      }
       console::EndProgress();
       return result;
     }
@@ -217,32 +215,22 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
     result.port = "COM" + std::to_string(found.com);
     opened.device = found.device;
     opened.baud = found.baud;
+    opened.status = found.status;
+    opened.statusDone = true;
   } else {
-    opened = printer::Open(port, target, options.baud, options.probeWaitMs);
+    opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
   }
   result.device = opened.device;
   result.baud = opened.baud;
   result.baudFound = options.baud == 0 && opened.baud != 0;
   if (opened.exitCode != 0) {
-    Fail(result, opened.exitCode, opened.message);
+    Fail(result, opened.exitCode, opened.kind, opened.message);
     console::EndProgress();
     return result;
   }
-  switch (options.command) {
-    case Command::Status:
-      RunStatus(result, opened);
-      break;
-    case Command::Read:
-      RunRead(result, opened, !options.json);
-      break;
-    case Command::Write:
-      if (header != nullptr) {
-        RunWrite(result, opened, *header, options.verify);
-      }
-      break;
-    case Command::Apply:
-    case Command::Ports:
-      break;
+  RenderAccount(result, RunOpened(options, opened, header, frontEnd), header);
+  if (result.exitCode == 0 && options.command == Command::Read && !options.json) {
+    CheckFitsFile(result);
   }
   printer::Close();
   console::EndProgress();

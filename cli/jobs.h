@@ -7,11 +7,18 @@
 #include "cli/header_file.h"
 #include "cli/options.h"
 #include "cli/port_result.h"
+#include "header/account.h"
 
 namespace cli {
 
 // header: the checked lines, for write; nullptr otherwise.
 PortResult RunJob(const Options& options, const std::string& port, const HeaderLines* header);
+
+// The job's account into the result: the status and flags of the exchange
+// that ended it, what the printer holds, and for a failure its exit code,
+// error kind and message (where it stopped, the printer's message, then the
+// account's sentence). header: the lines sent, for a write.
+void RenderAccount(PortResult& result, const header::Account& account, const HeaderLines* header);
 
 // "строка 3", "строки 1–4"; first and last from 1.
 std::string LineRange(int first, int last);

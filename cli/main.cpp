@@ -2,12 +2,15 @@
 // verification — for one register or a whole row of them at once.
 //
 // Everything the user gives is checked before any port is opened: the
-// command line (exit 64), every port's name (64) and the header file (65).
-// One port runs in this process; several run each in a process of its own,
-// all at the same time.
+// command line (exit 64), every port's name and that no two name one device
+// (64), standard output and the -o file (74) and the header file (65). One
+// port runs in this process; several run each in a process of its own, all
+// at the same time.
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "cli/apply_job.h"
 #include "cli/console.h"
@@ -19,6 +22,7 @@
 #include "cli/interrupt.h"
 #include "cli/jobs.h"
 #include "cli/options.h"
+#include "cli/port_result.h"
 #include "cli/port_target.h"
 #include "cli/ports_list.h"
 #include "cli/report.h"
@@ -30,6 +34,7 @@
 namespace {
 
 constexpr const char* kProgram = "tivlan-cli";
+constexpr std::string_view kStandardOutput = "стандартный вывод";
 
 void Complain(const std::string& message) {
   std::size_t start = 0;
@@ -45,19 +50,78 @@ void Complain(const std::string& message) {
   }
 }
 
+// --json among the arguments (before a "--"), even when the rest does not parse.
+bool AsksForJson(int argc, const char* const* argv) {
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") {
+      return false;
+    }
+    if (arg == "--json") {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A failure before any port was opened: the message, and with --json one object.
+int Refuse(bool json, int code, const char* kind, const std::string& message) {
+  if (json) {
+    cli::console::OutputLine("{\"error\":" + cli::JsonError(code, kind, message) + "}");
+  }
+  Complain(message);
+  return code;
+}
+
+// Standard output lost what was written to it: exit 74, whatever the job did.
+int CheckOutput(int code) {
+  std::string why;
+  if (cli::console::OutputLost(why)) {
+    Complain(std::string(kStandardOutput) + " не записывается: " + why);
+    return cli::exit_code::kOutput;
+  }
+  return code;
+}
+
+// Every -p names a port this system can open, and no two the same device.
+bool CheckPorts(const cli::Options& options, std::string& error) {
+  std::map<std::string, std::string> seen;  // device -> the -p that named it first
+  for (const std::string& port : options.ports) {
+    if (port == cli::kAutoPort) {
+      continue;  // found among the COM ports when the job runs
+    }
+    cli::PortTarget target;
+    if (!cli::ResolvePort(port, target, error)) {
+      return false;
+    }
+    const std::string key = cli::SameDeviceKey(target);
+    if (key.empty()) {
+      continue;  // leads nowhere: it fails on its own
+    }
+    const auto [at, fresh] = seen.emplace(key, port);
+    if (!fresh) {
+      error = "порты «" + at->second + "» и «" + port + "» ведут к одному устройству " + key;
+      return false;
+    }
+  }
+  return true;
+}
+
 // The outcome of one port in this process, as text or JSON.
-int Report(const cli::Options& options, const cli::PortResult& result) {
+int Report(const cli::Options& options, cli::PortResult result) {
   using cli::console::ErrorLine;
   using cli::console::OutputLine;
-  int code = result.exitCode;
-  std::string message = result.message;
   if (options.json) {
     OutputLine(cli::JsonObject(result));
   } else {
     const bool linesToStdout = options.command == cli::Command::Read && options.outputFile.empty();
     std::vector<std::string> report = cli::TextReport(result);
-    if (code == 0 && options.command == cli::Command::Read) {
-      const std::string file = cli::FormatHeaderFile(*result.lines);
+    if (result.exitCode == 0 && options.command == cli::Command::Read) {
+      cli::HeaderTexts texts;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = result.lines[i].value_or("");
+      }
+      const std::string file = cli::FormatHeaderFile(texts);
       if (linesToStdout) {
         cli::console::Output(file);
       } else {
@@ -69,8 +133,8 @@ int Report(const cli::Options& options, const cli::PortResult& result) {
         if (saved) {
           report.push_back("прочитаны строки 1–8, записаны в " + path);
         } else {
-          code = cli::exit_code::kBadHeaderFile;
-          message = error + "\nПрочитаны строки 1–8, но файл не записан.";
+          result.exitCode = cli::exit_code::kOutput;
+          result.message = error + "\nПрочитаны строки 1–8, но файл не записан.";
         }
       }
     }
@@ -82,10 +146,10 @@ int Report(const cli::Options& options, const cli::PortResult& result) {
       }
     }
   }
-  if (code != 0) {
-    Complain(message);
+  if (result.exitCode != 0) {
+    Complain(result.message);
   }
-  return code;
+  return CheckOutput(result.exitCode);
 }
 
 // The outcome of apply on one port; exit 6 (--check, lines differ) is an answer, not a failure.
@@ -110,39 +174,37 @@ int main(int argc, char** argv) {
   cli::PrepareStreams();
   cli::Options options;
   std::string error;
+  const bool json = AsksForJson(argc, argv);
   switch (cli::ParseCommandLine(argc, argv, options, error)) {
-    case cli::ParseOutcome::kHelp:
+    case cli::ParseOutcome::Help:
       cli::console::Output(cli::HelpText());
-      return cli::exit_code::kDone;
-    case cli::ParseOutcome::kVersion:
+      return CheckOutput(cli::exit_code::kDone);
+    case cli::ParseOutcome::Version:
       cli::console::OutputLine(std::string(kProgram) + " " + std::string(tivlan_version::kText));
-      return cli::exit_code::kDone;
-    case cli::ParseOutcome::kUsageError:
-      Complain(error + " " + cli::kSeeHelp);
-      return cli::exit_code::kUsage;
-    case cli::ParseOutcome::kRun:
+      return CheckOutput(cli::exit_code::kDone);
+    case cli::ParseOutcome::UsageError:
+      return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
+    case cli::ParseOutcome::Run:
       break;
   }
-  if (options.command == cli::Command::Ports) {
-    return cli::ListPorts(options.json);
+  std::string why;
+  if (!cli::StandardOutputWritable(why)) {
+    return Refuse(false, cli::exit_code::kOutput, cli::error_kind::kOutput,
+                  std::string(kStandardOutput) + " не записывается: " + why);
   }
-  for (const std::string& port : options.ports) {
-    if (port == cli::kAutoPort) {
-      continue;  // found among the COM ports when the job runs
-    }
-    cli::PortTarget target;
-    if (!cli::ResolvePort(port, target, error)) {
-      Complain(error + " " + cli::kSeeHelp);
-      return cli::exit_code::kUsage;
-    }
+  if (options.command == cli::Command::Ports) {
+    return CheckOutput(cli::ListPorts(options.json));
+  }
+  if (!CheckPorts(options, error)) {
+    return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
   }
 
   // Folders the job saves into exist before any exchange, so that no job is lost for want of one.
   for (const std::string& folder :
        {cli::OutputIsFolder(options) ? options.outputFile : std::string(), options.backupDir}) {
     if (!folder.empty() && !cli::MakeFolder(folder, error)) {
-      Complain(error + "\nНичего не отправлено.");
-      return cli::exit_code::kOutputFailed;
+      return Refuse(json, cli::exit_code::kOutput, cli::error_kind::kOutput,
+                    error + "\nНичего не отправлено.");
     }
   }
 
@@ -151,21 +213,29 @@ int main(int argc, char** argv) {
   if (cli::TakesHeaderFile(options.command)) {
     if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, content, error) ||
         !cli::ParseHeaderFile(content, options.headerFile, options.maxLength, header, error)) {
-      Complain(error + "\nНичего не отправлено.");
-      return cli::exit_code::kBadHeaderFile;
+      return Refuse(json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile,
+                    error + "\nНичего не отправлено.");
     }
+  }
+  bool created = false;
+  if (!options.outputFile.empty() && !cli::OutputIsFolder(options) &&
+      !cli::PrepareOutputFile(options.outputFile, created, error)) {
+    return Refuse(json, cli::exit_code::kOutput, cli::error_kind::kOutput, error + "\nНичего не отправлено.");
   }
 
   cli::interrupt::Install();
   if (options.ports.size() > 1) {
-    return cli::RunOnEveryPort(options, content);
+    return CheckOutput(cli::RunOnEveryPort(options, content));
   }
   if (options.trace) {
     cli::trace::Enable();
   }
   if (options.command == cli::Command::Apply) {
-    return ReportApply(options, cli::RunApply(options, options.ports.front(), header));
+    return CheckOutput(ReportApply(options, cli::RunApply(options, options.ports.front(), header)));
   }
-  const cli::PortResult result = cli::RunJob(options, options.ports.front(), &header);
-  return Report(options, result);
+  const int code = Report(options, cli::RunJob(options, options.ports.front(), &header));
+  if (code != 0 && code != cli::exit_code::kOutput && created) {
+    (void)std::remove(options.outputFile.c_str());  // a file made for lines that never came
+  }
+  return code;
 }

@@ -87,10 +87,10 @@ struct Parser {
         options.probe = true;
         break;
       case Flag::Help:
-        outcome = ParseOutcome::kHelp;
+        outcome = ParseOutcome::Help;
         break;
       case Flag::Version:
-        outcome = ParseOutcome::kVersion;
+        outcome = ParseOutcome::Version;
         break;
     }
     return true;
@@ -277,7 +277,7 @@ struct Parser {
   }
 
   ParseOutcome Run() {
-    ParseOutcome outcome = ParseOutcome::kRun;
+    ParseOutcome outcome = ParseOutcome::Run;
     bool operandsOnly = false;
     for (int i = 1; i < argc; ++i) {
       const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
@@ -290,13 +290,13 @@ struct Parser {
         ok = TakeOperand(arg);
       }
       if (!ok) {
-        return ParseOutcome::kUsageError;
+        return ParseOutcome::UsageError;
       }
     }
-    if (outcome != ParseOutcome::kRun) {
+    if (outcome != ParseOutcome::Run) {
       return outcome;  // --help and --version win over everything else
     }
-    return CheckCombination() ? ParseOutcome::kRun : ParseOutcome::kUsageError;
+    return CheckCombination() ? ParseOutcome::Run : ParseOutcome::UsageError;
   }
 };
 

@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "cli/header_file.h"
+#include "header/rate_search.h"
 
 namespace cli {
 
 enum class Command { Ports, Status, Read, Write, Apply };
 
-inline constexpr int32_t kBauds[] = {9600, 19200, 57600, 115200};
-inline constexpr int kDefaultProbeWaitMs = 500;
-inline constexpr int kShortestProbeWaitMs = 100;
-inline constexpr int kLongestProbeWaitMs = 10000;
+// The rates and the probe's waits are the rate search's.
+inline constexpr auto kBauds = header::kBauds;
+inline constexpr int kDefaultProbeWaitMs = header::kDefaultProbeWaitMs;
+inline constexpr int kShortestProbeWaitMs = header::kShortestProbeWaitMs;
+inline constexpr int kLongestProbeWaitMs = header::kLongestProbeWaitMs;
 // Ports of one run; each gets its own process.
 inline constexpr std::size_t kMostPorts = 64;
 // -p auto: the first COM that leads to a printer that answers.
@@ -41,9 +43,9 @@ struct Options {
   std::string headerFile;  // write and apply FILE; "-" is standard input
 };
 
-enum class ParseOutcome { kRun, kHelp, kVersion, kUsageError };
+enum class ParseOutcome { Run, Help, Version, UsageError };
 
-// argv[0] is the program. On kUsageError, error says what is wrong (Russian).
+// argv[0] is the program. On UsageError, error says what is wrong (Russian).
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
 
 // The arguments (without the program) that run the same job on one port, the

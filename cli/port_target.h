@@ -25,4 +25,11 @@ void PointLinkAt(const PortTarget& target);
 // What the port leads to, for the report: the device, or "" when it leads nowhere.
 std::string DeviceOf(const PortTarget& target);
 
+// The one name of the device the port leads to, for telling two names of one
+// device apart (symbolic links resolved, COMn mapped); "" when it leads nowhere.
+std::string SameDeviceKey(const PortTarget& target);
+
+// Whether this user may open the device for reading and writing (nothing is opened).
+bool DeviceAccessible(const std::string& device);
+
 }  // namespace cli

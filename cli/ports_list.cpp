@@ -4,7 +4,9 @@
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "cli/json.h"
 #include "cli/port_result.h"
+#include "cli/port_target.h"
 #include "cli/report.h"
 #include "header/utf8.h"
 #include "platform/port_map.h"
@@ -14,23 +16,39 @@ namespace {
 
 constexpr int kMostOtherDevices = 64;
 
-// The state of a COM port as a result: no error when it may be opened.
-PortResult Describe(int com) {
+struct PortState {
+  std::string port;    // "COMn"; "" for a device no COM leads to
+  std::string device;  // "" when the COM leads nowhere
+  bool present = false;
+  bool accessible = false;
+  std::string problem;  // "" when it may be opened
+};
+
+PortState Describe(int com) {
   const port_map::Target target = port_map::TargetOf(com);
-  PortResult result;
-  result.port = "COM" + std::to_string(com);
-  result.device = target.device;
+  PortState state;
+  state.port = "COM" + std::to_string(com);
+  state.device = target.device;
+  state.present = target.leads && target.present;
+  state.accessible = state.present && target.accessible;
   if (!target.leads || target.device[0] == '\0') {
-    result.exitCode = exit_code::kPortFailed;
-    result.message = "никуда не ведёт";
+    state.problem = "никуда не ведёт";
   } else if (!target.present) {
-    result.exitCode = exit_code::kPortFailed;
-    result.message = "устройства нет";
+    state.problem = "устройства нет";
   } else if (!target.accessible) {
-    result.exitCode = exit_code::kPortFailed;
-    result.message = "нет доступа (пользователь должен входить в группу dialout)";
+    state.problem = "нет доступа (пользователь должен входить в группу dialout)";
   }
-  return result;
+  return state;
+}
+
+std::string Json(const PortState& state) {
+  const auto text = [](const std::string& value) {
+    return value.empty() ? std::string("null") : json::Quote(value);
+  };
+  return "{\"port\":" + text(state.port) + ",\"device\":" + text(state.device) +
+         ",\"present\":" + (state.present ? "true" : "false") +
+         ",\"accessible\":" + (state.accessible ? "true" : "false") + ",\"error\":" +
+         JsonError(state.problem.empty() ? 0 : exit_code::kPortFailed, error_kind::kPort, state.problem) + "}";
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -41,29 +59,39 @@ std::string Padded(const std::string& text, std::size_t width) {
 }  // namespace
 
 int ListPorts(bool json) {
-  std::vector<PortResult> coms;
+  std::vector<PortState> coms;
   std::size_t width = 1;
   for (int com = 1; com <= port_map::kComCount; ++com) {
     coms.push_back(Describe(com));
     width = std::max(width, header::utf8::Length(coms.back().device));
   }
-  // JSON Lines hold one object per COM; the other devices are listed for the eye (and for -p).
   static char others[kMostOtherDevices][port_map::kPathMax];
-  const int otherCount = json ? 0 : port_map::OtherDevices(others, kMostOtherDevices);
-  for (const PortResult& com : coms) {
+  const int otherCount = port_map::OtherDevices(others, kMostOtherDevices);
+  for (const PortState& com : coms) {
     if (json) {
-      console::OutputLine(JsonObject(com));
+      console::OutputLine(Json(com));
       continue;
     }
     const std::string device = com.device.empty() ? "—" : com.device;
     console::OutputLine(Padded(com.port, 6) + Padded(device, width + 2) +
-                        (com.exitCode == 0 ? "есть, доступен" : com.message));
+                        (com.problem.empty() ? "есть, доступен" : com.problem));
   }
-  if (otherCount > 0) {
+  if (!json && otherCount > 0) {
     console::OutputLine("другие последовательные устройства (для -p):");
   }
   for (int i = 0; i < otherCount; ++i) {
-    console::OutputLine("  " + std::string(others[i]));
+    if (json) {
+      PortState other;
+      other.device = others[i];
+      other.present = true;
+      other.accessible = DeviceAccessible(other.device);
+      if (!other.accessible) {
+        other.problem = "нет доступа (пользователь должен входить в группу dialout)";
+      }
+      console::OutputLine(Json(other));
+    } else {
+      console::OutputLine("  " + std::string(others[i]));
+    }
   }
   return exit_code::kDone;
 }

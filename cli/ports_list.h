@@ -5,7 +5,9 @@
 
 namespace cli {
 
-// Prints the list, or with json one JSON object per COM; returns the exit code (0).
+// Prints the list, or with json one JSON object per COM, then one per other
+// device (port null): port, device, present, accessible, error. Returns the
+// exit code (0).
 int ListPorts(bool json);
 
 }  // namespace cli

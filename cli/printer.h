@@ -1,55 +1,36 @@
 #pragma once
-// The printer behind the link, as the jobs use it: open at a rate (or find
-// the rate), the status check, one header line written or read. Every
-// command goes through the link's ReadStatus and SetHeaderText, with a result
-// callback, as the window's do.
+// The printer behind the link, as the jobs use it: the port opened at a rate,
+// or the rate found by the job layer's search; closed again. The exchanges
+// themselves are the job layer's (header/job.h).
 
-#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "cli/port_target.h"
+#include "header/account.h"
+#include "header/job.h"
 
 namespace cli::printer {
 
-struct Exchange {
-  bool ran = false;  // false: the link refused it and nothing was sent
-  uint32_t flags = 0;
-  std::array<uint8_t, 6> status{};
-  std::string reply;  // the reply's data text, Windows-1251
-};
-
-// What an exchange came to: the exit code, the message of the first error
-// (the window's text), and the texts of every flag set.
-struct Verdict {
-  int exitCode = 0;
-  std::string message;
-  std::vector<std::string> flagTexts;
-};
-Verdict Judge(const Exchange& exchange);
-
-// The six status bytes as "00 00 00 00 00 00".
-std::string StatusHex(const std::array<uint8_t, 6>& status);
-
 struct Opened {
   int exitCode = 0;     // 0, or the exit code of the failure
+  const char* kind = "";  // the error kind of the failure
   std::string message;  // why it failed
   std::string device;   // the device the port leads to
   int32_t baud = 0;     // the rate in use
-  Exchange status;      // for -b auto: the status exchange that found the rate
+  header::Exchange status;  // for -b auto: the probe that found the rate, the job's status check
   bool statusDone = false;
 };
 
-// Opens the port at baud (0: tries each rate with a short status exchange;
-// the first clean answer wins and is the job's status check).
-Opened Open(const std::string& given, const PortTarget& target, int32_t baud, int probeWaitMs);
+// Opens the port at baud (0: the rate search, each probe waiting probeWaitMs;
+// the first clean answer to its own probe wins and is the job's status check).
+Opened Open(const std::string& given, const PortTarget& target, int32_t baud, int probeWaitMs,
+            const header::FrontEnd& frontEnd);
 
-Exchange Status();
-// Writes header line index (0 to 7).
-Exchange WriteLine(int index, const std::string& cp1251);
-// Asks for header line index (0 to 7).
-Exchange ReadLine(int index);
+// The job layer's front end for this process: the trace flushed and the
+// progress line stepped as each result arrives, and a stop signal honoured
+// before the next exchange.
+header::FrontEnd FrontEnd();
 
 void Close();
 

@@ -1,6 +1,8 @@
 #include "cli/report.h"
 
 #include "cli/json.h"
+#include "header/account.h"
+#include "platform/codepage.h"
 
 namespace cli {
 namespace {
@@ -13,27 +15,78 @@ std::string JsonList(const std::vector<std::string>& items) {
   return out + "]";
 }
 
+std::string JsonNumbers(const std::vector<int>& numbers) {
+  std::string out = "[";
+  for (const int n : numbers) {
+    out += (out.size() > 1 ? "," : "") + std::to_string(n);
+  }
+  return out + "]";
+}
+
+std::string JsonTexts(const std::array<std::optional<std::string>, kHeaderLineCount>& texts) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    out += (i > 0 ? "," : "") + (texts[i] ? json::Quote(*texts[i]) : std::string("null"));
+  }
+  return out + "]";
+}
+
+std::vector<int> AllLines() {
+  return {1, 2, 3, 4, 5, 6, 7, 8};
+}
+
+// The per-line account's lists; a write that never got to run wrote nothing.
+std::string AccountFields(const PortResult& result) {
+  std::vector<int> written;
+  std::vector<int> unconfirmed;
+  std::vector<int> notWritten;
+  std::vector<int> verified;
+  std::vector<int> mismatched;
+  std::string readBack = "null";
+  if (result.account) {
+    const header::Account& account = *result.account;
+    written = header::LinesWritten(account, header::WriteState::Written);
+    unconfirmed = header::LinesWritten(account, header::WriteState::Unconfirmed);
+    notWritten = header::LinesWritten(account, header::WriteState::NotWritten);
+    verified = header::LinesChecked(account, header::CheckState::Verified);
+    mismatched = header::LinesChecked(account, header::CheckState::Mismatched);
+    if (account.job == header::JobKind::Write && account.readBack &&
+        (account.ended == header::Phase::ReadBack || account.ended == header::Phase::Done)) {
+      std::array<std::optional<std::string>, kHeaderLineCount> texts{};
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (account.text[i]) {
+          texts[i] = codepage::Cp1251ToUtf8(*account.text[i]);
+        }
+      }
+      readBack = JsonTexts(texts);
+    }
+  } else if (result.command == Command::Write) {
+    notWritten = AllLines();
+  }
+  return ",\"written\":" + JsonNumbers(written) + ",\"unconfirmed\":" + JsonNumbers(unconfirmed) +
+         ",\"not_written\":" + JsonNumbers(notWritten) + ",\"verified\":" + JsonNumbers(verified) +
+         ",\"mismatched\":" + JsonNumbers(mismatched) + ",\"read_back\":" + readBack;
+}
+
 }  // namespace
+
+std::string JsonError(int code, std::string_view kind, std::string_view message) {
+  if (code == 0) {
+    return "null";
+  }
+  return "{\"code\":" + std::to_string(code) + ",\"kind\":" + json::Quote(kind) +
+         ",\"message\":" + json::Quote(message) + "}";
+}
 
 std::string JsonObject(const PortResult& result) {
   std::string out = "{\"port\":" + json::Quote(result.port);
   out += ",\"device\":" + (result.device.empty() ? std::string("null") : json::Quote(result.device));
   out += ",\"baud\":" + (result.baud == 0 ? std::string("null") : std::to_string(result.baud));
-  out += ",\"lines\":";
-  if (result.lines) {
-    out += JsonList(std::vector<std::string>(result.lines->begin(), result.lines->end()));
-  } else {
-    out += "null";
-  }
+  out += ",\"lines\":" + JsonTexts(result.lines);
   out += ",\"status\":" + (result.status ? json::Quote(*result.status) : std::string("null"));
   out += ",\"flags\":" + JsonList(result.flags);
-  out += ",\"error\":";
-  if (result.exitCode == 0) {
-    out += "null";
-  } else {
-    out +=
-        "{\"code\":" + std::to_string(result.exitCode) + ",\"message\":" + json::Quote(result.message) + "}";
-  }
+  out += AccountFields(result);
+  out += ",\"error\":" + JsonError(result.exitCode, result.kind, result.message);
   return out + "}";
 }
 

@@ -79,11 +79,11 @@ void CommandLine(std::string_view bytes) {
   std::string error;
   const cli::ParseOutcome outcome =
       cli::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error);
-  if (outcome == cli::ParseOutcome::kUsageError) {
+  if (outcome == cli::ParseOutcome::UsageError) {
     Require(!error.empty(), "bad usage says why");
     return;
   }
-  if (outcome != cli::ParseOutcome::kRun) {
+  if (outcome != cli::ParseOutcome::Run) {
     return;
   }
   Require(options.command == cli::Command::Ports || (!options.ports.empty() && options.baudGiven),
@@ -101,7 +101,7 @@ void CommandLine(std::string_view bytes) {
     cli::Options reread;
     std::string childError;
     Require(cli::ParseCommandLine(static_cast<int>(childArgv.size()), childArgv.data(), reread, childError) ==
-                cli::ParseOutcome::kRun,
+                cli::ParseOutcome::Run,
             "a port's process accepts the arguments it is given");
     Require(SameJob(options, reread), "and runs the same job");
     Require(reread.ports == std::vector<std::string>{port}, "on its one port");

@@ -9,7 +9,9 @@ namespace {
 volatile std::sig_atomic_t g_signal = 0;
 
 void OnSignal(int sig) {
-  g_signal = sig;
+  if (g_signal == 0) {
+    g_signal = sig;
+  }
 }
 
 }  // namespace
@@ -26,6 +28,10 @@ void Install() {
 
 bool Requested() {
   return g_signal != 0;
+}
+
+int SignalNumber() {
+  return static_cast<int>(g_signal);
 }
 
 int ExitCode() {

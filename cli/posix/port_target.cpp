@@ -1,5 +1,8 @@
 // Ports on Linux: COMn as the window maps it, or any device path.
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -39,6 +42,22 @@ std::string DeviceOf(const PortTarget& target) {
     return target.devicePath;
   }
   return port_map::TargetOf(target.comNumber).device;
+}
+
+std::string SameDeviceKey(const PortTarget& target) {
+  const std::string device = DeviceOf(target);
+  if (device.empty()) {
+    return {};
+  }
+  char resolved[PATH_MAX];
+  if (::realpath(device.c_str(), resolved) != nullptr) {
+    return resolved;
+  }
+  return device;  // a device that is not there is still itself
+}
+
+bool DeviceAccessible(const std::string& device) {
+  return ::access(device.c_str(), R_OK | W_OK) == 0;
 }
 
 }  // namespace cli

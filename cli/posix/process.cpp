@@ -127,6 +127,73 @@ void Drain(Stream& stream, std::size_t index, bool fromError, Listener& listener
   CloseFd(stream.fd);
 }
 
+// Every stream of every child still open, with who owns it.
+struct PollSet {
+  std::vector<pollfd> fds;
+  std::vector<std::pair<std::size_t, bool>> owners;  // child, fromError
+};
+
+PollSet OpenStreams(const std::vector<Running>& running) {
+  PollSet set;
+  for (std::size_t i = 0; i < running.size(); ++i) {
+    for (const bool fromError : {false, true}) {
+      const Stream& stream = fromError ? running[i].err : running[i].out;
+      if (stream.fd >= 0) {
+        set.fds.push_back({stream.fd, POLLIN, 0});
+        set.owners.emplace_back(i, fromError);
+      }
+    }
+  }
+  return set;
+}
+
+// A stop signal for this process is one for every port's: each child gets the
+// same signal and stops before its next exchange. A child that the terminal
+// signalled with the whole group just notes it twice.
+void ForwardSignal(const std::vector<Running>& running, int sig) {
+  for (const Running& r : running) {
+    if (r.pid > 0) {
+      (void)::kill(r.pid, sig);
+    }
+  }
+}
+
+// Waits for a child whose streams have both ended and tells the listener how it ended.
+void Reap(Running& r, std::size_t index, Listener& listener) {
+  CloseFd(r.out.fd);
+  CloseFd(r.err.fd);
+  int status = 0;
+  while (::waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  r.pid = -1;
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 127) {
+    listener.OnExit(index, WEXITSTATUS(status), {});
+  } else if (WIFSIGNALED(status)) {
+    listener.OnExit(index, -1, "процесс завершён сигналом " + std::to_string(WTERMSIG(status)));
+  } else {
+    listener.OnExit(index, -1, "не удалось запустить " + std::string(kSelf));
+  }
+}
+
+// Passes on what each ready stream holds, then reaps every child whose output has ended,
+// so that each port counts as finished as soon as it is.
+void Service(std::vector<Running>& running, const PollSet& set, Listener& listener) {
+  for (std::size_t k = 0; k < set.fds.size(); ++k) {
+    if ((set.fds[k].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      Running& r = running[set.owners[k].first];
+      Drain(set.owners[k].second ? r.err : r.out, set.owners[k].first, set.owners[k].second, listener);
+    }
+  }
+  for (std::size_t i = 0; i < running.size(); ++i) {
+    if (running[i].pid > 0 && running[i].out.fd < 0 && running[i].err.fd < 0) {
+      Reap(running[i], i, listener);
+    }
+  }
+}
+
+// How long one wait for output lasts: a signal that lands just before it is seen this late at most.
+constexpr int kPollMs = 100;
+
 }  // namespace
 
 void RunAll(const std::vector<Child>& children, Listener& listener) {
@@ -141,57 +208,25 @@ void RunAll(const std::vector<Child>& children, Listener& listener) {
   }
   bool forwarded = false;
   while (true) {
-    std::vector<pollfd> fds;
-    std::vector<std::pair<std::size_t, bool>> owners;
-    for (std::size_t i = 0; i < running.size(); ++i) {
-      for (const bool fromError : {false, true}) {
-        const Stream& stream = fromError ? running[i].err : running[i].out;
-        if (stream.fd >= 0) {
-          fds.push_back({stream.fd, POLLIN, 0});
-          owners.emplace_back(i, fromError);
-        }
-      }
+    if (interrupt::Requested() && !forwarded) {
+      forwarded = true;
+      ForwardSignal(running, interrupt::SignalNumber());
     }
-    if (fds.empty()) {
+    PollSet set = OpenStreams(running);
+    if (set.fds.empty()) {
       break;
     }
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno != EINTR) {
-        break;
-      }
-      // A stop signal for this process is one for every port's: each then stops before its next exchange.
-      if (interrupt::Requested() && !forwarded) {
-        forwarded = true;
-        for (const Running& r : running) {
-          if (r.pid > 0) {
-            (void)::kill(r.pid, SIGTERM);
-          }
-        }
-      }
-      continue;
+    const int ready = ::poll(set.fds.data(), set.fds.size(), kPollMs);
+    if (ready < 0 && errno != EINTR) {
+      break;
     }
-    for (std::size_t k = 0; k < fds.size(); ++k) {
-      if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-        Running& r = running[owners[k].first];
-        Drain(owners[k].second ? r.err : r.out, owners[k].first, owners[k].second, listener);
-      }
+    if (ready > 0) {
+      Service(running, set, listener);
     }
   }
   for (std::size_t i = 0; i < running.size(); ++i) {
-    if (running[i].pid <= 0) {
-      continue;
-    }
-    CloseFd(running[i].out.fd);
-    CloseFd(running[i].err.fd);
-    int status = 0;
-    while (::waitpid(running[i].pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 127) {
-      listener.OnExit(i, WEXITSTATUS(status), {});
-    } else if (WIFSIGNALED(status)) {
-      listener.OnExit(i, -1, "процесс завершён сигналом " + std::to_string(WTERMSIG(status)));
-    } else {
-      listener.OnExit(i, -1, "не удалось запустить " + std::string(kSelf));
+    if (running[i].pid > 0) {
+      Reap(running[i], i, listener);
     }
   }
 }

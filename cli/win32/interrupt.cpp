@@ -26,6 +26,10 @@ bool Requested() {
   return g_requested != 0;
 }
 
+int SignalNumber() {
+  return g_requested != 0 ? kInterruptCode - 128 : 0;
+}
+
 int ExitCode() {
   return kInterruptCode;
 }

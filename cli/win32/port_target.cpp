@@ -22,4 +22,13 @@ std::string DeviceOf(const PortTarget& target) {
   return "\\\\.\\COM" + std::to_string(target.comNumber);
 }
 
+std::string SameDeviceKey(const PortTarget& target) {
+  return DeviceOf(target);  // COMn and \\.\COMn are one number
+}
+
+// Windows lists no other serial devices, and says nothing of access without opening.
+bool DeviceAccessible(const std::string&) {
+  return true;
+}
+
 }  // namespace cli

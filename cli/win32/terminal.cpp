@@ -18,4 +18,12 @@ void PrepareStreams() {
   ::SetConsoleOutputCP(CP_UTF8);
 }
 
+bool StandardOutputWritable(std::string& why) {
+  if (::GetStdHandle(STD_OUTPUT_HANDLE) == nullptr || _fileno(stdout) < 0) {
+    why = "закрыт";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace cli

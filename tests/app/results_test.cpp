@@ -30,7 +30,12 @@ const ResultCase kCases[] = {
     {"memory cleared, first bit", 0x00000040, "Обнуление ОЗУ"},
     {"memory cleared, second bit", 0x00000100, "Обнуление ОЗУ"},
     {"the lowest mapped bit wins over an unmapped one", 0x00000080 | 0x00002000, "Не модуля фиск. памяти"},
-    {"every bit set shows the first row", 0xFFFFFFFF, "Синтаксическая ошибка"},
+    {"a lost line, with the no-reply bit it always brings", 0x20000000 | 0x04000000,
+     "Связь с принтером потеряна: COM-порт закрыт или отключён."},
+    {"a lost line outranks every status bit", 0x20000000 | 0x04000000 | 0x00000001 | 0x00000200,
+     "Связь с принтером потеряна: COM-порт закрыт или отключён."},
+    {"every bit set shows the lost line", 0xFFFFFFFF, "Связь с принтером потеряна: COM-порт закрыт или отключён."},
+    {"every bit but the lost line shows the first status row", 0xFFFFFFFF & ~0x20000000U, "Синтаксическая ошибка"},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace cli_test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(CliAutoBaud, FindsEachRateAndUsesItForTheJob) {
   Environment env;
@@ -50,6 +51,22 @@ TEST(CliAutoBaud, TheShortWaitIsForTheSearchOnlyAFixedRateWaitsAsLongAsEver) {
   const CliRun searched = env.Cli({"status", "-p", "COM1", "-b", "auto", "--probe-wait", "200"});
   EXPECT_EQ(searched.code, 2);
   EXPECT_THAT(searched.err, HasSubstr("ожидание 200 мс на каждой"));
+}
+
+TEST(CliAutoBaud, ALateAnswerAtOneRateIsNotTakenForTheNextRatesAnswer) {
+  // At 9600 the answer comes after the probe's wait; it reaches the line while the next rate is probed.
+  Printer printer({"--baud", "9600", "--turnaround", "150"});
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  env.SetCom(1, printer.Path());
+  const CliRun run = env.Cli({"status", "-p", "COM1", "-b", "auto", "--probe-wait", "100"});
+  EXPECT_EQ(run.code, 2) << run.out << run.err;
+  EXPECT_THAT(run.out, Not(HasSubstr("найдена подбором")));
+  // With a wait long enough the search finds the printer's own rate, and the job
+  // then waits as long as ever for the printer's slow answers.
+  const CliRun found = env.Cli({"read", "-p", "COM1", "-b", "auto", "--probe-wait", "300"});
+  EXPECT_EQ(found.code, 0) << found.err;
+  EXPECT_THAT(found.err, HasSubstr("скорость: 9600 бод (найдена подбором)"));
 }
 
 TEST(CliAutoBaud, NoRateAnsweringIsExitTwo) {

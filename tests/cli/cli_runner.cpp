@@ -113,6 +113,15 @@ CliRun Environment::Start(const std::vector<std::string>& args, const std::strin
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
+    if (!output_.empty()) {
+      const int file = ::open(output_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (file < 0 || ::dup2(file, 1) < 0) {
+        _exit(125);
+      }
+    }
+    if (ownGroup_) {
+      (void)::setpgid(0, 0);
+    }
     if (nobody_ && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
       _exit(126);
     }

@@ -37,6 +37,12 @@ class Environment {
   std::string Missing(const std::string& name) const { return dir_ + "/missing-" + name; }
   void SetCom(int n, const std::string& path) { coms_[n] = path; }
   void Set(const std::string& name, const std::string& value) { extra_[name] = value; }
+  // The program's standard output goes to this file (/dev/full: nothing can be
+  // written) instead of to the test; "" (the default) to the test.
+  void SetOutput(const std::string& path) { output_ = path; }
+  // The program leads a process group of its own, so that a test can signal
+  // the whole group as a terminal does (kill(-pid, sig)).
+  void SetOwnProcessGroup(bool own) { ownGroup_ = own; }
   // Runs the program as the user nobody (the caller must be root): a copy of
   // it that nobody may reach, wherever the build tree lies. False when the
   // copy could not be made.
@@ -60,6 +66,8 @@ class Environment {
   std::string dir_;
   std::map<int, std::string> coms_;
   std::map<std::string, std::string> extra_;
+  std::string output_;
+  bool ownGroup_ = false;
   std::unique_ptr<test_support::ReachableCopy> nobody_;
 };
 

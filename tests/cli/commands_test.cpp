@@ -65,7 +65,9 @@ struct FlagCase {
   const char* fault;
   int code;
   const char* status;              // as reported
-  std::vector<std::string> flags;  // the window's texts
+  std::vector<std::string> flags;  // the window's texts of the status bits set
+  const char* message;             // the error's message (the window's text); "" for none
+  const char* kind;                // the error's kind; "" for none
 };
 
 class CliStatusFlags : public ::testing::TestWithParam<FlagCase> {};
@@ -82,7 +84,7 @@ TEST_P(CliStatusFlags, ReportsEveryFlagSetWithTheWindowsTexts) {
     EXPECT_THAT(text.out, HasSubstr("флаг: " + flag + "\n"));
   }
   if (c.code != 0) {
-    EXPECT_THAT(text.err, HasSubstr("tivlan-cli: проверка состояния: " + c.flags.front()));
+    EXPECT_THAT(text.err, HasSubstr("tivlan-cli: проверка состояния: " + std::string(c.message)));
   }
   const CliRun json = env.Cli({"status", "-p", "COM2", "-b", "9600", "--json"});
   Json object;
@@ -101,21 +103,28 @@ TEST_P(CliStatusFlags, ReportsEveryFlagSetWithTheWindowsTexts) {
   EXPECT_EQ(object["error"].IsNull(), c.code == 0);
   if (c.code != 0) {
     EXPECT_EQ(object["error"]["code"].number, c.code);
+    EXPECT_EQ(object["error"]["kind"].text, c.kind);
+    EXPECT_EQ(object["error"]["message"].text, "проверка состояния: " + std::string(c.message));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, CliStatusFlags,
-                         ::testing::Values(FlagCase{"status=2:0", 1, "00 00 01 00 00 00", {"Нет бумаги"}},
-                                           // Bits with no message are shown, and are no error.
-                                           FlagCase{"status=0:3", 0, "08 00 00 00 00 00", {}},
-                                           FlagCase{"status=0:0,4:5",
-                                                    1,
-                                                    "01 00 00 00 20 00",
-                                                    {"Синтаксическая ошибка", "Общая ошибка фиск. памяти"}},
-                                           FlagCase{
-                                               "status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}},
-                                           FlagCase{"refuse", 1, "", {"Ошибка приема команды"}},
-                                           FlagCase{"checksum", 1, "", {"Ошибка протокола"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CliStatusFlags,
+    ::testing::Values(
+        FlagCase{"status=2:0", 1, "00 00 01 00 00 00", {"Нет бумаги"}, "Нет бумаги", "printer_status"},
+        // Bits with no message are shown, and are no error.
+        FlagCase{"status=0:3", 0, "08 00 00 00 00 00", {}, "", ""},
+        FlagCase{"status=0:0,4:5",
+                 1,
+                 "01 00 00 00 20 00",
+                 {"Синтаксическая ошибка", "Общая ошибка фиск. памяти"},
+                 "Синтаксическая ошибка",
+                 "printer_status"},
+        FlagCase{"status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}, "Обнуление ОЗУ", "printer_status"},
+        // The link's own outcome is no status flag: it is the error, and no status came.
+        FlagCase{"refuse", 1, "", {}, "Ошибка приема команды", "refused"},
+        FlagCase{"checksum", 1, "", {}, "Ошибка протокола", "checksum"},
+        FlagCase{"silence", 2, "", {}, "Таймаут", "no_reply"}));
 
 TEST(CliProgress, OnATerminalOneLineCountsTheExchangesAndIsClearedAtTheEnd) {
   Printer printer;
@@ -221,13 +230,13 @@ TEST(CliWrite, SendsTheEightLinesThenReadsThemBack) {
   const std::string file = env.WriteFile("shop.txt", HeaderFile(kLines));
   const CliRun run = env.Cli({"write", "-p", "COM1", "-b", "115200", file});
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_THAT(run.out, HasSubstr("записаны строки 1–8\n"));
-  EXPECT_THAT(run.out, HasSubstr("проверка: все 8 строк прочитаны такими, какими записаны\n"));
+  EXPECT_THAT(run.out, HasSubstr("\nЗаписаны и проверены строки 1–8.\n"));
   EXPECT_EQ(printer.Frames(), WriteFrames(kLines, true));
 
   const CliRun unchecked =
       env.Cli({"write", "--no-verify", "-p", "COM1", "-b", "115200", "-"}, HeaderFile(kLines));
   EXPECT_EQ(unchecked.code, 0) << unchecked.err;
+  EXPECT_THAT(unchecked.out, HasSubstr("\nЗаписаны строки 1–8.\n"));
   std::vector<std::string> both = WriteFrames(kLines, true);
   const std::vector<std::string> second = WriteFrames(kLines, false);
   both.insert(both.end(), second.begin(), second.end());
@@ -276,21 +285,24 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CliWriteStops,
     ::testing::Values(
         StopCase{"status=2:0@6", 1,
-                 "запись строки 5: Нет бумаги\ntivlan-cli: Записаны строки 1–4. Не записаны строки 5–8."},
-        StopCase{"status=2:0@1", 1, "проверка состояния: Нет бумаги\ntivlan-cli: Ничего не записано."},
+                 "запись строки 5: Нет бумаги\ntivlan-cli: Записаны строки 1–4 из 8. Строки 5–8 не записаны.\n"},
+        StopCase{"status=2:0@1", 1, "проверка состояния: Нет бумаги\ntivlan-cli: Ничего не записано.\n"},
         StopCase{"refuse@2", 1,
-                 "запись строки 1: Ошибка приема команды\ntivlan-cli: Не записаны строки 1–8."},
-        StopCase{"status=2:0@9", 1, "Записаны строки 1–7. Не записана строка 8."},
+                 "запись строки 1: Ошибка приема команды\ntivlan-cli: Ничего не записано.\n"},
+        StopCase{"status=2:0@9", 1, "Записаны строки 1–7 из 8. Строка 8 не записана.\n"},
+        StopCase{"checksum@2", 1,
+                 "запись строки 1: Ошибка протокола\ntivlan-cli: Строка 1 отправлена, но принтер её не "
+                 "подтвердил: записана ли она, неизвестно. Строки 2–8 не записаны.\n"},
         StopCase{"checksum@4", 1,
-                 "Записаны строки 1–2. Строка 3 отправлена, но принтер её не подтвердил: записана ли она, "
-                 "неизвестно. Не отправлены строки 4–8."},
-        StopCase{
-            "silence@9", 2,
-            "запись строки 8: Таймаут\ntivlan-cli: Записаны строки 1–7. Строка 8 отправлена, но принтер её "
-            "не подтвердил"},
+                 "Записаны строки 1–2 из 8. Строка 3 отправлена, но принтер её не подтвердил: записана ли она, "
+                 "неизвестно. Строки 4–8 не записаны.\n"},
+        StopCase{"silence@9", 2,
+                 "запись строки 8: Таймаут\ntivlan-cli: Записаны строки 1–7 из 8. Строка 8 отправлена, но "
+                 "принтер её не подтвердил: записана ли она, неизвестно.\n"},
         StopCase{"silence@12", 2,
                  "проверка строки 3: Таймаут\ntivlan-cli: Записаны строки 1–8; проверка прервана, "
-                 "проверены строки 1–2."}));
+                 "проверены строки 1–2.\n"},
+        StopCase{"silence@11", 2, "проверка прервана, проверена строка 1.\n"}));
 
 TEST(CliWrite, ASignalStopsItBeforeTheNextLineAndItSaysWhichWentThrough) {
   Printer printer({"--pace"});
@@ -306,7 +318,7 @@ TEST(CliWrite, ASignalStopsItBeforeTheNextLineAndItSaysWhichWentThrough) {
         }
       });
   EXPECT_EQ(run.code, 130);
-  EXPECT_THAT(run.err, HasSubstr("прервано: Записаны строки 1–3. Не записаны строки 4–8."));
+  EXPECT_THAT(run.err, HasSubstr("прервано: Записаны строки 1–3 из 8. Строки 4–8 не записаны.\n"));
   EXPECT_EQ(printer.Frames().size(), 4U);
   // The port was closed properly: the next run takes it at once.
   EXPECT_EQ(env.Cli({"status", "-p", "COM1", "-b", "9600"}).code, 0);
@@ -354,7 +366,9 @@ TEST(CliJson, EveryObjectHasExactlyTheListedFields) {
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
-  const std::vector<std::string> keys = {"baud", "device", "error", "flags", "lines", "port", "status"};
+  const std::vector<std::string> keys = {"baud",   "device", "error",     "flags",  "lines",
+                                         "mismatched", "not_written", "port", "read_back", "status",
+                                         "unconfirmed", "verified", "written"};
 
   const CliRun read = env.Cli({"read", "-p", "COM1", "-b", "19200", "--json"});
   Json object;
@@ -386,7 +400,11 @@ TEST(CliJson, EveryObjectHasExactlyTheListedFields) {
   EXPECT_EQ(error["error"]["code"].number, 3);
   EXPECT_THAT(error["error"]["message"].text, HasSubstr(env.Missing("x")));
   EXPECT_TRUE(error["baud"].IsNull());
-  EXPECT_TRUE(error["lines"].IsNull());
+  EXPECT_EQ(error["error"]["kind"].text, "port");
+  ASSERT_EQ(error["lines"].items.size(), 8U) << "always eight entries";
+  for (const Json& line : error["lines"].items) {
+    EXPECT_TRUE(line.IsNull());
+  }
 }
 
 }  // namespace

@@ -46,8 +46,7 @@ TEST(CliSeveralPorts, FourPortsOneMissingWritesTheOthersAndExitsThree) {
   }
   const std::vector<std::string> out = Lines(run.out);
   for (const std::string& port : {std::string("COM1"), std::string("COM2"), third.Path()}) {
-    EXPECT_THAT(run.out, HasSubstr(port + ": записаны строки 1–8\n"));
-    EXPECT_THAT(run.out, HasSubstr(port + ": проверка: все 8 строк прочитаны такими, какими записаны\n"));
+    EXPECT_THAT(run.out, HasSubstr(port + ": Записаны и проверены строки 1–8.\n"));
   }
   EXPECT_THAT(run.err, HasSubstr("COM4: tivlan-cli: порт " + env.Missing("ttyUSB3") + " не найден"));
   // The summary closes the output, one row per port in the order given.

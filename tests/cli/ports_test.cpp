@@ -40,17 +40,27 @@ TEST(CliPortsList, EveryComWithItsDeviceThenTheOtherDevices) {
   const CliRun json = env.Cli({"ports", "--json"});
   EXPECT_EQ(json.code, 0);
   const std::vector<std::string> objects = Lines(json.out);
-  ASSERT_EQ(objects.size(), 8U) << "one object per COM: " << json.out;
+  ASSERT_EQ(objects.size(), 9U) << "one object per COM, then one per other device: " << json.out;
   for (int n = 1; n <= 8; ++n) {
     Json object;
     ASSERT_TRUE(ParseJson(objects[n - 1], object)) << objects[n - 1];
+    EXPECT_EQ(object.Keys(), (std::vector<std::string>{"accessible", "device", "error", "port", "present"}));
     EXPECT_EQ(object["port"].text, "COM" + std::to_string(n));
     EXPECT_EQ(object["error"].IsNull(), n == 1);
+    EXPECT_EQ(object["present"].boolean, n == 1);
+    EXPECT_EQ(object["accessible"].boolean, n == 1);
     if (n > 1) {
       EXPECT_EQ(object["error"]["code"].number, 3);
+      EXPECT_EQ(object["error"]["kind"].text, "port");
       EXPECT_EQ(object["device"].text, env.Missing("COM" + std::to_string(n)));
     }
   }
+  Json other;
+  ASSERT_TRUE(ParseJson(objects[8], other)) << objects[8];
+  EXPECT_TRUE(other["port"].IsNull()) << "no COM leads to it";
+  EXPECT_EQ(other["device"].text, adapter);
+  EXPECT_TRUE(other["present"].boolean);
+  EXPECT_EQ(other["present"].kind, Json::Kind::Bool);
   EXPECT_TRUE(printer.Frames().empty());
 }
 

@@ -86,8 +86,9 @@ TEST(CliUsage, HelpListsEveryCommandOptionTheFileAndTheExitCodes) {
     EXPECT_THAT(run.out, HasSubstr(word));
   }
   for (const char* code : {"    0  готово", "    1  принтер сообщил об ошибке", "    2  нет ответа",
-                           "    3  порт не открывается", "    4  при проверке", "   64  неверный вызов",
-                           "   65  неверный файл заголовка"}) {
+                           "    3  порт не открывается", "    4  при проверке", "    5  связь с принтером потеряна",
+                           "   64  неверный вызов", "   65  неверный файл заголовка",
+                           "   74  стандартный вывод не записывается"}) {
     EXPECT_THAT(run.out, HasSubstr(code));
   }
   const CliRun version = env.Cli({"--version"});
