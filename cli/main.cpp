@@ -193,7 +193,10 @@ int main(int argc, char** argv) {
                   std::string(kStandardOutput) + " не записывается: " + why);
   }
   if (options.command == cli::Command::Ports) {
-    return CheckOutput(cli::ListPorts(options.json));
+    if (options.probe) {
+      cli::interrupt::Install();  // a device being probed is closed before the program ends
+    }
+    return CheckOutput(cli::ListPorts(options.json, options.probe, options.probeWaitMs));
   }
   if (!CheckPorts(options, error)) {
     return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);

@@ -264,6 +264,9 @@ struct Parser {
     if (options.probe && command != Command::Ports) {
       return Fail("--probe действует только с ports");
     }
+    if (command == Command::Ports && options.probeWaitGiven && !options.probe) {
+      return Fail("ports: --probe-wait действует только с --probe");
+    }
     if (!options.outputFile.empty()) {
       if (command != Command::Read) {
         return Fail("-o действует только с read");

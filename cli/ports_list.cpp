@@ -4,11 +4,14 @@
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "cli/json.h"
 #include "cli/port_result.h"
 #include "cli/port_target.h"
 #include "cli/report.h"
+#include "header/rate_search.h"
 #include "header/utf8.h"
+#include "link/link.h"
 #include "platform/port_map.h"
 
 namespace cli {
@@ -21,8 +24,21 @@ struct PortState {
   std::string device;  // "" when the COM leads nowhere
   bool present = false;
   bool accessible = false;
-  std::string problem;  // "" when it may be opened
+  std::string problem;      // "" when it may be opened
+  bool probed = false;      // --probe: printer_baud is reported (the device asked when it may be opened)
+  int32_t printerBaud = 0;  // the rate a printer answered at; 0 when none did or it was not asked
 };
+
+// --probe: the rate search on the COM (each rate, the short wait); the port is closed again.
+void Probe(int com, int probeWaitMs, PortState& state) {
+  header::FrontEnd frontEnd;
+  frontEnd.stopRequested = [] { return interrupt::Requested(); };
+  const header::RateSearch search = header::FindRate(com, header::kBauds, probeWaitMs, frontEnd);
+  if (search.outcome == header::SearchOutcome::Found) {
+    state.printerBaud = search.baud;
+    (void)ClosePort();
+  }
+}
 
 PortState Describe(int com) {
   const port_map::Target target = port_map::TargetOf(com);
@@ -47,8 +63,13 @@ std::string Json(const PortState& state) {
   };
   return "{\"port\":" + text(state.port) + ",\"device\":" + text(state.device) +
          ",\"present\":" + (state.present ? "true" : "false") +
-         ",\"accessible\":" + (state.accessible ? "true" : "false") + ",\"error\":" +
-         JsonError(state.problem.empty() ? 0 : exit_code::kPortFailed, error_kind::kPort, state.problem) + "}";
+         ",\"accessible\":" + (state.accessible ? "true" : "false") +
+         (state.probed ? ",\"printer_baud\":" + (state.printerBaud == 0 ? std::string("null")
+                                                                        : std::to_string(state.printerBaud))
+                       : std::string()) +
+         ",\"error\":" +
+         JsonError(state.problem.empty() ? 0 : exit_code::kPortFailed, error_kind::kPort, state.problem) +
+         "}";
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -58,11 +79,15 @@ std::string Padded(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-int ListPorts(bool json) {
+int ListPorts(bool json, bool probe, int probeWaitMs) {
   std::vector<PortState> coms;
   std::size_t width = 1;
   for (int com = 1; com <= port_map::kComCount; ++com) {
     coms.push_back(Describe(com));
+    coms.back().probed = probe;
+    if (probe && coms.back().accessible && !interrupt::Requested()) {
+      Probe(com, probeWaitMs, coms.back());
+    }
     width = std::max(width, header::utf8::Length(coms.back().device));
   }
   static char others[kMostOtherDevices][port_map::kPathMax];
@@ -73,8 +98,13 @@ int ListPorts(bool json) {
       continue;
     }
     const std::string device = com.device.empty() ? "—" : com.device;
+    std::string printer;
+    if (com.probed && com.accessible) {
+      printer = com.printerBaud != 0 ? "; принтер отвечает на " + std::to_string(com.printerBaud) + " бод"
+                                     : std::string("; принтер не отвечает");
+    }
     console::OutputLine(Padded(com.port, 6) + Padded(device, width + 2) +
-                        (com.problem.empty() ? "есть, доступен" : com.problem));
+                        (com.problem.empty() ? "есть, доступен" : com.problem) + printer);
   }
   if (!json && otherCount > 0) {
     console::OutputLine("другие последовательные устройства (для -p):");
@@ -93,7 +123,7 @@ int ListPorts(bool json) {
       console::OutputLine("  " + std::string(others[i]));
     }
   }
-  return exit_code::kDone;
+  return interrupt::Requested() ? interrupt::ExitCode() : exit_code::kDone;
 }
 
 }  // namespace cli
