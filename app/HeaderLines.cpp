@@ -44,8 +44,8 @@ void TForm1::Button2Click(TObject*) {
   // and the window keeps every text for the operator to mend.
   header::Texts lines;
   for (int item = 0; item < header::kLineCount; ++item) {
-    const header::LineCheck check =
-        header::CheckLine(Line(item)->Text(), header::kLongestMaxLength, lines[static_cast<std::size_t>(item)]);
+    const header::LineCheck check = header::CheckLine(Line(item)->Text(), header::kLongestMaxLength,
+                                                      lines[static_cast<std::size_t>(item)]);
     if (check.fault != header::LineFault::None) {
       ShowOperatorMessage(header::WindowLineProblem(item, check));
       return;

@@ -68,9 +68,10 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
   }
   const std::vector<std::string_view> split = SplitLines(content);
   if (split.size() != static_cast<std::size_t>(kHeaderLineCount)) {
-    error = file + ": " +
-            (split.empty() ? std::string("пустой") : header::Counted(split.size(), "строка", "строки", "строк")) +
-            ", а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)";
+    error =
+        file + ": " +
+        (split.empty() ? std::string("пустой") : header::Counted(split.size(), "строка", "строки", "строк")) +
+        ", а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)";
     return false;
   }
   HeaderLines parsed;

@@ -13,11 +13,11 @@
 namespace cli::printer {
 
 struct Opened {
-  int exitCode = 0;     // 0, or the exit code of the failure
-  const char* kind = "";  // the error kind of the failure
-  std::string message;  // why it failed
-  std::string device;   // the device the port leads to
-  int32_t baud = 0;     // the rate in use
+  int exitCode = 0;         // 0, or the exit code of the failure
+  const char* kind = "";    // the error kind of the failure
+  std::string message;      // why it failed
+  std::string device;       // the device the port leads to
+  int32_t baud = 0;         // the rate in use
   header::Exchange status;  // for -b auto: the probe that found the rate, the job's status check
   bool statusDone = false;
 };

@@ -78,7 +78,7 @@ RateSearch FindRate(int32_t comNumber, std::span<const int32_t> rates, int probe
   SetSilenceWait(0);
   if (search.outcome != SearchOutcome::Interrupted) {
     search.outcome = search.refused.size() == rates.size() && !rates.empty() ? SearchOutcome::NoRateTaken
-                                                                              : SearchOutcome::NoAnswer;
+                                                                             : SearchOutcome::NoAnswer;
   }
   return search;
 }

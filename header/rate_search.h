@@ -38,13 +38,13 @@ enum class SearchOutcome : uint8_t {
 
 struct RateSearch {
   SearchOutcome outcome = SearchOutcome::NoAnswer;
-  int32_t baud = 0;               // Found: the rate
-  Exchange status;                // Found: the probe answered, which is the job's status check
-  std::vector<int32_t> tried;     // the rates probed, in order
-  std::vector<int32_t> refused;   // the rates the port did not take
+  int32_t baud = 0;                         // Found: the rate
+  Exchange status;                          // Found: the probe answered, which is the job's status check
+  std::vector<int32_t> tried;               // the rates probed, in order
+  std::vector<int32_t> refused;             // the rates the port did not take
   PortFailure failure = PortFailure::None;  // PortFailed: why
-  std::string device;             // the device the open named, when it named one
-  std::string systemText;         // PortFailed: the system's words, UTF-8
+  std::string device;                       // the device the open named, when it named one
+  std::string systemText;                   // PortFailed: the system's words, UTF-8
   int32_t systemCode = 0;
 };
 

@@ -11,7 +11,6 @@ namespace {
 constexpr std::string_view kAllText = "8";
 static_assert(kLineCount == 8);
 
-
 std::string NumberList(const std::vector<int>& numbers) {
   std::string text;
   for (const int n : numbers) {
@@ -38,7 +37,8 @@ std::string RestPart(const JobWords& words, int first) {
   if (first == kLineCount) {
     return "Строка " + std::string(kAllText) + std::string(words.restOne);
   }
-  return "Строки " + std::to_string(first) + std::string(kDash) + std::string(kAllText) + std::string(words.restMany);
+  return "Строки " + std::to_string(first) + std::string(kDash) + std::string(kAllText) +
+         std::string(words.restMany);
 }
 
 std::string Joined(const std::vector<std::string>& parts) {

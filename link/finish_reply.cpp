@@ -1,6 +1,7 @@
 // FinishReply: what the reply machine received becomes RetData.
 //
-// The outcome decides the error word and whether what arrived is shown; the
+// The outcome decides the error word and whether what arrived is shown (a
+// line lost before anything complete arrived is no reply, and says why); the
 // reply text is then copied as received, touched up per command, and split at
 // commas. Text, fields and status bytes are delivered whatever the error word
 // holds (a reply after a refusal, or with a bad checksum, still shows them),
@@ -36,13 +37,20 @@ constexpr OutcomeRow kOutcomes[] = {
     {Outcome::Misplaced, ErrorFlag::Checksum, false},
 };
 
-const OutcomeRow& RowOf(Outcome outcome) {
+// One row per outcome, in the enum's order, so that the outcome is the row's index.
+consteval bool OneRowPerOutcomeInOrder() {
+  std::size_t index = 0;
   for (const OutcomeRow& row : kOutcomes) {
-    if (row.outcome == outcome) {
-      return row;
+    if (static_cast<std::size_t>(row.outcome) != index++) {
+      return false;
     }
   }
-  return kOutcomes[0];
+  return index == static_cast<std::size_t>(Outcome::Misplaced) + 1;
+}
+static_assert(OneRowPerOutcomeInOrder());
+
+const OutcomeRow& RowOf(Outcome outcome) {
+  return kOutcomes[static_cast<std::size_t>(outcome)];
 }
 
 // Per-command touch-ups of the reply text, so that its fields split at
@@ -121,13 +129,17 @@ TextBuffers Buffers() {
 }  // namespace finish_reply
 
 void FinishReply() {
-  const OutcomeRow& row = RowOf(reply_machine::CurrentOutcome());
+  const Outcome outcome = reply_machine::CurrentOutcome();
+  const OutcomeRow& row = RowOf(outcome);
+  const uint32_t linkFlag = g_link.lineLost && !reply_machine::IsComplete(outcome)
+                                ? ErrorFlag::LineLost | ErrorFlag::NoReply
+                                : row.linkFlag;
   const uint8_t(&status)[wire::kStatusBytes] = reply_machine::Status();
   for (std::size_t k = 0; k < wire::kStatusBytes; ++k) {
     g_result.Status[k] = row.showsWhatArrived ? static_cast<uint8_t>(status[k] & wire::kStatusMask) : 0;
   }
   // The status bits are tested as received; bit 7 maps to nothing.
-  g_result.ErrorFlags = row.linkFlag != 0 ? row.linkFlag : status_bits::ErrorFlagsOf(status);
+  g_result.ErrorFlags = linkFlag != 0 ? linkFlag : status_bits::ErrorFlagsOf(status);
 
   // The machine's text always ends inside its buffer; copies stay inside theirs.
   const char* text = row.showsWhatArrived ? reply_machine::DataText() : "";

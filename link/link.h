@@ -6,7 +6,10 @@
 // and its Windows-1251 data, writes the frame, and then reads the reply one
 // byte per call of ReadReplyByte, each read returning after at most 100 ms.
 // Every byte restarts the wait; the wait ends at the first empty read after the
-// reply is complete, or after about five seconds without a byte. FinishReply
+// reply is complete, or after about five seconds without a byte, and on a line
+// that never falls quiet after at most ten seconds (the silence wait plus five).
+// A frame the port does not take whole, and a port that hangs up or fails
+// while the reply is awaited, end the exchange at once (ErrorFlag::LineLost). FinishReply
 // then turns what arrived into the one RetData record of the link, which is
 // delivered before SendCommand returns: to the registered callback, or posted
 // to a window as ResultMessage.
@@ -48,7 +51,7 @@ inline constexpr uint32_t ResultMessage = 4249;
 // The bits of RetData::ErrorFlags that report the link's own outcome. When one
 // of them is set, no status bit is.
 namespace ErrorFlag {
-inline constexpr uint32_t NoReply = 0x04000000;   // no complete reply before the link gave up
+inline constexpr uint32_t NoReply = 0x04000000;  // no complete reply before the link gave up
 // The line itself failed: the frame did not leave the port whole, or the port
 // hung up or reported an I/O error while the reply was awaited. Always comes
 // with NoReply, so callers that look only for NoReply still see no reply.
@@ -133,7 +136,8 @@ bool LastFrameSent();
 // belongs to an earlier frame (a printer answering late).
 bool ReplySequenceMatches();
 
-// Reads and handles one reply byte: 1 when a byte arrived, 0 when none did.
+// Reads and handles one reply byte: 1 when a byte arrived, 0 when none did
+// (nothing within the read time-out, or the line is lost: ErrorFlag::LineLost).
 int32_t ReadReplyByte();
 
 // Turns what the parser received into RetData. Called once at the end of every exchange.

@@ -4,7 +4,10 @@
 // number, start the reply machine afresh; drain and purge the port; write the
 // frame; read reply bytes one per call until the line has been quiet for one
 // read after the machine says the reply is complete, or for the silence wait
-// (about five seconds) without one; fill RetData; become idle again; deliver.
+// (about five seconds) without one, or until the cap (the silence wait plus
+// five seconds) on a line that never falls quiet; fill RetData; become idle
+// again; deliver. A frame the port did not take whole is not waited for, and a
+// line that hangs up or fails ends the wait at once: nothing more can come.
 // Delivery happens before SendCommand returns, so a callback may itself start
 // the next exchange.
 
@@ -38,7 +41,7 @@ constexpr uint32_t kPurgeQueues = comm::Purge::TxClear | comm::Purge::RxClear;
 constexpr uint32_t kQueueBytes = 1024;
 
 // The link's reasons are the platform's, value for value, so one cast converts them.
-constexpr bool SameReasons() {
+consteval bool SameReasons() {
   using P = PortFailure;
   using R = comm::OpenReason;
   const P link[] = {P::None,      P::NotFound,        P::Busy,    P::PermissionDenied,
@@ -80,16 +83,14 @@ void LockByteStep() {
 
 void WaitForReply() {
   g_link.waitCounter = 0;
-  const int64_t giveUpAt = monoclock::NowMs() +
-                           static_cast<int64_t>(g_link.silentReads) * link_state::kReadTimeoutMs +
-                           link_state::kLongestReplyMs;
+  const int64_t giveUpAt = monoclock::NowMs() + link_state::CapOf(g_link.silentReads);
   while (g_link.waitCounter < g_link.silentReads) {
     while (ReadReplyByte() == 1) {
       if (monoclock::NowMs() >= giveUpAt) {
         return;
       }
     }
-    if (reply_machine::ReplyComplete()) {
+    if (g_link.lineLost || reply_machine::ReplyComplete() || monoclock::NowMs() >= giveUpAt) {
       return;
     }
     ++g_link.waitCounter;
@@ -173,6 +174,7 @@ int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command,
   g_link.window = window;
   g_link.idle = 0;
   g_link.frameSent = false;
+  g_link.lineLost = false;
   reply_machine::Begin();
 
   uint8_t frame[host_frame::kMaxFrame];
@@ -180,13 +182,17 @@ int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command,
 
   (void)comm::FlushPort(g_link.port);
   (void)comm::PurgePort(g_link.port, kPurgeQueues);
-  // A failed write is not an answer: the exchange ends without a reply and says so in its flags.
+  // A frame that did not leave whole cannot be answered: nothing is awaited,
+  // and the trace never shows it as sent.
   g_link.frameSent = comm::WritePort(g_link.port, frame, frameSize);
-  if (g_link.trace != nullptr) {
-    g_link.trace(TraceSent, frame, static_cast<int32_t>(frameSize));
+  if (g_link.frameSent) {
+    if (g_link.trace != nullptr) {
+      g_link.trace(TraceSent, frame, static_cast<int32_t>(frameSize));
+    }
+    WaitForReply();
+  } else {
+    g_link.lineLost = true;
   }
-
-  WaitForReply();
   FinishReply();
   g_link.idle = 1;
   Deliver();
@@ -222,6 +228,11 @@ int32_t ReadReplyByte() {
       return 1;
     case comm::ReadResult::Error:
       comm::ClearPortError(g_link.port);
+      reply_machine::LineError();
+      return 0;
+    case comm::ReadResult::LineLost:
+      // Hung up, an I/O error, or no port at all: the exchange reads nothing more.
+      g_link.lineLost = true;
       reply_machine::LineError();
       return 0;
     case comm::ReadResult::Timeout:

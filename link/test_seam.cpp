@@ -8,6 +8,7 @@ namespace link_seam {
 
 const RetData& FeedExchange(int32_t command, const uint8_t* bytes, std::size_t count) {
   link_state::g_link.command = command;
+  link_state::g_link.lineLost = false;  // bytes fed are bytes that arrived: the line works
   link_state::g_result.Command = command;
   reply_machine::Begin();
   for (std::size_t i = 0; i < count; ++i) {

@@ -3,7 +3,7 @@
 //
 // Every call returns plainly whether it worked; none throws. A handle names one
 // open port; InvalidHandle is what a failed open leaves, and every call on it
-// fails at once (a read on it returns ReadResult::Error without waiting).
+// fails at once (a read on it returns ReadResult::LineLost without waiting).
 
 #include <cstddef>
 #include <cstdint>
@@ -81,13 +81,17 @@ bool FlushPort(Handle port);
 // Writes all of data; false when not all of it could be written.
 bool WritePort(Handle port, const uint8_t* data, std::size_t size);
 
-enum class ReadResult { Byte, Timeout, Error };
+enum class ReadResult {
+  Byte,      // one byte arrived
+  Timeout,   // none within the read time-out
+  Error,     // a line error the device recovers from (framing, overrun): clear it and read on
+  LineLost,  // the port hung up, reported an I/O error, or is closed or invalid: nothing more will come
+};
 
-// Reads one byte, waiting at most the read time-out. A hang-up, a closed or
-// invalid handle is Error, returned at once.
+// Reads one byte, waiting at most the read time-out. Error and LineLost are returned at once.
 ReadResult ReadPortByte(Handle port, uint8_t& byte);
 
-// Clears the device's error state after a failed read.
+// Clears the device's error state after a read that returned Error.
 void ClearPortError(Handle port);
 
 // Drains, releases the exclusive hold and closes. false when closing failed.

@@ -48,11 +48,13 @@ void Map(const Inventory& inventory, Mapping& mapping) {
   for (int n = 0; n < kComCount; ++n) {
     Copy(mapping.coms[n], inventory.overrides[n]);
   }
-  // 2. A UART behind ttyS(n-1).
+  // 2. A UART behind ttyS(n-1), unless the environment already names it for another COM.
   for (int i = 0; i < inventory.uartCount; ++i) {
     const int tty = inventory.uarts[i];
-    if (tty >= 0 && tty < kComCount && mapping.coms[tty][0] == '\0') {
-      (void)UartDevice(inventory, tty, mapping.coms[tty]);
+    char device[kPathMax];
+    if (tty >= 0 && tty < kComCount && mapping.coms[tty][0] == '\0' && UartDevice(inventory, tty, device) &&
+        !LeadsTo(mapping, device)) {
+      Copy(mapping.coms[tty], device);
     }
   }
   // 3. The adapters, into the numbers left free, lowest first.

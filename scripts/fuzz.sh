@@ -10,8 +10,19 @@
 # from fuzz/corpus/TARGET and kept between runs, so that longer runs build on
 # earlier ones. Findings go to DIR/fuzz-run/TARGET/findings; replay one with
 #   DIR/fuzz/TARGET FILE
+#
+#   scripts/fuzz.sh --coverage [SECONDS] [TARGET...]
+# measures reach instead: builds the targets with clang's source coverage as
+# well (build tree build-fuzz-coverage, or TIVLAN_FUZZ_BUILD), runs each from
+# a fresh copy of its seed corpus for SECONDS (default 60), and prints per
+# source file of the project the lines the targets reached together.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+coverage=0
+if [[ ${1:-} == --coverage ]]; then
+  coverage=1
+  shift
+fi
 seconds=${1:-60}
 if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: scripts/fuzz.sh [SECONDS] [TARGET...]  (SECONDS a whole number above 0, got '$seconds')" >&2
@@ -20,17 +31,29 @@ fi
 shift || true
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(fuzz_reply_parser fuzz_host_frame fuzz_sim_frame_reader fuzz_codepage fuzz_cli_input)
+  targets=(fuzz_reply_parser fuzz_host_frame fuzz_sim_frame_reader fuzz_codepage fuzz_cli_input fuzz_exchange
+    fuzz_job fuzz_port_map)
 fi
-build=${TIVLAN_FUZZ_BUILD:-$root/build-fuzz}
+coverage_option=OFF
+if [[ $coverage -eq 1 ]]; then
+  coverage_option=ON
+  build=${TIVLAN_FUZZ_BUILD:-$root/build-fuzz-coverage}
+else
+  build=${TIVLAN_FUZZ_BUILD:-$root/build-fuzz}
+fi
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is missing (scripts/install-deps.sh installs it)" >&2
   exit 1
 fi
+if [[ $coverage -eq 1 ]] && ! command -v llvm-profdata >/dev/null; then
+  echo "fuzz: llvm-profdata is missing (scripts/install-deps.sh installs it)" >&2
+  exit 1
+fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTIVLAN_FUZZ=ON -DTIVLAN_BENCH=OFF >/dev/null || exit 1
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null || {
+  -DTIVLAN_FUZZ=ON -DTIVLAN_FUZZ_COVERAGE="$coverage_option" \
+  -DTIVLAN_BENCH=OFF >/dev/null || exit 1
+cmake --build "$build" -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target "${targets[@]}" >/dev/null || {
   echo "fuzz: building the targets failed; run: cmake --build $build --target ${targets[*]}" >&2
   exit 1
 }
@@ -42,14 +65,19 @@ stop() {
 }
 trap stop INT TERM
 
+run="fuzz-run"
+if [[ $coverage -eq 1 ]]; then
+  run="coverage-run"
+  rm -rf "${build:?}/$run"  # every measurement starts from the seed corpus alone
+fi
 for t in "${targets[@]}"; do
-  dir=$build/fuzz-run/$t
+  dir=$build/$run/$t
   mkdir -p "$dir/corpus"
   rm -rf "$dir/findings" && mkdir -p "$dir/findings"
   cp -n "$root/fuzz/corpus/$t/"* "$dir/corpus/" 2>/dev/null
   (
     cd "$dir" || exit 1
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LLVM_PROFILE_FILE=$dir/profile-%p.profraw ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       "$build/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
       -rss_limit_mb=2048 -artifact_prefix=findings/ corpus >log 2>&1
     echo $? >rc
@@ -62,7 +90,7 @@ trap - INT TERM
 status=0
 printf '%-24s %12s %10s %8s %8s %9s\n' target runs execs/s cov ft findings
 for t in "${targets[@]}"; do
-  dir=$build/fuzz-run/$t
+  dir=$build/$run/$t
   log=$dir/log
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
@@ -82,4 +110,32 @@ for t in "${targets[@]}"; do
     echo "  $t did not run to the end; see $log"
   fi
 done
+
+if [[ $coverage -eq 1 ]]; then
+  objects=()
+  for t in "${targets[@]}"; do objects+=(-object "$build/fuzz/$t"); done
+  profiles=$(find "$build/$run" -name '*.profraw')
+  if [[ -z $profiles ]]; then
+    echo "fuzz: no coverage profiles were written" >&2
+    exit 1
+  fi
+  # shellcheck disable=SC2086  # one profile per word; the paths hold no spaces
+  llvm-profdata merge -sparse -o "$build/$run/merged.profdata" $profiles || exit 1
+  echo
+  echo "lines reached by ${targets[*]} (${seconds} s each, from the seed corpus)"
+  printf '%-36s %8s %8s %8s\n' file lines reached percent
+  # The project's own sources; the targets, the tests and the system's headers are not measured.
+  llvm-cov report "${objects[@]}" -instr-profile="$build/$run/merged.profdata" \
+    -ignore-filename-regex='(^/usr/|/fuzz/|/tests/|/build)' 2>/dev/null |
+    awk -v root="$root/" '
+      $1 ~ /\.(cpp|h)$/ {
+        file = $1; sub("^" root, "", file)
+        lines = $8; missed = $9
+        printf "%-36s %8d %8d %7.1f%%\n", file, lines, lines - missed, lines ? 100 * (lines - missed) / lines : 100
+        if (file ~ /^link\//) { linkLines += lines; linkMissed += missed }
+      }
+      END {
+        if (linkLines) printf "%-36s %8d %8d %7.1f%%\n", "link/ (all files)", linkLines, linkLines - linkMissed, 100 * (linkLines - linkMissed) / linkLines
+      }'
+fi
 exit $status

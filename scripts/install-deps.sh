@@ -8,10 +8,12 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation libx11-dev libxdamage-dev
   xvfb xdotool x11-utils imagemagick qt6ct
-  clang libclang-rt-14-dev clang-tidy
+  clang libclang-rt-14-dev clang-tidy llvm
   shellcheck
   # a small window manager for the tests that close the window as a desktop does
   openbox wmctrl
+  # a desktop session's end, played by the tests' own session manager
+  libsm-dev libice-dev
   # the packages: building them (scripts/package.sh) and checking them (tests/package/)
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db debootstrap zip unzip
   # the Ansible collection: its modules run under ansible-playbook in the tests, ansible-galaxy builds it

@@ -25,6 +25,7 @@ WireStatus StatusFor(const sim::Answer& answer, const FaultPlan& plan) {
 
 WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterModel& model) {
   WireAnswer out;
+  out.lateMs = plan.lateMs;
   if (plan.silence && !plan.hangup) {
     return out;  // as if the frame never arrived
   }
@@ -34,6 +35,9 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
   }
 
   const sim::Answer answer = model.Handle(frame.command, frame.Data());
+  if (plan.mute) {
+    return out;  // carried out, and not a word
+  }
   std::span<const std::uint8_t> data = answer.Data();
   if (plan.commas && answer.isLineRead) {
     data = CommasData();
@@ -65,6 +69,12 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
   Append(out, sent);
   if (plan.twice) {
     Append(out, sent);
+  }
+  if (plan.refuseAfter) {
+    Append(out, std::span<const std::uint8_t>(&kRefusal, 1));
+  }
+  if (plan.gone) {
+    out.hangUpAfter = true;
   }
   out.pieces = plan.pieces;
   return out;

@@ -22,7 +22,8 @@ struct WireAnswer {
   std::array<std::uint8_t, 16 + 2 * kMaxReplyFrame> bytes{};
   std::size_t size = 0;
   bool pieces = false;       // send in kPieceCount pieces, kPieceGapMs apart
-  bool hangUpAfter = false;  // close the line once the bytes are out
+  bool hangUpAfter = false;  // close the line once the bytes are out and the tool has read them
+  int lateMs = 0;            // an extra wait before the bytes, after the turnaround
 
   std::span<const std::uint8_t> Bytes() const { return {bytes.data(), size}; }
 };

@@ -79,6 +79,7 @@ constexpr std::array<std::uint8_t, N> LongestPattern() {
   return bytes;
 }
 
+constexpr unsigned kMaxLateMs = 60000;
 constexpr std::array<std::uint8_t, 10> kNoise{0x00, 0x02, 0x05, 0x1B, 0x1F, 0x20, 0x41, 0x7F, 0xC8, 0xFF};
 constexpr std::string_view kCommas = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25";
 constexpr auto kLongest = LongestPattern<kMaxReplyData>();
@@ -108,8 +109,19 @@ bool ParseFault(std::string_view text, Fault& out, std::string& error) {
     }
     return true;
   }
+  if (name == "late") {
+    out.kind = FaultKind::Late;
+    unsigned ms = 0;
+    if (equals == std::string_view::npos || !ParseUnsigned(kind.substr(equals + 1), ms) || ms > kMaxLateMs) {
+      error = "fault '" + std::string(text) + "': write late=MS, milliseconds from 0 to " +
+              std::to_string(kMaxLateMs);
+      return false;
+    }
+    out.lateMs = static_cast<int>(ms);
+    return true;
+  }
   for (const FaultInfo& info : kFaultTable) {
-    if (info.kind != FaultKind::Status && info.name == kind) {
+    if (info.kind != FaultKind::Status && info.kind != FaultKind::Late && info.name == kind) {
       out.kind = info.kind;
       return true;
     }
@@ -157,6 +169,18 @@ FaultPlan PlanFor(std::span<const Fault> faults, unsigned frameNumber) {
         break;
       case FaultKind::Hangup:
         plan.hangup = true;
+        break;
+      case FaultKind::RefuseAfter:
+        plan.refuseAfter = true;
+        break;
+      case FaultKind::Late:
+        plan.lateMs += fault.lateMs;
+        break;
+      case FaultKind::Mute:
+        plan.mute = true;
+        break;
+      case FaultKind::Gone:
+        plan.gone = true;
         break;
       case FaultKind::Status:
         if (fault.rawStatus) {

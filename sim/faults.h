@@ -26,6 +26,10 @@ enum class FaultKind {
   Commas,
   Longest,
   Hangup,
+  RefuseAfter,
+  Late,
+  Mute,
+  Gone,
 };
 
 struct FaultInfo {
@@ -34,7 +38,7 @@ struct FaultInfo {
   std::string_view help;  // one line for --help
 };
 
-inline constexpr std::array<FaultInfo, 12> kFaultTable{{
+inline constexpr std::array<FaultInfo, 16> kFaultTable{{
     {FaultKind::Silence, "silence", "no answer at all; the command is not carried out"},
     {FaultKind::Refuse, "refuse", "answer the single byte 0x15; the command is not carried out"},
     {FaultKind::Checksum, "checksum", "the reply's last checksum digit is wrong"},
@@ -50,6 +54,11 @@ inline constexpr std::array<FaultInfo, 12> kFaultTable{{
     {FaultKind::Longest, "longest", "reply data of 212 bytes, the most the length byte allows"},
     {FaultKind::Hangup, "hangup",
      "half a reply; once the tool has read it (2 s at most) hang up the line and exit"},
+    {FaultKind::RefuseAfter, "refuse-after",
+     "the clean reply, then the single byte 0x15 at once; the command is carried out"},
+    {FaultKind::Late, "late=MS", "answer MS milliseconds later than the turnaround says (0..60000)"},
+    {FaultKind::Mute, "mute", "no answer at all, but the command is carried out"},
+    {FaultKind::Gone, "gone", "the whole reply; once the tool has read it hang up the line and exit"},
 }};
 
 struct Fault {
@@ -58,6 +67,7 @@ struct Fault {
   StatusBits setBits{};
   bool rawStatus = false;
   WireStatus raw{};
+  int lateMs = 0;  // late: the extra wait before the answer
 };
 
 // Parses "KIND" or "KIND@N". On failure returns false and says why in error.
@@ -76,6 +86,10 @@ struct FaultPlan {
   bool commas = false;
   bool longest = false;
   bool hangup = false;
+  bool refuseAfter = false;
+  bool mute = false;
+  bool gone = false;
+  int lateMs = 0;
   StatusBits setBits{};
   bool rawStatus = false;
   WireStatus raw{};

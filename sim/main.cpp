@@ -11,6 +11,7 @@
 #include "sim/pty.h"
 #include "sim/record.h"
 #include "sim/server.h"
+#include "sim/stored_lines.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
   sim::Recorder recorder;
   if (!options.recordPath.empty() && !recorder.Open(options.recordPath)) {
     return Fail(kExitBadUsage, "cannot open the record file " + options.recordPath);
+  }
+
+  if (!options.linesPath.empty() && !sim::WriteStoredLines(options.linesPath, model)) {
+    return Fail(kExitBadUsage, "cannot write the stored lines to " + options.linesPath);
   }
 
   const sigset_t waitMask = InstallStopSignals();

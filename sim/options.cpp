@@ -47,6 +47,15 @@ bool ApplyRecord(std::string_view value, Options& options, std::string& error) {
   return true;
 }
 
+bool ApplyLinesFile(std::string_view value, Options& options, std::string& error) {
+  if (value.empty()) {
+    error = "--lines-file needs a file name";
+    return false;
+  }
+  options.linesPath = value;
+  return true;
+}
+
 bool ApplyLine(std::string_view value, Options& options, std::string& error) {
   const auto equals = value.find('=');
   long index = 0;
@@ -122,10 +131,11 @@ struct OptionRow {
   Apply apply;
 };
 
-constexpr std::array<OptionRow, 9> kOptionTable{{
+constexpr std::array<OptionRow, 10> kOptionTable{{
     {"--pace", false, ApplyPace},
     {"--link", true, ApplyLink},
     {"--record", true, ApplyRecord},
+    {"--lines-file", true, ApplyLinesFile},
     {"--line", true, ApplyLine},
     {"--line-limit", true, ApplyLineLimit},
     {"--store-limit", true, ApplyStoreLimit},
@@ -205,6 +215,10 @@ std::string HelpText() {
       "                    not recorded), written before the answer:\n"
       "                    seq=<hex>\\tcmd=<decimal>\\thex=<data hex>\\ttext=<data as UTF-8>\n"
       "                    (control bytes in text as \\xNN)\n"
+      "  --lines-file FILE the eight header lines the printer holds, one line each:\n"
+      "                    line=<0..7>\\thex=<bytes hex>\\ttext=<bytes as UTF-8>; written\n"
+      "                    at start and after every frame that changed a line, before\n"
+      "                    its answer, and replaced whole each time\n"
       "  --line N=TEXT     header line N (0..7) at start; TEXT in UTF-8, stored as\n"
       "                    Windows-1251 (may be given for several lines)\n"
       "  --line-limit N    longest header line the printer takes, in bytes (default " +

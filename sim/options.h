@@ -23,6 +23,7 @@ struct InitialLine {
 struct Options {
   std::string linkPath;
   std::string recordPath;
+  std::string linesPath;  // --lines-file: where the stored lines are kept for a reader outside
   std::vector<InitialLine> lines;
   std::size_t lineLimit = kDefaultLineLimit;
   std::size_t storeLimit = kMaxLineLimit;  // bytes kept of each line the tool writes

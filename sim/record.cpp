@@ -43,15 +43,20 @@ void AppendText(std::string& out, std::span<const std::uint8_t> data) {
 
 }  // namespace
 
+std::string HexAndText(std::span<const std::uint8_t> data) {
+  std::string fields = "hex=";
+  for (std::uint8_t b : data) {
+    AppendHex(fields, b);
+  }
+  fields += "\ttext=";
+  AppendText(fields, data);
+  return fields;
+}
+
 std::string RecordLine(std::uint8_t sequence, std::uint8_t command, std::span<const std::uint8_t> data) {
   std::string line = "seq=";
   AppendHex(line, sequence);
-  line += "\tcmd=" + std::to_string(command) + "\thex=";
-  for (std::uint8_t b : data) {
-    AppendHex(line, b);
-  }
-  line += "\ttext=";
-  AppendText(line, data);
+  line += "\tcmd=" + std::to_string(command) + "\t" + HexAndText(data);
   return line;
 }
 

@@ -10,6 +10,9 @@
 
 namespace sim {
 
+// "hex=<data as lowercase hex>\ttext=<data as UTF-8, control bytes as \xNN>".
+std::string HexAndText(std::span<const std::uint8_t> data);
+
 // The line for one frame, without its newline.
 std::string RecordLine(std::uint8_t sequence, std::uint8_t command, std::span<const std::uint8_t> data);
 

@@ -11,6 +11,7 @@
 
 #include "sim/answer.h"
 #include "sim/faults.h"
+#include "sim/stored_lines.h"
 
 namespace sim {
 
@@ -19,7 +20,8 @@ Server::Server(Pty& pty, PrinterModel& model, Recorder& recorder, const Options&
       model_(model),
       recorder_(recorder),
       options_(options),
-      writer_(pty, options.pace, options.TurnaroundMs()) {}
+      writer_(pty, options.pace, options.TurnaroundMs()),
+      storedText_(StoredLinesText(model)) {}
 
 StopReason Server::Run(const volatile std::sig_atomic_t& stop, const sigset_t& waitMask) {
   std::array<std::uint8_t, 256> chunk{};
@@ -98,7 +100,8 @@ void Server::OnRefused(RefuseReason reason) {
 }
 
 // A hang-up throws away what the tool has not read yet; give it a moment to
-// read the half reply first, as the bytes would have been on a real line.
+// read what was sent first (a half reply, or a whole one), as the bytes
+// would have been on a real line.
 void Server::LetToolRead() {
   constexpr int kStepMs = 10;
   constexpr int kAtLeastMs = 20;
@@ -118,9 +121,17 @@ bool Server::OnFrame(const HostFrame& frame) {
     std::fprintf(stderr, "tivlan-printer-sim: could not write the record: %s\n", std::strerror(errno));
   }
   const WireAnswer answer = ComposeAnswer(frame, PlanFor(options_.faults, accepted_), model_);
+  if (!options_.linesPath.empty() && StoredLinesText(model_) != storedText_) {
+    storedText_ = StoredLinesText(model_);
+    if (!WriteStoredLines(options_.linesPath, model_)) {
+      std::fprintf(stderr, "tivlan-printer-sim: could not write the stored lines: %s\n",
+                   std::strerror(errno));
+    }
+  }
   writer_.AwaitReceived(frame.Data().size() + kHostFrameOverhead);
   if (answer.size > 0) {
     writer_.Turnaround();
+    LineWriter::Pause(answer.lateMs);
   }
 
   bool sent = true;

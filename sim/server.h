@@ -3,6 +3,7 @@
 // frames, record them, answer them. Idle costs no CPU: the wait has no timeout.
 
 #include <csignal>
+#include <string>
 
 #include "sim/host_frame_reader.h"
 #include "sim/line_writer.h"
@@ -42,7 +43,8 @@ class Server {
   LineWriter writer_;
   HostFrameReader reader_;
   unsigned accepted_ = 0;
-  long silentAt_ = 0;  // the wrong rate last reported, so that it is said once
+  long silentAt_ = 0;       // the wrong rate last reported, so that it is said once
+  std::string storedText_;  // the stored lines as last written to --lines-file
 };
 
 }  // namespace sim

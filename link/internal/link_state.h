@@ -15,6 +15,11 @@ inline constexpr uint32_t kReadTimeoutMs = 100;
 // A line that never falls quiet (noise, a printer stuck sending) still ends the
 // wait: no reply takes longer than this to arrive after the silence allowed before it.
 inline constexpr int64_t kLongestReplyMs = 5000;
+// How long an exchange may wait for its reply at most, from the frame on: the
+// silence wait of silentReads empty reads, plus the longest reply.
+constexpr int64_t CapOf(int32_t silentReads) {
+  return static_cast<int64_t>(silentReads) * kReadTimeoutMs + kLongestReplyMs;
+}
 // The empty reads that make up a silence wait of milliseconds, rounded up.
 constexpr int32_t SilentReadsOf(int32_t milliseconds) {
   const auto read = static_cast<int32_t>(kReadTimeoutMs);
@@ -36,6 +41,9 @@ struct SerialLink {
   int32_t silentReads = SilentReadsOf(DefaultSilenceWaitMs);
   TraceHook trace = nullptr;
   bool frameSent = false;  // the last exchange's frame left the port whole
+  // The port failed during the running exchange: the frame did not leave
+  // whole, or the line hung up or reported an I/O error while the reply was awaited.
+  bool lineLost = false;
 };
 
 extern SerialLink g_link;

@@ -4,7 +4,8 @@
 // then flock(LOCK_EX|LOCK_NB), the lock that other serial programs respect and
 // the only one that holds against root, then TIOCEXCL as a best effort, then
 // blocking mode again. Reads wait in poll() for at most the read time-out and
-// take one byte; a hang-up is a read error, reported at once.
+// take one byte; a hang-up or an I/O error is the line lost, reported at once.
+// termios reports no line errors of its own (a framing error reads as a byte).
 
 #include "platform/comm.h"
 
@@ -291,7 +292,7 @@ bool WritePort(Handle port, const uint8_t* data, std::size_t size) {
 ReadResult ReadPortByte(Handle port, uint8_t& byte) {
   if (!IsValid(port)) {
     errno = EBADF;
-    return ReadResult::Error;
+    return ReadResult::LineLost;
   }
   const int fd = Fd(port);
   const int64_t deadline = monoclock::NowMs() + TimeoutOf(fd);
@@ -303,7 +304,7 @@ ReadResult ReadPortByte(Handle port, uint8_t& byte) {
       continue;  // a signal is not the end of the wait
     }
     if (ready < 0 || (entry.revents & (POLLERR | POLLNVAL)) != 0) {
-      return ReadResult::Error;
+      return ReadResult::LineLost;
     }
     if (ready == 0) {
       return ReadResult::Timeout;
@@ -319,7 +320,7 @@ ReadResult ReadPortByte(Handle port, uint8_t& byte) {
     if (n < 0 && errno == EAGAIN) {
       return ReadResult::Timeout;
     }
-    return ReadResult::Error;  // 0 (end of file) or EIO: the peer hung up
+    return ReadResult::LineLost;  // 0 (end of file) or EIO: the peer hung up, the device is gone
   }
 }
 

@@ -162,11 +162,13 @@ bool WritePort(Handle port, const uint8_t* data, std::size_t size) {
 ReadResult ReadPortByte(Handle port, uint8_t& byte) {
   if (!IsValid(port)) {
     ::SetLastError(ERROR_INVALID_HANDLE);
-    return ReadResult::Error;
+    return ReadResult::LineLost;
   }
   DWORD got = 0;
   if (::ReadFile(Win(port), &byte, 1, &got, nullptr) == FALSE) {
-    return ReadResult::Error;
+    // A line error (framing, overrun) aborts the read until it is cleared;
+    // any other failure is the device gone (an adapter pulled, a driver failing).
+    return ::GetLastError() == ERROR_OPERATION_ABORTED ? ReadResult::Error : ReadResult::LineLost;
   }
   return got == 1 ? ReadResult::Byte : ReadResult::Timeout;
 }

@@ -34,8 +34,10 @@ const ResultCase kCases[] = {
      "Связь с принтером потеряна: COM-порт закрыт или отключён."},
     {"a lost line outranks every status bit", 0x20000000 | 0x04000000 | 0x00000001 | 0x00000200,
      "Связь с принтером потеряна: COM-порт закрыт или отключён."},
-    {"every bit set shows the lost line", 0xFFFFFFFF, "Связь с принтером потеряна: COM-порт закрыт или отключён."},
-    {"every bit but the lost line shows the first status row", 0xFFFFFFFF & ~0x20000000U, "Синтаксическая ошибка"},
+    {"every bit set shows the lost line", 0xFFFFFFFF,
+     "Связь с принтером потеряна: COM-порт закрыт или отключён."},
+    {"every bit but the lost line shows the first status row", 0xFFFFFFFF & ~0x20000000U,
+     "Синтаксическая ошибка"},
 };
 
 }  // namespace

@@ -53,16 +53,51 @@ TEST(CliAccount, EveryKindOfPrinterErrorIsOneObjectWithTheAccountOfEachLine) {
   const std::vector<std::string> none(8, "null");
   const KindCase cases[] = {
       {"silent printer", {"--fault", "silence"}, "write", 2, "no_reply", {}, {}, {}, none},
-      {"refused at line 2", {"--fault", "refuse@3"}, "write", 1, "refused", {1}, {}, {},
+      {"refused at line 2",
+       {"--fault", "refuse@3"},
+       "write",
+       1,
+       "refused",
+       {1},
+       {},
+       {},
        {kLines[0], "null", "null", "null", "null", "null", "null", "null"}},
-      {"bad checksum at line 3", {"--fault", "checksum@4"}, "write", 1, "checksum", {1, 2}, {3}, {},
+      {"bad checksum at line 3",
+       {"--fault", "checksum@4"},
+       "write",
+       1,
+       "checksum",
+       {1, 2},
+       {3},
+       {},
        {kLines[0], kLines[1], "null", "null", "null", "null", "null", "null"}},
-      {"paper out at line 5", {"--fault", "status=2:0@6"}, "write", 1, "printer_status", {1, 2, 3, 4}, {}, {},
+      {"paper out at line 5",
+       {"--fault", "status=2:0@6"},
+       "write",
+       1,
+       "printer_status",
+       {1, 2, 3, 4},
+       {},
+       {},
        {kLines[0], kLines[1], kLines[2], kLines[3], "null", "null", "null", "null"}},
       // Seven bytes kept of each line: only line 3 is longer.
-      {"kept short", {"--store-limit", "7"}, "write", 4, "mismatch", {1, 2, 3, 4, 5, 6, 7, 8}, {}, {3},
+      {"kept short",
+       {"--store-limit", "7"},
+       "write",
+       4,
+       "mismatch",
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       {},
+       {3},
        {kLines[0], kLines[1], "вул. Хр", "", "", "", kLines[6], ""}},
-      {"read stopped at line 4", {"--fault", "silence@5"}, "read", 2, "no_reply", {}, {}, {},
+      {"read stopped at line 4",
+       {"--fault", "silence@5"},
+       "read",
+       2,
+       "no_reply",
+       {},
+       {},
+       {},
        {kLines[0], kLines[1], kLines[2], "null", "null", "null", "null", "null"}},
   };
   for (const KindCase& c : cases) {
@@ -141,14 +176,23 @@ TEST(CliAccount, ErrorsBeforeAnyPortOpensAreOneObjectWithTheirKind) {
       {{"status", "--json", "-b", "9600"}, 64, "usage", "не указан порт"},
       {{"status", "--json", "--bogus"}, 64, "usage", "--bogus"},
       {{"write", "-p", "COM1", "-b", "9600", "--json", badFile}, 65, "header_file", "bad.txt"},
-      {{"read", "-p", "COM1", "-b", "9600", "--json", "-o", env.Missing("dir") + "/shop.txt"}, 74, "output",
+      {{"read", "-p", "COM1", "-b", "9600", "--json", "-o", env.Missing("dir") + "/shop.txt"},
+       74,
+       "output",
        "shop.txt"},
       // One device under two names: COM1 leads where the pty and the link to it lead.
-      {{"status", "-p", "COM1", "-p", printer.Device(), "-b", "9600", "--json"}, 64, "usage",
+      {{"status", "-p", "COM1", "-p", printer.Device(), "-b", "9600", "--json"},
+       64,
+       "usage",
        "ведут к одному устройству"},
-      {{"status", "-p", env.Dir() + "/printer-link", "-p", printer.Path(), "-b", "9600", "--json"}, 64, "usage",
+      {{"status", "-p", env.Dir() + "/printer-link", "-p", printer.Path(), "-b", "9600", "--json"},
+       64,
+       "usage",
        "ведут к одному устройству"},
-      {{"status", "-p", "COM1", "-p", "com1", "-b", "9600", "--json"}, 64, "usage", "ведут к одному устройству"},
+      {{"status", "-p", "COM1", "-p", "com1", "-b", "9600", "--json"},
+       64,
+       "usage",
+       "ведут к одному устройству"},
   };
   for (const Case& c : cases) {
     const CliRun run = env.Cli(c.args);
@@ -171,7 +215,8 @@ TEST(CliAccount, StandardOutputThatCannotBeWrittenIsExitSeventyFour) {
   env.SetOutput("/dev/full");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"read", "-p", "COM1", "-b", "9600"},
-        std::vector<std::string>{"status", "-p", "COM1", "-b", "9600", "--json"}, {"ports"}}) {
+        std::vector<std::string>{"status", "-p", "COM1", "-b", "9600", "--json"},
+        {"ports"}}) {
     const CliRun run = env.Cli(args);
     EXPECT_EQ(run.code, 74) << args.front() << run.err;
     EXPECT_THAT(run.err, HasSubstr("tivlan-cli: стандартный вывод не записывается"));
@@ -195,8 +240,8 @@ TEST(CliAccount, AStopSignalWithSeveralPortsReachesEachPortAsItselfAndIsTheExitC
     env.SetCom(2, second.Path());
     env.SetOwnProcessGroup(c.wholeGroup);
     faults::RecordWatcher watcher(first.RecordPath());
-    const CliRun run = env.CliWhile({"write", "-p", "COM1", "-p", "COM2", "-b", "9600", "-"}, HeaderFile(kLines),
-                                    [&](pid_t pid) {
+    const CliRun run = env.CliWhile({"write", "-p", "COM1", "-p", "COM2", "-b", "9600", "-"},
+                                    HeaderFile(kLines), [&](pid_t pid) {
                                       if (watcher.WaitForLines(3, 10000)) {
                                         ::kill(c.wholeGroup ? -pid : pid, c.sig);
                                       }
@@ -218,12 +263,12 @@ TEST(CliAccount, AnInterruptedWriteIsItsOwnKindWithTheLinesWrittenBeforeIt) {
   env.SetCom(1, printer.Path());
   faults::RecordWatcher watcher(printer.RecordPath());
   // Once the printer has line 3 (the status check is frame 1), stop.
-  const CliRun run = env.CliWhile({"write", "-p", "COM1", "-b", "9600", "--json", "-"}, HeaderFile(kLines),
-                                  [&](pid_t pid) {
-                                    if (watcher.WaitForLines(4, 10000)) {
-                                      ::kill(pid, SIGINT);
-                                    }
-                                  });
+  const CliRun run =
+      env.CliWhile({"write", "-p", "COM1", "-b", "9600", "--json", "-"}, HeaderFile(kLines), [&](pid_t pid) {
+        if (watcher.WaitForLines(4, 10000)) {
+          ::kill(pid, SIGINT);
+        }
+      });
   EXPECT_EQ(run.code, 130);
   Json object;
   ASSERT_TRUE(ParseJson(run.out, object)) << run.out;

@@ -73,8 +73,12 @@ CliRun Environment::CliOnTerminal(const std::vector<std::string>& args, int time
 CliRun Environment::Start(const std::vector<std::string>& args, const std::string& input, int timeoutMs,
                           bool terminal, const std::function<void(pid_t)>& during) const {
   std::vector<std::string> env;
+  const auto overridden = [this](const std::string& entry) {
+    const auto equals = entry.find('=');
+    return equals != std::string::npos && extra_.contains(entry.substr(0, equals));
+  };
   for (char** e = environ; *e != nullptr; ++e) {
-    if (!Controlled(*e)) {
+    if (!Controlled(*e) && !overridden(*e)) {
       env.emplace_back(nobody_ ? nobody_->Entry(*e) : *e);
     }
   }

@@ -36,6 +36,7 @@ class Environment {
   // A path in the folder where nothing is.
   std::string Missing(const std::string& name) const { return dir_ + "/missing-" + name; }
   void SetCom(int n, const std::string& path) { coms_[n] = path; }
+  // Sets a variable for the program, in place of the one this process has.
   void Set(const std::string& name, const std::string& value) { extra_[name] = value; }
   // The program's standard output goes to this file (/dev/full: nothing can be
   // written) instead of to the test; "" (the default) to the test.

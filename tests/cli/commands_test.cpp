@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Синтаксическая ошибка", "Общая ошибка фиск. памяти"},
                  "Синтаксическая ошибка",
                  "printer_status"},
-        FlagCase{"status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}, "Обнуление ОЗУ", "printer_status"},
+        FlagCase{
+            "status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}, "Обнуление ОЗУ", "printer_status"},
         // The link's own outcome is no status flag: it is the error, and no status came.
         FlagCase{"refuse", 1, "", {}, "Ошибка приема команды", "refused"},
         FlagCase{"checksum", 1, "", {}, "Ошибка протокола", "checksum"},
@@ -284,18 +285,19 @@ TEST_P(CliWriteStops, SaysExactlyWhichLinesWereWrittenAndWhichWereNot) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, CliWriteStops,
     ::testing::Values(
-        StopCase{"status=2:0@6", 1,
-                 "запись строки 5: Нет бумаги\ntivlan-cli: Записаны строки 1–4 из 8. Строки 5–8 не записаны.\n"},
+        StopCase{
+            "status=2:0@6", 1,
+            "запись строки 5: Нет бумаги\ntivlan-cli: Записаны строки 1–4 из 8. Строки 5–8 не записаны.\n"},
         StopCase{"status=2:0@1", 1, "проверка состояния: Нет бумаги\ntivlan-cli: Ничего не записано.\n"},
-        StopCase{"refuse@2", 1,
-                 "запись строки 1: Ошибка приема команды\ntivlan-cli: Ничего не записано.\n"},
+        StopCase{"refuse@2", 1, "запись строки 1: Ошибка приема команды\ntivlan-cli: Ничего не записано.\n"},
         StopCase{"status=2:0@9", 1, "Записаны строки 1–7 из 8. Строка 8 не записана.\n"},
         StopCase{"checksum@2", 1,
                  "запись строки 1: Ошибка протокола\ntivlan-cli: Строка 1 отправлена, но принтер её не "
                  "подтвердил: записана ли она, неизвестно. Строки 2–8 не записаны.\n"},
-        StopCase{"checksum@4", 1,
-                 "Записаны строки 1–2 из 8. Строка 3 отправлена, но принтер её не подтвердил: записана ли она, "
-                 "неизвестно. Строки 4–8 не записаны.\n"},
+        StopCase{
+            "checksum@4", 1,
+            "Записаны строки 1–2 из 8. Строка 3 отправлена, но принтер её не подтвердил: записана ли она, "
+            "неизвестно. Строки 4–8 не записаны.\n"},
         StopCase{"silence@9", 2,
                  "запись строки 8: Таймаут\ntivlan-cli: Записаны строки 1–7 из 8. Строка 8 отправлена, но "
                  "принтер её не подтвердил: записана ли она, неизвестно.\n"},
@@ -366,9 +368,9 @@ TEST(CliJson, EveryObjectHasExactlyTheListedFields) {
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
-  const std::vector<std::string> keys = {"baud",   "device", "error",     "flags",  "lines",
-                                         "mismatched", "not_written", "port", "read_back", "status",
-                                         "unconfirmed", "verified", "written"};
+  const std::vector<std::string> keys = {"baud",        "device",      "error",  "flags",     "lines",
+                                         "mismatched",  "not_written", "port",   "read_back", "status",
+                                         "unconfirmed", "verified",    "written"};
 
   const CliRun read = env.Cli({"read", "-p", "COM1", "-b", "19200", "--json"});
   Json object;

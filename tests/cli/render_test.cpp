@@ -12,11 +12,11 @@
 namespace cli_test {
 namespace {
 
-using ::testing::HasSubstr;
 using cli::Command;
 using cli::JsonObject;
 using cli::PortResult;
 using cli::RenderAccount;
+using ::testing::HasSubstr;
 
 header::Account WriteStoppedAtLine3(uint32_t flags, bool frameSent) {
   header::Account account;
@@ -51,7 +51,9 @@ TEST(CliRender, ALostLineIsExitFiveWithItsOwnKindAndTheLineLeftUnknownOrNotWritt
     const char* sentence;
   };
   const Case cases[] = {
-      {true, {3}, {4, 5, 6, 7, 8},
+      {true,
+       {3},
+       {4, 5, 6, 7, 8},
        "Записаны строки 1–2 из 8. Строка 3 отправлена, но принтер её не подтвердил: записана ли она, "
        "неизвестно. Строки 4–8 не записаны."},
       {false, {}, {3, 4, 5, 6, 7, 8}, "Записаны строки 1–2 из 8. Строки 3–8 не записаны."},
@@ -60,7 +62,8 @@ TEST(CliRender, ALostLineIsExitFiveWithItsOwnKindAndTheLineLeftUnknownOrNotWritt
     PortResult result;
     result.port = "COM1";
     result.command = Command::Write;
-    RenderAccount(result, WriteStoppedAtLine3(ErrorFlag::LineLost | ErrorFlag::NoReply, c.frameSent), nullptr);
+    RenderAccount(result, WriteStoppedAtLine3(ErrorFlag::LineLost | ErrorFlag::NoReply, c.frameSent),
+                  nullptr);
     EXPECT_EQ(result.exitCode, 5);
     EXPECT_EQ(result.message, "запись строки 3: Связь с принтером потеряна: COM-порт закрыт или отключён.\n" +
                                   std::string(c.sentence));

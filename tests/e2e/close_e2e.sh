@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Every way out closes the port as «Закрыть» does: the real program, connected
-# to the stand-in under a real window manager (openbox), is closed by the
-# window manager's close request (what its close button sends), by Alt+F4, and
-# by SIGTERM, SIGINT and SIGHUP. Each time the program ends with exit code 0
+# to the stand-in under a real window manager (openbox) in a desktop session
+# (the tests' own session manager), is closed by the window manager's close
+# request (what its close button sends), by Alt+F4, by the end of the session
+# (the user logs out), and by SIGTERM, SIGINT and SIGHUP. Each time the program ends with exit code 0
 # and the port is released: another program can lock it at once, and (run as
 # root, with setpriv) a user without root's privileges can open it, so no
 # exclusive-use flag stayed on the device that the stand-in keeps open.
-#   close_e2e.sh TIVLAN SIM WORKDIR
+#   close_e2e.sh TIVLAN SIM WORKDIR SESSION_MANAGER
 set -uo pipefail
-tivlan=$1 sim=$2 work=$3
+tivlan=$1 sim=$2 work=$3 session_manager=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/checks.sh
 source "$here/../support/checks.sh"
@@ -18,8 +19,8 @@ source "$here/../../scripts/lib/window-driver.sh"
 rm -rf "$work"
 mkdir -p "$work"
 use_lsan_suppressions "$here/../lsan.supp"
-sim_pid="" tivlan_pid="" wm_pid="" XVFB_PID=""
-cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$wm_pid" "$XVFB_PID"; }
+sim_pid="" tivlan_pid="" wm_pid="" sm_pid="" XVFB_PID=""
+cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$wm_pid" "$sm_pid" "$XVFB_PID"; }
 trap cleanup EXIT
 fatal() {
   echo "FAILED: $*"
@@ -45,6 +46,11 @@ HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { wmctrl -m >/dev/null 2>&1; }
 wait_until 10 wm_running || fatal "the window manager did not start"
+"$session_manager" >"$work/session.out" 2>"$work/session.log" &
+sm_pid=$!
+wait_until 10 test -s "$work/session.out" || fatal "the session manager did not start"
+SESSION_MANAGER=$(head -1 "$work/session.out")
+export SESSION_MANAGER
 
 frames() { wc -l <"$work/received.txt"; }
 alive() { kill -0 "$tivlan_pid" 2>/dev/null; }
@@ -97,8 +103,16 @@ alt_f4() {
   xdotool key --clearmodifiers alt+F4
 }
 send() { kill "-$1" "$tivlan_pid"; }
+# The user logs out: the session manager asks every program of the session
+# to save itself for the shutdown, once the program has joined the session.
+joined() { test "$(grep -c '^registered ' "$work/session.log")" -gt "$(grep -c '^closed ' "$work/session.log")"; }
+end_session() {
+  wait_until 10 joined || fatal "the program did not join the session"
+  kill -USR1 "$sm_pid"
+}
 close_by "the window manager's close request" wm_close
 close_by "Alt+F4" alt_f4
+close_by "the end of the session" end_session
 for signal in TERM INT HUP; do
   close_by "SIG$signal" send "$signal"
 done

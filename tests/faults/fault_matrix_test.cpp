@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "fault_window.h"
+#include "link/link.h"
 #include "support/port_lock.h"
 
 namespace faults {
@@ -78,7 +79,8 @@ constexpr FaultRow kRows[] = {
     {"Cut", "cut", "Таймаут", kAllPhases},
     // A lone 0x03 ends the exchange before the reply behind it: the reply is not taken.
     {"Stray03", "stray03", "Ошибка протокола", kAllPhases},
-    {"Hangup", "hangup", "Таймаут", kAllPhases},
+    // The line lost while the reply is awaited: said at once, never as a time-out.
+    {"Hangup", "hangup", "Связь с принтером потеряна: COM-порт закрыт или отключён.", kAllPhases},
     {"Commas", "commas", nullptr, kRead},
     {"Longest", "longest", nullptr, kRead},
 };
@@ -106,6 +108,7 @@ std::vector<MatrixCase> AllCases() {
 }
 
 const std::string kConnectFailed = "Ошибка подключения!";
+const std::string kLineLost = "Связь с принтером потеряна: COM-порт закрыт или отключён.";
 // What the operator is told when the write or the read stopped at line 4.
 const std::string kWriteStopped = "Записаны строки 1–3 из 8. Строки 4–8 не записаны.";
 const std::string kWriteUnconfirmed =
@@ -213,7 +216,7 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
       // The lines before the one in error went through. Line 4's frame left the
       // port: without a clean answer whether the printer took it is unknown.
       const std::string message = row.message;
-      const bool unanswered = message == "Таймаут" || message == "Ошибка протокола";
+      const bool unanswered = message == "Таймаут" || message == "Ошибка протокола" || message == kLineLost;
       expectedMessages.push_back(phase == 2 ? kReadStopped
                                  : unanswered ? kWriteUnconfirmed
                                               : kWriteStopped);
@@ -370,6 +373,51 @@ TEST_P(EveryFrame, AWholeSessionGoesThroughAndTheLinesComeBack) {
          FormatMs(longest) + " (longest of 19)",
          FormatMs(connectMs) + " + " + FormatMs(writeMs) + " + " + FormatMs(readMs));
 }
+
+// The stand-in gone between two lines (killed, its end of the line closed):
+// the next frame cannot leave the port. The operator is told at once that the
+// line was lost, and that line is not written (or not read): it never left.
+StandIn* g_goneAfter = nullptr;
+int g_repliesBeforeGone = 0;
+void StopTheStandInAfterReplies(int32_t direction, const uint8_t* bytes, int32_t count) {
+  if (direction == TraceReceived && count == 1 && bytes[0] == 0x03 && --g_repliesBeforeGone == 0) {
+    (void)g_goneAfter->Stop();
+  }
+}
+
+class GoneBetweenLines : public FaultWindow, public testing::WithParamInterface<int> {};
+
+TEST_P(GoneBetweenLines, TheNextFrameCannotLeaveAndTheLineIsLostAtOnce) {
+  const int phase = GetParam();  // 1 write, 2 read
+  StartStandIn({});
+  ChoosePortAndBaud();
+  TimedPress(*form->Button4);
+  ASSERT_TRUE(Connected()) << Quoted(messages);
+  g_goneAfter = standIn.get();
+  g_repliesBeforeGone = static_cast<int>(kLineFrame) - 2;  // the handler's status check, lines 1 to 3
+  SetTraceHook(StopTheStandInAfterReplies);
+  const double handlerMs = TimedPress(phase == 1 ? *form->Button2 : *form->Button3);
+  SetTraceHook(nullptr);
+
+  const std::vector<std::string> expectedMessages = {kLineLost, phase == 1 ? kWriteStopped : kReadStopped};
+  std::vector<std::string> expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
+  expectedFrames.resize(kLineFrame - 1);
+  EXPECT_EQ(messages, expectedMessages);
+  EXPECT_EQ(Describe(State()), Describe(DisconnectedState()));
+  EXPECT_EQ(FrameTexts(standIn->Frames()), expectedFrames);
+  const std::string expected = Quoted(expectedMessages) + "; " + Describe(DisconnectedState()) + "; " +
+                               std::to_string(expectedFrames.size()) + " frames";
+  const std::string seen = Quoted(messages) + "; " + Describe(State()) + "; " +
+                           std::to_string(standIn->Frames().size()) + " frames";
+  Report("16" + std::to_string(phase) + "0",
+         std::string("the stand-in gone after line 3 (") + (phase == 1 ? "Write" : "Read") + ")", expected, seen,
+         "—", FormatMs(handlerMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, GoneBetweenLines, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& param) {
+                           return std::string(param.param == 1 ? "Write" : "Read");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Faults, EveryFrame, testing::ValuesIn(kEveryFrame),
                          [](const testing::TestParamInfo<EveryFrameRow>& param) {

@@ -61,6 +61,7 @@ StandIn::StandIn(std::string dir)
     : dir_(std::move(dir)),
       link_(dir_ + "/COM1"),
       record_(dir_ + "/received.txt"),
+      stored_(dir_ + "/stored.txt"),
       log_(dir_ + "/stand-in.log") {
   // The watcher needs the file before the first frame.
   const int fd = ::open(record_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -70,13 +71,22 @@ StandIn::StandIn(std::string dir)
 }
 
 bool StandIn::Start(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {"--link", link_, "--record", record_};
+  std::vector<std::string> all = {"--link", link_, "--record", record_, "--lines-file", stored_};
   all.insert(all.end(), args.begin(), args.end());
   return process_.Start(all, test_support::Diagnostics::Append, log_);
 }
 
 std::string StandIn::Log() const {
   return Slurp(log_);
+}
+
+std::vector<std::string> StandIn::StoredLines() const {
+  std::vector<std::string> lines;
+  std::istringstream file(Slurp(stored_));
+  for (std::string line; std::getline(file, line);) {
+    lines.push_back(Field(line, "text"));
+  }
+  return lines;
 }
 
 RecordWatcher::RecordWatcher(std::string path) : path_(std::move(path)) {

@@ -3,8 +3,8 @@
 // its files in one folder, and the frames it recorded.
 //
 // The stand-in is started with --link DIR/COM1 (so TIVLAN_COM1 can name a path
-// that stays the same across restarts) and --record DIR/received.txt; its
-// diagnostics go to DIR/stand-in.log. A watcher notes when each record line
+// that stays the same across restarts), --record DIR/received.txt and
+// --lines-file DIR/stored.txt; its diagnostics go to DIR/stand-in.log. A watcher notes when each record line
 // appears: the stand-in writes it as soon as it has accepted a frame, before it
 // answers, so the moments are those at which the printer got each frame.
 
@@ -50,11 +50,15 @@ class StandIn {
   const std::string& RecordPath() const { return record_; }
   std::string Log() const;
   std::vector<RecordedFrame> Frames() const { return ReadRecord(record_); }
+  // The eight lines the printer holds now, as UTF-8 (control bytes as \xNN);
+  // empty when it has not said (not started).
+  std::vector<std::string> StoredLines() const;
 
  private:
   std::string dir_;
   std::string link_;
   std::string record_;
+  std::string stored_;
   std::string log_;
   test_support::StandIn process_;
 };

@@ -100,7 +100,8 @@ TEST_F(Job, TheReadBackComparesEveryLineAndKeepsWhatThePrinterReturned) {
   const header::Account account = header::RunWrite(lines, true, {});
   EXPECT_EQ(account.ended, header::Phase::Done);
   EXPECT_EQ(header::LinesChecked(account, header::CheckState::Mismatched), (std::vector<int>{2, 4}));
-  EXPECT_EQ(header::LinesChecked(account, header::CheckState::Verified), (std::vector<int>{1, 3, 5, 6, 7, 8}));
+  EXPECT_EQ(header::LinesChecked(account, header::CheckState::Verified),
+            (std::vector<int>{1, 3, 5, 6, 7, 8}));
   EXPECT_EQ(*account.text[1], "B");
   EXPECT_EQ(header::HeldText(account, 1), std::optional<std::string>("B"));
   EXPECT_EQ(header::Sentence(account),

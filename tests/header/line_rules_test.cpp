@@ -52,11 +52,13 @@ TEST(LineRules, EachFaultIsFoundWhereItIsAndNamedInBothFrontEndsWords) {
 TEST(PrinterMessages, TheLostLineOutranksEveryOtherMessageAndFlagsListOnlyStatusBits) {
   const uint32_t lost = ErrorFlag::LineLost | ErrorFlag::NoReply;
   ASSERT_NE(header::FirstPrinterMessage(lost), nullptr);
-  EXPECT_EQ(header::FirstPrinterMessage(lost)->text, "Связь с принтером потеряна: COM-порт закрыт или отключён.");
+  EXPECT_EQ(header::FirstPrinterMessage(lost)->text,
+            "Связь с принтером потеряна: COM-порт закрыт или отключён.");
   EXPECT_EQ(header::FirstPrinterMessage(ErrorFlag::NoReply)->text, "Таймаут");
   EXPECT_EQ(header::FirstPrinterMessage(0x00000200 | 0x08000000)->text, "Нет бумаги");
   EXPECT_EQ(header::FirstPrinterMessage(0x00000080), nullptr);
-  EXPECT_EQ(header::StatusFlagTexts(lost | ErrorFlag::Checksum | ErrorFlag::Refused), std::vector<std::string>{});
+  EXPECT_EQ(header::StatusFlagTexts(lost | ErrorFlag::Checksum | ErrorFlag::Refused),
+            std::vector<std::string>{});
   EXPECT_EQ(header::StatusFlagTexts(0x00000040 | 0x00000100 | 0x00000200),
             (std::vector<std::string>{"Обнуление ОЗУ", "Нет бумаги"}));
 }

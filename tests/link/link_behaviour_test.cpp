@@ -154,13 +154,16 @@ TEST_F(LinkBehaviour, WhatTheLineDoesDecidesTheErrorFlags) {
   }
 }
 
-TEST_F(LinkBehaviour, PrinterHangingUpMidReplyEndsTheExchangeAndTheNextOneToo) {
+// The hang-up is the line lost: the first exchange's frame left, the second's cannot.
+TEST_F(LinkBehaviour, PrinterHangingUpMidReplyLosesTheLineForThisExchangeAndTheNext) {
   ASSERT_GE(OpenPort(Port(Role::HangsUp), 115200), 0);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  EXPECT_TRUE(LastFrameSent());
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << "the dead line must not hang the link";
+  EXPECT_FALSE(LastFrameSent());
   ASSERT_EQ(g_delivered.size(), 2u);
-  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
-  EXPECT_EQ(g_delivered[1].ErrorFlags, ErrorFlag::NoReply);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
+  EXPECT_EQ(g_delivered[1].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
   (void)ClosePort();
 }
 
@@ -185,11 +188,13 @@ TEST_F(LinkBehaviour, PortsThatCannotBeOpenedOrSetGiveMinusOne) {
   }
 }
 
-TEST_F(LinkBehaviour, AfterAFailedOpenExchangesRunAndReportNoReply) {
+// With no port the frame cannot leave: no reply, and the line lost.
+TEST_F(LinkBehaviour, AfterAFailedOpenExchangesRunAndReportTheLineLost) {
   EXPECT_EQ(OpenPort(Port(Role::MissingDevice), 19200), -1);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
-  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
+  EXPECT_FALSE(LastFrameSent());
   EXPECT_EQ(ClosePort(), 0);
 }
 

@@ -5,8 +5,6 @@
 #include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -155,69 +153,55 @@ TEST_F(SerialLink, TheTraceSeesTheWholeFrameSentAndEveryByteReceived) {
   EXPECT_EQ(g_delivered[1].ErrorFlags, 0u);
 }
 
-// A printer that takes about a second to answer: heard with the usual wait,
-// missed with a short one, heard again once the usual wait is restored; and
-// heard with the short wait too when it sends a byte (0x16) more often than
-// the wait is long, since every byte restarts it.
-TEST_F(SerialLink, TheSilenceWaitDecidesWhetherASlowPrinterIsHeard) {
-  ASSERT_GE(OpenPort(1, 115200), 0);
-  const auto slow = [](const Bytes& frame) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    return EchoStatus(frame);
-  };
-  const auto busy = [this](const Bytes& frame) {
-    for (int i = 0; i < 5; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      pty.Write({wire::kSynchronous});
-    }
-    return EchoStatus(frame);
-  };
-  struct Step {
-    const char* what;
-    int32_t waitMs;
-    Printer::Answer answer;
-    uint32_t flags;
-  };
-  const Step steps[] = {
-      {"the usual wait", 0, slow, 0},
-      {"a short wait", 300, slow, ErrorFlag::NoReply},
-      {"a short wait, bytes in between", 300, busy, 0},
-      {"restored by a wait <= 0", -1, slow, 0},
-  };
-  for (const Step& step : steps) {
-    SetSilenceWait(step.waitMs);
-    g_delivered.clear();
-    {
-      Printer printer(pty, 1, step.answer);
-      EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << step.what;
-    }
-    ASSERT_EQ(g_delivered.size(), 1u) << step.what;
-    EXPECT_EQ(g_delivered[0].ErrorFlags, step.flags) << step.what;
-  }
-}
+// (The waits themselves, the cap and the quiet read, in virtual time: scripted_link_test.cpp.)
 
+// The purge is the terminal's own: a reply waiting in its queue before the
+// frame goes out is gone, and the (short) wait hears nothing.
 TEST_F(SerialLink, AReplyLeftOnTheLineBeforeTheFrameIsPurged) {
   ASSERT_GE(OpenPort(1, 9600), 0);
+  SetSilenceWait(100);
   pty.Write(ReplyFrame(0x21, 74, "stale"));
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
   EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
 }
 
-TEST_F(SerialLink, ALineThatNeverFallsQuietStillEndsTheExchange) {
-  ASSERT_GE(OpenPort(1, 115200), 0);
-  std::atomic<bool> stop{false};
-  std::thread noise([this, &stop] {
-    while (!stop) {
-      pty.Write({0x20, 0x41, 0x42});
-      ::usleep(5000);
-    }
-  });
+// The printer's end of the line gone before the frame (the stand-in killed, an
+// adapter pulled): the terminal does not take the frame, nothing is traced as
+// sent, and the link says the line was lost, at once.
+TEST_F(SerialLink, AFrameTheTerminalDoesNotTakeIsTheLineLostAndNeverTracedAsSent) {
+  ASSERT_GE(OpenPort(1, 19200), 0);
+  SetTraceHook(Trace);
+  pty.HangUp();
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
-  stop = true;
-  noise.join();
   ASSERT_EQ(g_delivered.size(), 1u);
-  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
+  EXPECT_FALSE(LastFrameSent());
+  EXPECT_TRUE(g_traced.empty());
+}
+
+// The printer's end closed while the reply is awaited: the exchange ends on
+// the hang-up, with the frame sent and the line lost; the next frame cannot leave.
+TEST_F(SerialLink, AHangUpWhileTheReplyIsAwaitedIsTheLineLost) {
+  ASSERT_GE(OpenPort(1, 19200), 0);
+  SetTraceHook(Trace);
+  {
+    Printer printer(pty, 1, [this](const Bytes& frame) {
+      pty.Write(Bytes(frame.begin(), frame.begin() + 4));  // half a reply's head, then gone
+      pty.HangUp();
+      return Bytes{};
+    });
+    EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  }
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
+  EXPECT_TRUE(LastFrameSent());
+  ASSERT_FALSE(g_traced.empty());
+  EXPECT_EQ(g_traced[0].direction, TraceSent);
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  ASSERT_EQ(g_delivered.size(), 2u);
+  EXPECT_EQ(g_delivered[1].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
+  EXPECT_FALSE(LastFrameSent());
 }
 
 // (Missing devices and ports held by this program: link_behaviour_test.cpp.)
@@ -285,7 +269,7 @@ TEST_F(SerialLink, AfterClosingTheLinkLeavesAloneADescriptorOpenedLater) {
   EXPECT_EQ(ClosePort(), 0) << "nothing left to close";
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   ASSERT_EQ(g_delivered.size(), 1u);
-  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::NoReply);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply) << "no port: nothing left";
   for (const int fd : other) {
     EXPECT_NE(::fcntl(fd, F_GETFD), -1) << "descriptor " << fd << " still open";
   }

@@ -45,7 +45,7 @@ TEST(Comm, ComNamesMapToDevices) {
   }
 }
 
-TEST(Comm, ReadsAByteOrTimesOutAndAHangUpIsAnErrorAtOnce) {
+TEST(Comm, ReadsAByteOrTimesOutAndAHangUpIsTheLineLostAtOnce) {
   test_support::PtyPeer pty(6);
   const comm::Handle port = comm::OpenDevice("\\\\.\\COM6");
   ASSERT_NE(port, comm::InvalidHandle);
@@ -60,10 +60,10 @@ TEST(Comm, ReadsAByteOrTimesOutAndAHangUpIsAnErrorAtOnce) {
   EXPECT_EQ(byte, 0x0A);
   pty.HangUp();
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(comm::ReadPortByte(port, byte), comm::ReadResult::Error);
+    EXPECT_EQ(comm::ReadPortByte(port, byte), comm::ReadResult::LineLost);
   }
   EXPECT_TRUE(comm::CloseDevice(port));
-  EXPECT_EQ(comm::ReadPortByte(comm::InvalidHandle, byte), comm::ReadResult::Error);
+  EXPECT_EQ(comm::ReadPortByte(comm::InvalidHandle, byte), comm::ReadResult::LineLost);
   EXPECT_FALSE(comm::WritePort(comm::InvalidHandle, &byte, 1));
 }
 

@@ -154,6 +154,14 @@ std::vector<Machine> Machines() {
                       {{1, "/tmp/my-pty"}, {3, "@/dev/ttyUSB0"}, {5, ""}},
                       {"/tmp/my-pty", "@/dev/ttyS1", "@/dev/ttyUSB0", "@/dev/ttyACM0", "", "", "", ""},
                       {"@/dev/ttyS0"}});
+  // Found by fuzzing: COM2's UART was led to a second time, by COM1's variable and by COM2.
+  machines.push_back({"TIVLAN_COMn naming another COM's UART: that UART takes no second COM",
+                      {{"ttyS0", 4}, {"ttyS1", 4}},
+                      {"ttyS0", "ttyS1", "ttyUSB0"},
+                      {},
+                      {{1, "@/dev/ttyS1"}},
+                      {"@/dev/ttyS1", "@/dev/ttyUSB0", "", "", "", "", "", ""},
+                      {"@/dev/ttyS0"}});
   machines.push_back({"nothing at all", {}, {}, {}, {}, {"", "", "", "", "", "", "", ""}, {}});
   machines.push_back(
       {"more than eight devices: UARTs keep their COM, adapters fill the rest, the remainder is left over",

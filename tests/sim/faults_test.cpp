@@ -64,6 +64,13 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
       {"refuse", kReadLine0, Is([](const Bytes&) { return Bytes{0x15}; })},
       {"pieces", kReadLine0, Is([](const Bytes& p) { return p; })},
       {"double", kReadLine0, Is(Twice)},
+      {"refuse-after", kReadLine0, Is([](const Bytes& p) {
+         Bytes out = p;
+         out.push_back(0x15);
+         return out;
+       })},
+      {"late=50", kReadLine0, Is([](const Bytes& p) { return p; })},
+      {"mute", kReadLine0, Is([](const Bytes&) { return Bytes{}; })},
       {"cut", kReadLine0, Is([](const Bytes& p) { return Bytes(p.begin(), p.end() - 1); })},
       {"stray03", kReadLine0, Is([](const Bytes& p) {
          Bytes out{0x03};

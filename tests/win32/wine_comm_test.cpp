@@ -85,7 +85,7 @@ TEST(WineComm, PortsWithoutASerialDeviceFailToConfigure) {
     EXPECT_TRUE(wine_lab::UnderWine());
     EXPECT_FALSE(comm::SetLine8N1(missing, 19200));
     uint8_t byte = 0;
-    EXPECT_EQ(comm::ReadPortByte(missing, byte), comm::ReadResult::Error);
+    EXPECT_EQ(comm::ReadPortByte(missing, byte), comm::ReadResult::LineLost);
     comm::ClearPortError(missing);
     EXPECT_TRUE(comm::CloseDevice(missing));
   }
@@ -100,7 +100,7 @@ TEST(WineComm, PortsWithoutASerialDeviceFailToConfigure) {
   EXPECT_TRUE(comm::CloseDevice(notAPort));
 
   uint8_t byte = 0;
-  EXPECT_EQ(comm::ReadPortByte(comm::InvalidHandle, byte), comm::ReadResult::Error);
+  EXPECT_EQ(comm::ReadPortByte(comm::InvalidHandle, byte), comm::ReadResult::LineLost);
   EXPECT_FALSE(comm::WritePort(comm::InvalidHandle, &byte, 1));
   EXPECT_FALSE(comm::CloseDevice(comm::InvalidHandle));
 }
