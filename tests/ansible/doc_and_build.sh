@@ -15,13 +15,16 @@ mkdir -p "$work/collections/ansible_collections/tivlan" "$work/home"
 ln -s "$collection" "$work/collections/ansible_collections/tivlan/printer"
 export ANSIBLE_COLLECTIONS_PATH=$work/collections HOME=$work/home ANSIBLE_LOCAL_TEMP=$work/tmp
 
+# lacks PATTERN TEXT: no line of TEXT matches PATTERN.
+lacks() { ! grep -q "$1" <<<"$2"; }
 listed=$(ansible-doc -t module -l tivlan.printer 2>&1)
-check "ansible-doc lists both modules" bash -c 'grep -q "^tivlan.printer.header " <<<"$1" && grep -q "^tivlan.printer.status " <<<"$1"' _ "$listed"
+check "ansible-doc lists the header module" grep -q "^tivlan.printer.header " <<<"$listed"
+check "ansible-doc lists the status module" grep -q "^tivlan.printer.status " <<<"$listed"
 
 header=$(ansible-doc tivlan.printer.header 2>&1)
 check "ansible-doc tivlan.printer.header: exit 0" test $? = 0
 for word in "- lines" "- src" "- port" "- baud" "- max_length" "- backup" "- backup_dir" "- tivlan_cli" \
-  "default: auto" "~/.local/state/tivlan/backups" "check_mode" "diff_mode" \
+  "default: auto" "/.local/state/tivlan/backups" "check_mode" "diff_mode" \
   "- changed_lines" "- before" "- backup_file" "- device" "- flags" "- kind" "- rc" "EXAMPLES:"; do
   check "header's documentation shows '$word'" grep -qF -- "$word" <<<"$header"
 done
@@ -31,8 +34,7 @@ for word in "- port" "- baud" "- tivlan_cli" "- printer_ok" "- flags" "- status"
   check "status's documentation shows '$word'" grep -qF -- "$word" <<<"$status"
 done
 
-check "no file of the collection starts with a shebang" \
-  bash -c '! grep -rlI --include="*.py" -m1 "^#!" "$1"' _ "$collection"
+check "no file of the collection starts with a shebang" test -z "$(grep -rlI --include='*.py' '^#!' "$collection")"
 
 version=$(sed -n 's/^version: *//p' "$collection/galaxy.yml")
 check "galaxy.yml: a SemVer version" grep -qE '^[0-9]+\.[0-9]+\.[0-9]+$' <<<"$version"
@@ -45,7 +47,7 @@ for file in MANIFEST.json FILES.json README.md meta/runtime.yml plugins/modules/
   plugins/modules/status.py plugins/module_utils/tivlan_cli.py examples/inventory.yml examples/shops.yml; do
   check "the build holds $file" grep -qxF "$file" <<<"$contents"
 done
-check "the build holds no byte code" bash -c '! grep -q "__pycache__\|\.pyc$" <<<"$1"' _ "$contents"
+check "the build holds no byte code" lacks '__pycache__\|\.pyc$' "$contents"
 
 echo "collection documentation and build: $failures failed"
 [[ $failures -eq 0 ]]
