@@ -184,7 +184,12 @@ void Judge(ApplyResult& result, const Options& options) {
     }
     const header::PrinterMessage* message = header::FirstPrinterMessage(last.last.flags);
     const std::string text = message != nullptr ? std::string(message->text) : std::string(header::kNotSent);
-    Fail(result, row.code, row.kind, StoppedWhere(apply) + ": " + text + "\n" + sentence);
+    std::string why = StoppedWhere(apply);
+    why += ": ";
+    why += text;
+    why += "\n";
+    why += sentence;
+    Fail(result, row.code, row.kind, std::move(why));
     return;
   }
 }
