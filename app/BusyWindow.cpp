@@ -1,7 +1,5 @@
 #include "app/BusyWindow.h"
 
-#include "vcl/Dialogs.h"
-
 BusyWindow::BusyWindow(TForm& form) {
   if (Screen != nullptr) {
     Screen->SetCursor(crHourGlass);
@@ -15,13 +13,36 @@ BusyWindow::~BusyWindow() {
   }
 }
 
+namespace {
+
+// The normal cursor while it lives, the one before back after it.
+class NormalCursor {
+ public:
+  NormalCursor() : was_(Screen != nullptr ? Screen->Cursor() : crDefault) {
+    if (was_ != crDefault) {
+      Screen->SetCursor(crDefault);
+    }
+  }
+  ~NormalCursor() {
+    if (was_ != crDefault) {
+      Screen->SetCursor(was_);
+    }
+  }
+  NormalCursor(const NormalCursor&) = delete;
+  NormalCursor& operator=(const NormalCursor&) = delete;
+
+ private:
+  TCursor was_;
+};
+
+}  // namespace
+
 void ShowOperatorMessage(const std::string& text) {
-  const TCursor was = Screen != nullptr ? Screen->Cursor() : crDefault;
-  if (was != crDefault) {
-    Screen->SetCursor(crDefault);
-  }
+  const NormalCursor normal;
   ShowMessage(text);
-  if (was != crDefault) {
-    Screen->SetCursor(was);
-  }
+}
+
+TModalResult AskOperator(const std::string& text, TModalResult defaultButton) {
+  const NormalCursor normal;
+  return AskYesNo(text, defaultButton);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 
 class BusyWindow {
@@ -18,3 +19,6 @@ class BusyWindow {
 
 // ShowMessage with the normal cursor over the box, the busy one back after it.
 void ShowOperatorMessage(const std::string& text);
+
+// AskYesNo with the normal cursor over the box, the busy one back after it.
+TModalResult AskOperator(const std::string& text, TModalResult defaultButton);

@@ -1,14 +1,20 @@
 // Port and baud rate, connect and disconnect. The lamp's brush colour is the
 // connection state: clRed disconnected, anything else connected.
+//
+// A connect whose status check hears nothing at the chosen rate tries the
+// list's other rates with a short wait each, quietly, and offers the first
+// one the printer answers.
 
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "app/BusyWindow.h"
 #include "app/OpenFailureText.h"
+#include "app/Questions.h"
 #include "app/Texts.h"
 #include "app/Unit1.h"
+#include "header/rate_search.h"
 
 void TForm1::ComboBox1Change(TObject*) {
   Button4->SetEnabled(ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0);
@@ -20,13 +26,13 @@ void TForm1::ComboBox2Change(TObject*) {
 
 void TForm1::Button4Click(TObject*) {
   if (Shape1->Brush().Color() == clRed) {
-    Connect();
+    Connect(true);
   } else {
     Disconnect();
   }
 }
 
-void TForm1::Connect() {
+void TForm1::Connect(bool mayFindRate) {
   const std::string baudText = ComboBox2->Text();
   int32_t baudRate = 0;
   const char* end = baudText.data() + baudText.size();
@@ -36,7 +42,7 @@ void TForm1::Connect() {
     return;
   }
 
-  const BusyWindow busy(*this);
+  const Exchanging working(*this);
   const int32_t comNumber = ComboBox1->ItemIndex() + 1;
   PortHandle = OpenPort(comNumber, baudRate);
   if (PortHandle == -1) {
@@ -48,23 +54,52 @@ void TForm1::Connect() {
     return;
   }
 
-  ErrorCount = 0;
-  (void)ReadStatus(nullptr, PrinterResults, 0, 0);
+  const header::Exchange status = header::StatusExchange(JobFrontEnd());
   if (ErrorCount > 0) {
     // The printer did not pass the check: give the port back, or every retry
     // on it would fail as busy while this handle stayed open.
     (void)ClosePort();
     PortHandle = 0;
     ShowOperatorMessage(std::string(texts::kConnectFailed));
+    // Silence (and not a dead line) may be a printer set to another rate.
+    const bool silent = (status.flags & ErrorFlag::NoReply) != 0 && (status.flags & ErrorFlag::LineLost) == 0;
+    if (mayFindRate && silent) {
+      OfferAnotherRate(comNumber, baudRate);
+    }
     return;
   }
 
+  // The buttons and lists follow once the exchange is over (ShowReady).
   Button4->SetCaption(std::string(texts::kDisconnect));
-  Button2->SetEnabled(true);
-  Button3->SetEnabled(true);
-  ComboBox1->SetEnabled(false);
-  ComboBox2->SetEnabled(false);
   Shape1->Brush().SetColor(clLime);
+}
+
+void TForm1::OfferAnotherRate(int32_t comNumber, int32_t triedRate) {
+  // The other rates of the list, in its order.
+  std::vector<int32_t> rates;
+  for (int item = 0; item < ComboBox2->Items().Count(); ++item) {
+    const std::string text = ComboBox2->Items().Strings(item);
+    int32_t rate = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+    if (error == std::errc() && stop == text.data() + text.size() && rate != triedRate) {
+      rates.push_back(rate);
+    }
+  }
+  // The probes are quiet: a rate the printer does not answer is no error to show.
+  const header::RateSearch search = header::FindRate(comNumber, rates, header::kDefaultProbeWaitMs, {});
+  if (search.outcome != header::SearchOutcome::Found) {
+    return;  // no rate answered: the operator has heard all there is
+  }
+  (void)ClosePort();  // the connect opens the port again at the rate, once the operator agrees
+  if (AskOperator(questions::ConnectAtRate(search.baud), mrYes) != mrYes) {
+    return;
+  }
+  for (int item = 0; item < ComboBox2->Items().Count(); ++item) {
+    if (ComboBox2->Items().Strings(item) == std::to_string(search.baud)) {
+      ComboBox2->SetItemIndex(item);
+    }
+  }
+  Connect(false);
 }
 
 void TForm1::Disconnect() {
@@ -77,10 +112,7 @@ void TForm1::Disconnect() {
 void TForm1::ShowDisconnected() {
   Shape1->Brush().SetColor(clRed);
   Button4->SetCaption(std::string(texts::kConnect));
-  Button2->SetEnabled(false);
-  Button3->SetEnabled(false);
-  ComboBox1->SetEnabled(true);
-  ComboBox2->SetEnabled(true);
+  ShowReady();
   PortHandle = 0;
   ShowPortTargets();  // the lists are usable again: show where each COM leads now
 }

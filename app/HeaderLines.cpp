@@ -1,27 +1,29 @@
 // Writing the eight header lines into the printer and reading them back.
 //
 // Both handlers run the job of header/ (status check, then one command per
-// line), which calls the link with PrinterResults behind its own callback and
-// asks the window's error count whether each exchange failed. At the first
-// result with an error (the operator has seen its message) nothing more is
-// sent: the port is given back, the window returns to the disconnected state
-// with every edit's text as it is, and one more message says which lines went
-// through — the account's sentence, the same as tivlan-cli's. Connecting
-// again and pressing the button again finishes the job.
+// line; a write then reads every line back and compares), which calls the
+// link with PrinterResults behind its own callback and asks the window's
+// error count whether each exchange failed. At the first result with an
+// error (the operator has seen its message) nothing more is sent: the port
+// is given back and the window returns to the disconnected state with every
+// edit's text as it is. Once the exchanges are over, a write always says
+// what it did, a read when it stopped: the account's sentence, the same as
+// tivlan-cli's. Connecting again and pressing the button again finishes the job.
+//
+// Before either runs, a question may stop it: a write of the sample texts
+// the window started with, a read over lines the operator typed.
+
+#include <string>
+#include <vector>
 
 #include "app/BusyWindow.h"
+#include "app/Questions.h"
 #include "app/Unit1.h"
 #include "header/job.h"
 #include "header/line_rules.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "platform/codepage.h"
-
-void TForm1::SetWorkingButtons(bool enabled) {
-  Button1->SetEnabled(enabled);
-  Button2->SetEnabled(enabled);
-  Button3->SetEnabled(enabled);
-}
 
 header::FrontEnd TForm1::JobFrontEnd() {
   header::FrontEnd frontEnd;
@@ -31,14 +33,16 @@ header::FrontEnd TForm1::JobFrontEnd() {
   return frontEnd;
 }
 
-void TForm1::StopAfterLineError(const header::Account& account) {
+void TForm1::StopAfterLineError() {
   (void)ClosePort();  // the link lets the port go even when closing reports a failure
   ShowDisconnected();
-  Button1->SetEnabled(true);
-  ShowOperatorMessage(header::Sentence(account));
 }
 
 void TForm1::Button2Click(TObject*) {
+  // A click right after connecting must not put the sample texts over a shop's header unasked.
+  if (marks_.AllSamples() && AskOperator(std::string(questions::kWriteSamples), mrNo) != mrYes) {
+    return;
+  }
   // Every line is checked before anything is sent: a line the printer cannot
   // take stops the write whole, so the printer never holds half a header,
   // and the window keeps every text for the operator to mend.
@@ -51,20 +55,47 @@ void TForm1::Button2Click(TObject*) {
       return;
     }
   }
-
-  SetWorkingButtons(false);
-  const BusyWindow busy(*this);
-  const header::Account account = header::RunWrite(lines, false, JobFrontEnd());
-  if (account.ended != header::Phase::Done) {
-    StopAfterLineError(account);
-    return;
+  std::string told;
+  {
+    const Exchanging working(*this);
+    told = WriteLines(lines);
   }
-  SetWorkingButtons(true);
+  ShowOperatorMessage(told);
+}
+
+std::string TForm1::WriteLines(const header::Texts& lines) {
+  // The read-back confirms the write; the edits keep the operator's texts.
+  const header::Account account = header::RunWrite(lines, true, JobFrontEnd());
+  for (int item = 0; item < header::kLineCount; ++item) {
+    const auto index = static_cast<std::size_t>(item);
+    if (account.written[index] == header::WriteState::Written &&
+        account.checked[index] != header::CheckState::Mismatched) {
+      marks_.Matched(item);  // the printer holds what the edit shows
+    }
+  }
+  if (account.ended != header::Phase::Done) {
+    StopAfterLineError();
+  }
+  return header::Sentence(account);
 }
 
 void TForm1::Button3Click(TObject*) {
-  SetWorkingButtons(false);
-  const BusyWindow busy(*this);
+  // What the operator typed since the printer last matched it would be lost to the read.
+  const std::vector<int> typed = marks_.TypedLines();
+  if (!typed.empty() && AskOperator(questions::ReplaceTyped(typed), mrNo) != mrYes) {
+    return;
+  }
+  std::string told;
+  {
+    const Exchanging working(*this);
+    told = ReadLines();
+  }
+  if (!told.empty()) {
+    ShowOperatorMessage(told);
+  }
+}
+
+std::string TForm1::ReadLines() {
   header::FrontEnd frontEnd = JobFrontEnd();
   // Each line goes into its edit as it arrives, before a later line's error is shown.
   frontEnd.afterExchange = [this](const header::Account& sofar) {
@@ -74,12 +105,13 @@ void TForm1::Button3Click(TObject*) {
     const auto index = static_cast<std::size_t>(sofar.line);
     if (sofar.read[index] && sofar.text[index]) {
       Line(sofar.line)->SetText(codepage::Cp1251ToUtf8(*sofar.text[index]));
+      marks_.ReadInto(sofar.line);
     }
   };
   const header::Account account = header::RunRead(frontEnd);
-  if (account.ended != header::Phase::Done) {
-    StopAfterLineError(account);
-    return;
+  if (account.ended == header::Phase::Done) {
+    return {};  // the edits show what was read
   }
-  SetWorkingButtons(true);
+  StopAfterLineError();
+  return header::Sentence(account);
 }

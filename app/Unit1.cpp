@@ -4,12 +4,15 @@
 #include "app/Unit1.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/BusyWindow.h"
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
 #include "header/operator_texts.h"
+#include "platform/codepage.h"
 
 TForm1* Form1 = nullptr;
 
@@ -31,9 +34,16 @@ void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) {
   box.SetCaption(std::string(row.text));
 }
 
-void Apply(TForm1&, TEdit& edit, const ControlLayout& row) {
+// The lines go to the printer as Windows-1251: a character it cannot carry is refused where it is typed.
+bool PrinterCanCarry(char16_t c) {
+  return codepage::CanEncodeCp1251(c);
+}
+
+void Apply(TForm1& form, TEdit& edit, const ControlLayout& row) {
   edit.SetMaxLength(row.maxLength);
+  edit.SetCharFilter(PrinterCanCarry);
   edit.SetText(std::string(row.text));
+  edit.SetOnChange(Bind(form, row.handler));
 }
 
 void Apply(TForm1& form, TButton& button, const ControlLayout& row) {
@@ -93,7 +103,6 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
         },
         row.slot);
   }
-  ShowPortTargets();
 }
 
 void TForm1::Button1Click(TObject*) {
@@ -112,10 +121,47 @@ void TForm1::FormClose(TObject* sender) {
 }
 
 void TForm1::ShowPortTargets() {
-  for (int index = 0; index < ComboBox1->Items().Count(); ++index) {
-    const int comNumber = index + 1;
-    ComboBox1->SetItemHint(index, port_hints::Hint(comNumber, port_map::TargetOf(comNumber)));
+  const std::vector<std::string> hints = port_hints::Hints(ComboBox1->Items().Count());
+  for (std::size_t index = 0; index < hints.size(); ++index) {
+    ComboBox1->SetItemHint(static_cast<int>(index), hints[index]);
   }
+}
+
+void TForm1::EditChange(TObject* sender) {
+  for (int item = 0; item < LineMarks::kLines; ++item) {
+    if (Line(item) == sender) {
+      marks_.Typed(item);
+    }
+  }
+}
+
+TForm1::Exchanging::Exchanging(TForm1& form) : form_(form) {
+  ++form.exchanging_;
+  for (TControl* control : std::initializer_list<TControl*>{form.Button1, form.Button2, form.Button3,
+                                                            form.Button4, form.ComboBox1, form.ComboBox2}) {
+    control->SetEnabled(false);
+  }
+  busy_.emplace(form);  // drawn disabled before the first byte goes out
+}
+
+TForm1::Exchanging::~Exchanging() {
+  busy_.reset();
+  if (--form_.exchanging_ == 0) {
+    form_.ShowReady();
+  }
+}
+
+void TForm1::ShowReady() {
+  if (exchanging_ > 0) {
+    return;
+  }
+  const bool connected = Shape1->Brush().Color() != clRed;
+  Button1->SetEnabled(true);
+  Button2->SetEnabled(connected);
+  Button3->SetEnabled(connected);
+  Button4->SetEnabled(connected || (ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0));
+  ComboBox1->SetEnabled(!connected);
+  ComboBox2->SetEnabled(!connected);
 }
 
 TEdit* TForm1::Line(int item) const {

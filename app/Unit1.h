@@ -6,7 +6,11 @@
 // (port, baud rate, connect) and HeaderLines.cpp (write, read).
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "app/BusyWindow.h"
+#include "app/LineMarks.h"
 #include "header/account.h"
 #include "header/job.h"
 #include "link/link.h"
@@ -47,6 +51,8 @@ class TForm1 : public TForm {
   // The window manager's close button, Alt+F4, the end of the session or a
   // termination signal: closes as Button1 does, the port given back first.
   void FormClose(TObject* sender);
+  // The operator changed the text of one of the eight edits.
+  void EditChange(TObject* sender);
 
   // The result last handed to PrinterResults; its texts live in the link's
   // buffers until the next exchange starts.
@@ -58,23 +64,52 @@ class TForm1 : public TForm {
 
   explicit TForm1(TComponent* owner);
 
- private:
-  // Each item of the port list shows, as its tooltip, the device its COM leads to.
+  // Each item of the port list shows, as its tooltip, the device its COM
+  // leads to; the window shows them once it is first on the screen
+  // (CreateMainWindow), and again whenever the lists become usable.
   void ShowPortTargets();
-  void Connect();
+
+ private:
+  // While one lives the window talks to the printer: every button and list
+  // is drawn disabled and the busy cursor shows. When the last one goes,
+  // the controls show the state the window is in then (ShowReady).
+  class Exchanging {
+   public:
+    explicit Exchanging(TForm1& form);
+    ~Exchanging();
+    Exchanging(const Exchanging&) = delete;
+    Exchanging& operator=(const Exchanging&) = delete;
+
+   private:
+    TForm1& form_;
+    std::optional<BusyWindow> busy_;
+  };
+  // The buttons and lists as the connection state has them; nothing while an exchange runs.
+  void ShowReady();
+  // mayFindRate: a silent printer has the other rates tried.
+  void Connect(bool mayFindRate);
+  // After no answer at triedRate: the status check at each other rate of the
+  // list, quietly, with a short wait; the first the printer answers is
+  // offered, and «Да» connects at it.
+  void OfferAnotherRate(int32_t comNumber, int32_t triedRate);
   void Disconnect();
   // The eight edits in header item order.
   TEdit* Line(int item) const;
   // The controls as the disconnected state shows them; PortHandle 0.
   void ShowDisconnected();
-  void SetWorkingButtons(bool enabled);
   // The window as the job's front end: PrinterResults gets every result, and
   // an exchange failed when the error count says so.
   header::FrontEnd JobFrontEnd();
-  // After an error while writing or reading lines: gives the port back, shows
-  // the disconnected state (every edit keeps its text) and tells the operator
-  // the account's sentence.
-  void StopAfterLineError(const header::Account& account);
+  // The exchanges of a write (with its read-back) and a read; each returns
+  // what the operator is to be told once they are over ("" for nothing).
+  std::string WriteLines(const header::Texts& lines);
+  std::string ReadLines();
+  // After an error while writing or reading lines: gives the port back and
+  // shows the disconnected state (every edit keeps its text).
+  void StopAfterLineError();
+
+  LineMarks marks_;
+  int exchanging_ = 0;  // Exchanging scopes alive
 };
 
 // The window and its result callback are exported under these plain names

@@ -37,7 +37,7 @@ struct ControlLayout {
   TColor brush = clWhite;                        // shapes
   bool enabled = true;
   int tab = -1;
-  FormHandler handler = nullptr;  // buttons: click; combo boxes: change
+  FormHandler handler = nullptr;  // buttons: click; combo boxes and edits: change
 };
 
 struct WindowLayout {

@@ -19,7 +19,7 @@ constexpr CommandEntry kCommands[] = {
 };
 
 // Options that take a value, in the forms "-p X", "-pX", "--port X", "--port=X".
-enum class Valued { Port, Baud, ProbeWait, Output, MaxLength, Backup };
+enum class Valued { Port, Baud, ProbeWait, Output, MaxLength, Backup, Encoding };
 struct ValuedEntry {
   std::string_view shortName;  // "" when there is none
   std::string_view longName;
@@ -29,6 +29,7 @@ constexpr ValuedEntry kValued[] = {
     {"-p", "--port", Valued::Port},          {"-b", "--baud", Valued::Baud},
     {"", "--probe-wait", Valued::ProbeWait}, {"-o", "--output", Valued::Output},
     {"", "--max-length", Valued::MaxLength}, {"", "--backup", Valued::Backup},
+    {"", "--encoding", Valued::Encoding},
 };
 
 enum class Flag { Json, Trace, NoVerify, Check, Probe, Help, Version };
@@ -161,6 +162,12 @@ struct Parser {
         }
         options.backupDir = value;
         return true;
+      case Valued::Encoding:
+        if (!ParseHeaderEncoding(value, options.encoding)) {
+          return Fail("--encoding " + Quoted(value) + ": " + std::string(kHeaderEncodingNames));
+        }
+        options.encodingGiven = true;
+        return true;
     }
     return true;
   }
@@ -267,6 +274,9 @@ struct Parser {
     if (command == Command::Ports && options.probeWaitGiven && !options.probe) {
       return Fail("ports: --probe-wait действует только с --probe");
     }
+    if (options.encodingGiven && !TakesHeaderFile(command)) {
+      return Fail("--encoding действует только с write и apply");
+    }
     if (!options.outputFile.empty()) {
       if (command != Command::Read) {
         return Fail("-o действует только с read");
@@ -355,6 +365,7 @@ std::vector<std::string> OnePortArguments(const Options& options, const std::str
   if (!options.outputFile.empty()) {
     args.insert(args.end(), {"-o", options.outputFile});
   }
+  // The file reaches each port's process already decoded, as UTF-8 on its standard input: no --encoding.
   if (TakesHeaderFile(options.command)) {
     args.insert(args.end(), {"--", "-"});
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/header_encoding.h"
 #include "cli/header_file.h"
 #include "header/rate_search.h"
 
@@ -41,6 +42,8 @@ struct Options {
   bool maxLengthGiven = false;
   std::string outputFile;  // read -o FILE or -o DIR/ (a folder: one file per port); empty: standard output
   std::string headerFile;  // write and apply FILE; "-" is standard input
+  HeaderEncoding encoding = HeaderEncoding::kUtf8;  // of a header file without a byte-order mark
+  bool encodingGiven = false;
 };
 
 enum class ParseOutcome { Run, Help, Version, UsageError };

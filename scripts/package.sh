@@ -14,6 +14,7 @@ build=$out/build
 
 "$root/scripts/install-deps.sh"
 
+# TIVLAN_PACKAGED: the programs' texts name only what the package installs.
 # Debian's own build flags (optimisation, hardening, reproducible paths), and only those: the build
 # type "None" adds none of CMake's.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -24,7 +25,8 @@ cmake -S "$root" -B "$build" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
   -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-  -DTIVLAN_BENCH=OFF >/dev/null
+  -DTIVLAN_BENCH=OFF \
+  -DTIVLAN_PACKAGED=ON >/dev/null
 # The programs and the files made from share/; the tests are not part of the package.
 cmake --build "$build" -j"$(nproc)" --target tivlan tivlan-cli tivlan-printer-sim tivlan_share_files
 
@@ -65,7 +67,7 @@ tree=$stage/deb
 collection_dir=$tree/usr/share/ansible/collections/ansible_collections/tivlan/printer
 mkdir -p "$collection_dir" "$tree/usr/share/doc/$pkg" "$tree/DEBIAN"
 tar -xzf "$tarball" -C "$collection_dir" --no-same-owner
-cp "$root/share/copyright" "$tree/usr/share/doc/$pkg/copyright"
+cp "$build/generated/share/doc/copyright" "$tree/usr/share/doc/$pkg/copyright"
 gzip -9nc "$build/generated/share/ansible/changelog" >"$tree/usr/share/doc/$pkg/changelog.gz"
 # The collection's read-me describes the folder it is in, as every installed collection's does.
 mkdir -p "$tree/usr/share/lintian/overrides"

@@ -1,5 +1,6 @@
-// ShowMessage as every platform has it: a test may take the text instead of
-// the box; otherwise the platform's box, titled with the application's title.
+// ShowMessage and AskYesNo as every platform has them: a test may take the
+// text instead of the box; otherwise the platform's box, titled with the
+// application's title.
 
 #include "vcl/Dialogs.h"
 
@@ -10,22 +11,43 @@
 
 namespace {
 
-TShowMessageHook& Hook() {
+TShowMessageHook& MessageHook() {
   static TShowMessageHook hook;
   return hook;
+}
+
+TAskYesNoHook& QuestionHook() {
+  static TAskYesNoHook hook;
+  return hook;
+}
+
+std::string Title() {
+  return Application != nullptr ? Application->Title() : std::string();
 }
 
 }  // namespace
 
 void SetShowMessageHook(TShowMessageHook hook) {
-  Hook() = std::move(hook);
+  MessageHook() = std::move(hook);
 }
 
 void ShowMessage(const std::string& text) {
   const TEventScope box;  // a close asked for meanwhile waits until the box is gone
-  if (Hook()) {
-    Hook()(text);
+  if (MessageHook()) {
+    MessageHook()(text);
     return;
   }
-  ShowMessageBox(text, Application != nullptr ? Application->Title() : std::string());
+  ShowMessageBox(text, Title());
+}
+
+void SetAskYesNoHook(TAskYesNoHook hook) {
+  QuestionHook() = std::move(hook);
+}
+
+TModalResult AskYesNo(const std::string& text, TModalResult defaultButton) {
+  const TEventScope box;
+  if (QuestionHook()) {
+    return QuestionHook()(text, defaultButton);
+  }
+  return AskYesNoBox(text, Title(), defaultButton == mrYes) ? mrYes : mrNo;
 }

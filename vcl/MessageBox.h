@@ -1,8 +1,13 @@
 #pragma once
-// The platform's modal message box: the text, one OK button, no icon, the
-// title given, centred on the screen; returns when the operator has closed
-// it. Each platform's files implement it; ShowMessage is the library's way in.
+// The platform's modal boxes, titled as given, without an icon, centred on
+// the screen; each returns when the operator has closed it. Each platform's
+// files implement them; ShowMessage and AskYesNo are the library's way in.
 
 #include <string>
 
+// The text and one OK button.
 void ShowMessageBox(const std::string& text, const std::string& title);
+
+// The text and the buttons «Да» and «Нет»; the keyboard starts on «Да» when
+// yesIsDefault, else on «Нет». True when «Да» was pressed.
+bool AskYesNoBox(const std::string& text, const std::string& title, bool yesIsDefault);

@@ -172,3 +172,26 @@ edits_difference() {
   compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1
   rm -f "$a" "$b"
 }
+
+# Message boxes and questions. A box is a visible window of the program
+# other than its main window (WINDOW_ID); it takes the keyboard when it opens.
+# box_id PID: the box's window id (empty when none is up).
+box_id() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$WINDOW_ID" | head -1; }
+box_open() { [[ -n $(box_id "$1") ]]; }
+no_box() { [[ -z $(box_id "$1") ]]; }
+# box_other_than PID ID: a box is up, and it is not the box ID.
+box_other_than() {
+  local id
+  id=$(box_id "$1")
+  [[ -n $id && $id != "$2" ]]
+}
+# box_titled PID TITLE: the box up is captioned TITLE.
+box_titled() {
+  local id
+  id=$(box_id "$1")
+  [[ -n $id && $(xdotool getwindowname "$id" 2>/dev/null) == "$2" ]]
+}
+# Return presses the button the keyboard starts on: a message box's OK, a
+# question's default answer. The other answer of a question: Tab to it, Space.
+press_return() { xdotool key Return; }
+press_other_answer() { xdotool key Tab space; }

@@ -1,6 +1,6 @@
-// The window at work: when the first byte of a button's exchanges goes out,
-// the busy cursor shows and the window has already been drawn with the
-// buttons the handler disabled; a message box meanwhile has the normal
+// The window at work: when each byte of a button's exchanges goes out, the
+// busy cursor shows and every button and list is disabled, and the window has
+// been drawn so before the first; a message box meanwhile has the normal
 // cursor; afterwards the normal cursor is back.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,23 +23,26 @@ namespace {
 
 // What the window looked like when the link wrote a frame (on the window's thread).
 struct AtFrame {
-  bool busyCursor = false;    // the application shows the platform's busy cursor
-  bool button2Drawn = false;  // Button2 was painted after it was disabled
-  bool button2Enabled = true;
+  bool busyCursor = false;  // the application shows the platform's busy cursor
+  std::string usable;       // the buttons and lists that were enabled ("" when none)
+  std::string undrawn;      // those not painted since they were disabled ("" when none)
 };
 
-// Watches Button2: whether a paint followed its last change to disabled.
+// Watches the buttons and lists: whether a paint followed each one's last change to disabled.
 class PaintWatch : public QObject {
  public:
-  explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-  bool drawnSinceDisabled = false;
+  void Watch(QWidget* widget) {
+    drawnSinceDisabled[widget] = !widget->isEnabled();  // disabled already: drawn so before
+    widget->installEventFilter(this);
+  }
+  std::map<QObject*, bool> drawnSinceDisabled;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::EnabledChange && !static_cast<QWidget*>(watched)->isEnabled()) {
-      drawnSinceDisabled = false;
+      drawnSinceDisabled[watched] = false;
     } else if (event->type() == QEvent::Paint) {
-      drawnSinceDisabled = true;
+      drawnSinceDisabled[watched] = true;
     }
     return false;
   }
@@ -53,14 +57,24 @@ bool BusyCursorShown() {
   return cursor != nullptr && cursor->shape() == Qt::WaitCursor && Screen->Cursor() == crHourGlass;
 }
 
+std::vector<TWinControl*> ButtonsAndLists(const TForm1& form) {
+  return {form.Button1, form.Button2, form.Button3, form.Button4, form.ComboBox1, form.ComboBox2};
+}
+
 void OnTrace(int32_t direction, const uint8_t*, int32_t) {
   if (direction != 0) {
     return;
   }
   AtFrame seen;
   seen.busyCursor = BusyCursorShown();
-  seen.button2Drawn = g_watch->drawnSinceDisabled;
-  seen.button2Enabled = g_form->Button2->Enabled();
+  for (TWinControl* control : ButtonsAndLists(*g_form)) {
+    if (control->Enabled() || QtWidget(*control)->isEnabled()) {
+      seen.usable += control->Name() + " ";
+    }
+    if (!g_watch->drawnSinceDisabled[QtWidget(*control)]) {
+      seen.undrawn += control->Name() + " ";
+    }
+  }
   g_frames.push_back(seen);
 }
 
@@ -71,7 +85,7 @@ class BusyWindow : public WindowTest {
     Connect();
     ASSERT_TRUE(Connected());
     g_form = form;
-    watch_ = std::make_unique<PaintWatch>(QtWidget(*form->Button2));
+    watch_ = std::make_unique<PaintWatch>();
     g_watch = watch_.get();
     g_frames.clear();
     SetTraceHook(OnTrace);
@@ -86,6 +100,19 @@ class BusyWindow : public WindowTest {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(Screen->Cursor(), crDefault);
   }
+  // Watches the buttons and lists as they are now.
+  void WatchPaints() {
+    for (TWinControl* control : ButtonsAndLists(*form)) {
+      watch_->Watch(QtWidget(*control));
+    }
+  }
+  static void ExpectAllDisabledAndDrawn(const std::vector<AtFrame>& frames, const std::string& what) {
+    for (const AtFrame& seen : frames) {
+      EXPECT_TRUE(seen.busyCursor) << what;
+      EXPECT_EQ(seen.usable, "") << what;
+    }
+    EXPECT_EQ(frames.front().undrawn, "") << "drawn disabled before the first byte: " << what;
+  }
   ScriptedPrinter printer{1};
 
  private:
@@ -95,15 +122,12 @@ class BusyWindow : public WindowTest {
 TEST_F(BusyWindow, WritingAndReadingShowTheBusyCursorOverADisabledAndRedrawnWindow) {
   for (TButton* button : {form->Button2, form->Button3}) {
     g_frames.clear();
+    WatchPaints();
     Press(*button);
-    ASSERT_EQ(g_frames.size(), 9U) << button->Name();  // the status check and eight lines
-    for (const AtFrame& seen : g_frames) {
-      EXPECT_TRUE(seen.busyCursor) << button->Name();
-      EXPECT_FALSE(seen.button2Enabled) << button->Name();
-    }
-    EXPECT_TRUE(g_frames.front().button2Drawn) << "drawn disabled before the first byte: " << button->Name();
+    // The status check and eight lines; a write reads them back too.
+    ASSERT_EQ(g_frames.size(), button == form->Button2 ? 17U : 9U) << button->Name();
+    ExpectAllDisabledAndDrawn(g_frames, button->Name());
     ExpectNormalCursor();
-    EXPECT_TRUE(messages.empty());
   }
 }
 
@@ -117,11 +141,12 @@ TEST_F(BusyWindow, ConnectingShowsTheBusyCursorAndAMessageBoxTheNormalOne) {
     busyWhileShown.push_back(QApplication::overrideCursor() != nullptr || Screen->Cursor() != crDefault);
   });
   g_frames.clear();
+  WatchPaints();
 
   Press(*form->Button4);
 
   ASSERT_EQ(g_frames.size(), 1U);
-  EXPECT_TRUE(g_frames[0].busyCursor);
+  ExpectAllDisabledAndDrawn(g_frames, "connect");
   EXPECT_EQ(messages, (std::vector<std::string>{"Нет бумаги", "Ошибка подключения!"}));
   EXPECT_EQ(busyWhileShown, (std::vector<bool>{false, false}));
   ExpectNormalCursor();

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <mutex>
+#include <optional>
 
 #include "scripted_printer.h"
 #include "window_fixture.h"
@@ -62,13 +65,15 @@ TEST_F(Connection, Button4IsEnabledOnceBothListsHaveAChoice) {
 }
 
 TEST_F(Connection, ACleanStatusCheckConnectsOnTheChosenPortAndBaudRate) {
+  Choose(*form->ComboBox1, 2);  // COM3
+  Choose(*form->ComboBox2, 1);  // 19200
   EnabledLog log;
-  log.Watch(*form->Button2, "Button2");
-  log.Watch(*form->Button3, "Button3");
-  log.Watch(*form->ComboBox1, "ComboBox1");
-  log.Watch(*form->ComboBox2, "ComboBox2");
+  for (TWinControl* control : std::initializer_list<TWinControl*>{
+           form->Button1, form->Button2, form->Button3, form->Button4, form->ComboBox1, form->ComboBox2}) {
+    log.Watch(*control, control->Name());
+  }
 
-  Connect(3, 1);  // COM3, 19200
+  Press(*form->Button4);
 
   EXPECT_EQ(messages, kNoMessages);
   ExpectConnected();
@@ -76,8 +81,10 @@ TEST_F(Connection, ACleanStatusCheckConnectsOnTheChosenPortAndBaudRate) {
   ASSERT_EQ(frames.size(), 1U);
   EXPECT_TRUE(IsStatusCheck(frames[0]));
   EXPECT_EQ(printer.LineSpeed(), static_cast<speed_t>(B19200));
+  // Everything is disabled while the status check runs; then the connected state's own.
   EXPECT_EQ(log.entries,
-            (std::vector<std::string>{"Button2 on", "Button3 on", "ComboBox1 off", "ComboBox2 off"}));
+            (std::vector<std::string>{"Button1 off", "Button4 off", "ComboBox1 off", "ComboBox2 off",
+                                      "Button1 on", "Button2 on", "Button3 on", "Button4 on"}));
 }
 
 TEST_F(Connection, DisconnectingRestoresEveryControlAndReconnectingChecksAgain) {
@@ -213,16 +220,84 @@ TEST_F(PortTooltips, EachItemNamesWhereItsComLeads) {
   }
 }
 
-// Takes about five seconds: the link waits that long for a printer that never answers.
-TEST_F(Connection, ASilentPrinterTimesOutAndThePortIsGivenBack) {
-  printer.SetRule([](const HostFrame&) { return Silence(); });
+// The rates at which status checks reached the printer, in order; it
+// answers at one rate only (0: at none), as a printer set to that rate would.
+class OneRatePrinter {
+ public:
+  OneRatePrinter(ScriptedPrinter& printer, speed_t answersAt) {
+    printer.SetRule([this, &printer, answersAt](const HostFrame& frame) -> std::optional<Answer> {
+      const auto speed = static_cast<speed_t>(printer.LineSpeed());
+      if (frame.command == 74) {
+        const std::lock_guard lock(mutex_);
+        speeds_.push_back(speed);
+      }
+      return speed == answersAt ? std::nullopt : std::optional<Answer>(Silence());
+    });
+  }
+  std::vector<speed_t> Speeds() const {
+    const std::lock_guard lock(mutex_);
+    return speeds_;
+  }
 
-  Connect(3, 1);
+ private:
+  mutable std::mutex mutex_;
+  std::vector<speed_t> speeds_;
+};
 
-  EXPECT_EQ(messages, (std::vector<std::string>{"Таймаут", "Ошибка подключения!"}));
-  ExpectDisconnected();
-  EXPECT_EQ(form->PortHandle, 0);
-  EXPECT_FALSE(printer.PortHeld());
+// Each takes about five seconds and a half: the link waits that long at the
+// chosen rate, then half a second at each other rate until one answers.
+TEST_F(Connection, ASilentPrinterHasTheOtherRatesTriedAndTheOneThatAnswersOffered) {
+  struct Case {
+    const char* what;
+    speed_t answersAt;  // 0: at no rate
+    TModalResult answer;
+    std::vector<speed_t> probed;  // after the chosen rate, 19200
+    std::vector<std::string> asked;
+    bool connected;
+    std::string rate;  // ComboBox2's choice afterwards
+  };
+  const std::string at9600 = "Принтер отвечает на скорости 9600 бод. Подключиться на этой скорости?";
+  const std::string at115200 = "Принтер отвечает на скорости 115200 бод. Подключиться на этой скорости?";
+  const Case cases[] = {
+      {"answers at 9600, «Да»", B9600, mrYes, {B9600, B9600}, {at9600}, true, "9600"},
+      {"answers at 9600, «Нет»", B9600, mrNo, {B9600}, {at9600}, false, "19200"},
+      {"answers at 115200, tried last",
+       B115200,
+       mrYes,
+       {B9600, B57600, B115200, B115200},
+       {at115200},
+       true,
+       "115200"},
+      {"answers at no rate", 0, mrYes, {B9600, B57600, B115200}, {}, false, "19200"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    const OneRatePrinter rates(printer, c.answersAt);
+    answer = c.answer;
+
+    Connect(3, 1);  // COM3, 19200
+
+    // «Таймаут» and «Ошибка подключения!» as ever; the search itself shows nothing.
+    EXPECT_EQ(messages, (std::vector<std::string>{"Таймаут", "Ошибка подключения!"})) << c.what;
+    std::vector<speed_t> expected = {B19200};
+    expected.insert(expected.end(), c.probed.begin(), c.probed.end());
+    EXPECT_EQ(rates.Speeds(), expected) << c.what;
+    EXPECT_EQ(AskedTexts(), c.asked) << c.what;
+    for (const Asked& question : asked) {
+      EXPECT_EQ(question.defaultButton, mrYes) << c.what;
+    }
+    EXPECT_EQ(Connected(), c.connected) << c.what;
+    EXPECT_EQ(form->ComboBox2->Text(), c.rate) << c.what;
+    if (c.connected) {
+      ExpectConnected();
+      EXPECT_EQ(printer.LineSpeed(), c.answersAt) << c.what;
+    } else {
+      ExpectDisconnected();
+      EXPECT_EQ(form->PortHandle, 0) << c.what;
+      EXPECT_FALSE(printer.PortHeld()) << c.what;
+    }
+  }
 }
 
 TEST_F(Connection, AnErrorInTheStatusCheckDisconnectsAndARetryOnThePortWorks) {
@@ -234,6 +309,8 @@ TEST_F(Connection, AnErrorInTheStatusCheckDisconnectsAndARetryOnThePortWorks) {
   ExpectDisconnected();
   EXPECT_EQ(form->PortHandle, 0);
   EXPECT_FALSE(printer.PortHeld());  // given back, not left open for the busy message
+  EXPECT_EQ(printer.Frames().size(), 1U) << "an answer with an error is no reason to try other rates";
+  EXPECT_TRUE(asked.empty());
 
   messages.clear();
   printer.SetRule({});

@@ -76,18 +76,26 @@ class HeaderLines : public WindowTest {
   ScriptedPrinter printer{1};
 };
 
-TEST_F(HeaderLines, WritingTheDefaultsSendsTheirWindows1251Bytes) {
+// The write, then its read-back, then one box: the buttons are disabled once, for the whole of it.
+TEST_F(HeaderLines, WritingTheDefaultsSendsTheirWindows1251BytesAndReadsThemBack) {
   EnabledLog log;
   log.Watch(*form->Button1, "Button1");
   log.Watch(*form->Button2, "Button2");
   log.Watch(*form->Button3, "Button3");
+  std::vector<bool> usableUnderTheBox;
+  SetShowMessageHook([&](const std::string& text) {
+    messages.push_back(text);
+    usableUnderTheBox.push_back(form->Button2->Enabled() && form->Button3->Enabled());
+  });
 
   Press(*form->Button2);
 
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{"Записаны и проверены строки 1–8."});
+  EXPECT_EQ(usableUnderTheBox, std::vector<bool>{true}) << "the box comes once the exchanges are over";
   EXPECT_EQ(Sent(printer.Frames()),
             (std::vector<std::string>{"74:W", "43:0" + kLine0, "43:1" + kLine1, "43:2" + kLine2,
-                                      "43:3" + kLine3, "43:4", "43:5", "43:6", "43:7"}));
+                                      "43:3" + kLine3, "43:4", "43:5", "43:6", "43:7", "43:I0", "43:I1",
+                                      "43:I2", "43:I3", "43:I4", "43:I5", "43:I6", "43:I7"}));
   EXPECT_EQ(printer.Line(2), kLine2);
   EXPECT_FALSE(application->Terminated());
   ExpectWorkingButtons(true);
@@ -96,13 +104,91 @@ TEST_F(HeaderLines, WritingTheDefaultsSendsTheirWindows1251Bytes) {
                                                    "Button2 on", "Button3 on"}));
 }
 
+// What the read-back found, in the one box after the write. The edits keep
+// the operator's texts whatever the printer returned; an error in the
+// read-back disconnects, as every error does.
+TEST_F(HeaderLines, TheReadBackSaysWhatItFoundAndTheEditsKeepTheOperatorsTexts) {
+  struct Case {
+    const char* what;
+    ScriptedPrinter::Rule rule;
+    std::vector<std::string> messages;
+    bool connected;
+    std::size_t frames;
+  };
+  const auto returns = [](std::vector<std::string> requests) {
+    return [requests](const HostFrame& frame) -> std::optional<Answer> {
+      for (const std::string& data : requests) {
+        if (frame.data == data) {
+          Answer different;
+          different.data = "not what was sent";
+          return different;
+        }
+      }
+      return std::nullopt;
+    };
+  };
+  const auto refuses = [](std::string request) {
+    return [request](const HostFrame& frame) -> std::optional<Answer> {
+      if (frame.data == request) {
+        return WithStatus(2, 0);  // out of paper
+      }
+      return std::nullopt;
+    };
+  };
+  const Case cases[] = {
+      {"line 3 returned different",
+       returns({"I2"}),
+       {"Записаны строки 1–8, но при проверке принтер вернул другой текст в строке 3."},
+       true,
+       17},
+      {"lines 3 and 5 returned different",
+       returns({"I2", "I4"}),
+       {"Записаны строки 1–8, но при проверке принтер вернул другой текст в строках 3, 5."},
+       true,
+       17},
+      {"the read-back stopped at line 3",
+       refuses("I2"),
+       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверены строки 1–2."},
+       false,
+       12},
+      {"the read-back stopped at line 2",
+       refuses("I1"),
+       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверена строка 1."},
+       false,
+       11},
+      {"the read-back stopped at line 1",
+       refuses("I0"),
+       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, ни одна строка не проверена."},
+       false,
+       10},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Line(6)->SetText("реклама");
+    const std::vector<std::string> texts = Texts();
+    printer.SetRule(c.rule);
+
+    Press(*form->Button2);
+
+    EXPECT_EQ(messages, c.messages) << c.what;
+    EXPECT_EQ(Connected(), c.connected) << c.what;
+    EXPECT_EQ(printer.Frames().size(), c.frames) << c.what;  // nothing after the read-back's error
+    EXPECT_EQ(Texts(), texts) << c.what;
+    EXPECT_EQ(printer.Line(6), "\xF0\xE5\xEA\xEB\xE0\xEC\xE0") << c.what;  // реклама
+    printer.SetRule({});
+  }
+}
+
 TEST_F(HeaderLines, ACommaPassesUnchangedBothWays) {
   Line(2)->SetText("A,B");
   Press(*form->Button2);
   EXPECT_EQ(Sent(printer.Frames())[3], "43:2A,B");
+  EXPECT_EQ(messages, std::vector<std::string>{"Записаны и проверены строки 1–8."});  // read back as sent
 
   Line(2)->SetText("");
   printer.ClearFrames();
+  messages.clear();
   Press(*form->Button3);
 
   EXPECT_EQ(Line(2)->Text(), "A,B");  // the reply's two fields joined again
@@ -165,7 +251,7 @@ TEST_F(HeaderLines, AnErrorInLineFiveStopsTheWriteThereAndKeepsTheWindow) {
   Press(*form->Button4);
   ASSERT_TRUE(Connected());
   Press(*form->Button2);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{"Записаны и проверены строки 1–8."});
   EXPECT_EQ(printer.Line(5), "\xF8\xE5\xF1\xF2\xE0\xFF");
   ExpectWorkingButtons(true);
 }
@@ -220,11 +306,22 @@ INSTANTIATE_TEST_SUITE_P(Buttons, OpeningStatusCheck, testing::Values(2, 3),
 TEST_F(HeaderLines, ALineTheLongestFrameCannotCarryStopsTheWriteBeforeAnythingIsSent) {
   const std::string longest(218, 'L');  // with its digit, the most one frame carries
   Line(6)->SetText(longest);
+  // One reply carries at most 212 bytes: this printer answers the read-back with the line's start.
+  printer.SetRule([&longest](const HostFrame& frame) -> std::optional<Answer> {
+    if (frame.data != "I6") {
+      return std::nullopt;
+    }
+    Answer start;
+    start.data = longest.substr(0, 212);
+    return start;
+  });
   Press(*form->Button2);
-  ASSERT_TRUE(messages.empty());
+  ASSERT_EQ(messages, std::vector<std::string>{
+                          "Записаны строки 1–8, но при проверке принтер вернул другой текст в строке 7."});
   EXPECT_EQ(printer.Line(6), longest);
 
   printer.ClearFrames();
+  messages.clear();
   Line(4)->SetText(std::string(219, 'M'));
   Press(*form->Button2);
 

@@ -5,17 +5,28 @@
 #include <QTest>
 #include <QWidget>
 
+#include "app/Startup.h"
 #include "vcl/Dialogs.h"
 #include "vcl/qt/QtPeer.h"
 
 void WindowTest::SetUp() {
+  messages.clear();  // a case may set up again, for each row of its table
+  asked.clear();
+  answer = mrYes;
+  answerFor = {};
   SetShowMessageHook([this](const std::string& text) { messages.push_back(text); });
+  SetAskYesNoHook([this](const std::string& text, TModalResult defaultButton) {
+    asked.push_back({text, defaultButton});
+    return answerFor ? answerFor(text) : answer;
+  });
   application = std::make_unique<TApplication>(1, argv_);
   application->Initialize();
-  application->CreateForm(Form1);
+  CreateMainWindow();
   form = Form1;
   form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(*form)));
+  // The port list's tooltips come once the window was first drawn.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->ComboBox1->ItemHint(0).empty(); }));
 }
 
 void WindowTest::TearDown() {
@@ -23,6 +34,15 @@ void WindowTest::TearDown() {
   application.reset();
   Form1 = nullptr;
   SetShowMessageHook({});
+  SetAskYesNoHook({});
+}
+
+std::vector<std::string> WindowTest::AskedTexts() const {
+  std::vector<std::string> texts;
+  for (const Asked& question : asked) {
+    texts.push_back(question.text);
+  }
+  return texts;
 }
 
 void WindowTest::Choose(TComboBox& combo, int index) {

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Unit1.h"
+#include "vcl/Dialogs.h"
 
 class WindowTest : public testing::Test {
  protected:
@@ -27,6 +29,15 @@ class WindowTest : public testing::Test {
   bool Connected() const { return form->Shape1->Brush().Color() != clRed; }
 
   std::vector<std::string> messages;  // what ShowMessage was given, in order
+  // What AskYesNo was asked, in order, with the button the keyboard started on.
+  struct Asked {
+    std::string text;
+    TModalResult defaultButton;
+  };
+  std::vector<Asked> asked;
+  std::vector<std::string> AskedTexts() const;
+  TModalResult answer = mrYes;                                     // how every question is answered
+  std::function<TModalResult(const std::string& text)> answerFor;  // when set, it answers instead
   TForm1* form = nullptr;
   std::unique_ptr<TApplication> application;
 

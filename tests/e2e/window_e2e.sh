@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# End to end: choose a port and a baud rate, connect (the lamp turns green),
-# write the default lines, check the exact Windows-1251 bytes the printer
-# received, read them back, close with «Закрыть», check the exit code and that
-# the port was released.
+# End to end: choose a port and a baud rate, connect (the lamp turns green);
+# writing the sample texts asks first («Нет» sends nothing); «Да» writes the
+# default lines, reads them back and says so in a box; check the exact
+# Windows-1251 bytes the printer received; type into a line and read (the
+# question, «Нет», then «Да»: the printer's lines again); connect to a
+# printer at 9600 baud chosen at 19200: the other rates are tried and «Да»
+# connects at 9600; close with «Закрыть», check the exit code and that the
+# port was released. Every box and question is titled tivlan.
 #   window_e2e.sh TIVLAN SIM WORKDIR
 set -uo pipefail
 tivlan=$1 sim=$2 work=$3
@@ -14,8 +18,8 @@ source "$here/../../scripts/lib/window-driver.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
-sim_pid="" tivlan_pid="" XVFB_PID=""
-cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$XVFB_PID"; }
+sim_pid="" sim2_pid="" tivlan_pid="" XVFB_PID=""
+cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$sim2_pid" "$XVFB_PID"; }
 trap cleanup EXIT
 fatal() {
   echo "FAILED: $*"
@@ -26,14 +30,17 @@ fatal() {
 load_layout "${TIVLAN_WINDOW_LAYOUT:-}" || fatal "no window layout"
 
 # No COM port of this test may lead to a real serial device.
-for n in 2 3 4 5 6 7 8; do
+for n in 3 4 5 6 7 8; do
   export "TIVLAN_COM$n=$work/no-such-port-$n"
 done
-export TIVLAN_COM1="$work/COM1"
+export TIVLAN_COM1="$work/COM1" TIVLAN_COM2="$work/COM2"
 
 "$sim" --link "$work/COM1" --record "$work/received.txt" --line '3=stored before' >"$work/sim.out" 2>"$work/sim.log" &
 sim_pid=$!
 wait_until 10 test -s "$work/sim.out" || fatal "the stand-in did not start"
+"$sim" --link "$work/COM2" --baud 9600 --record "$work/com2.txt" >"$work/sim2.out" 2>"$work/sim2.log" &
+sim2_pid=$!
+wait_until 10 test -s "$work/sim2.out" || fatal "the second stand-in did not start"
 start_xvfb || fatal "no X server"
 
 "$tivlan" >"$work/tivlan.log" 2>&1 &
@@ -51,8 +58,27 @@ check "the lamp is green (clLime) once connected" lamp_is "0 255 0"
 check "connecting sent the status command" grep -qx $'seq=21\tcmd=74\thex=57\ttext=W' "$work/received.txt"
 
 received_at_least() { (($(wc -l <"$work/received.txt") >= $1)); }
+received() { wc -l <"$work/received.txt"; }
+a_box() { box_open "$tivlan_pid"; }
+not_a_box() { no_box "$tivlan_pid"; }
+a_box_other_than() { box_other_than "$tivlan_pid" "$1"; }
+
+# The edits still hold the window's sample texts: the write asks first, and
+# Return answers «Нет» (the button the keyboard starts on): nothing is sent.
 click_control Button2  # Запрограммировать
-wait_until 30 received_at_least 10 || fatal "writing did not send its nine frames"
+wait_until 10 a_box || fatal "no question before writing the sample texts"
+check "the question carries the title tivlan" box_titled "$tivlan_pid" tivlan
+press_return
+wait_until 10 not_a_box || fatal "the question did not close with Return"
+sleep 0.5
+check "«Нет» sends nothing (got $(received) frames)" test "$(received)" -eq 1
+check "the lamp stays green" lamp_is "0 255 0"
+
+# «Да»: the eight lines, their read-back, and one box that says what was done.
+click_control Button2
+wait_until 10 a_box || fatal "no question before writing the sample texts"
+press_other_answer
+wait_until 30 received_at_least 18 || fatal "writing did not send its nine frames and the read-back"
 
 # The defaults as Windows-1251 bytes: digit, then the line.
 expected_writes=$(
@@ -70,6 +96,14 @@ HEX
 )
 check "the printer received exactly the eight lines' Windows-1251 bytes" \
   diff <(sed -n '2,10p' "$work/received.txt" | cut -f2,3) <(printf '%s\n' "$expected_writes")
+check "the write read the eight lines back" \
+  diff <(sed -n '11,18p' "$work/received.txt" | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
+wait_until 10 a_box || fatal "no box said what the write did"
+check "the write's box carries the title tivlan" box_titled "$tivlan_pid" tivlan
+import -window "$(box_id "$tivlan_pid")" "$work/box-written.png"
+press_return
+wait_until 10 not_a_box || fatal "the write's box did not close with Return"
+check "the lamp stays green after a write that checked out" lamp_is "0 255 0"
 
 # Change a line in the window only: reading must bring the printer's (empty) line back.
 click_control Edit8
@@ -80,22 +114,57 @@ wait_until 5 edits_differ_more_than 100 || true
 screenshot "$work/typed.png"
 check "the typed text shows in the window" test "$(edits_difference "$work/start.png" "$work/typed.png")" -gt 100
 
+# The read would replace the typed line: it asks first; «Нет» reads nothing.
 click_control Button3  # Прочитать
-wait_until 30 received_at_least 19 || fatal "reading did not send its nine frames"
+wait_until 10 a_box || fatal "no question before reading over a typed line"
+check "the read's question carries the title tivlan" box_titled "$tivlan_pid" tivlan
+press_return
+wait_until 10 not_a_box || fatal "the read's question did not close with Return"
+sleep 0.5
+check "«Нет» reads nothing (got $(received) frames)" test "$(received)" -eq 18
+screenshot "$work/kept.png"
+check "the typed text is kept" test "$(edits_difference "$work/start.png" "$work/kept.png")" -gt 100
+
+click_control Button3
+wait_until 10 a_box || fatal "no question before reading over a typed line"
+press_other_answer  # «Да»
+wait_until 30 received_at_least 27 || fatal "reading did not send its nine frames"
 check "reading asked for lines I0 to I7" \
-  diff <(sed -n '12,19p' "$work/received.txt" | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
+  diff <(sed -n '20,27p' "$work/received.txt" | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
 # A caret may blink in one of the edits: a few pixels may differ, a line of text would not.
 wait_until 5 edits_differ_at_most 40 || true
 screenshot "$work/after-read.png"
 check "the lines read back show the default texts again" \
   test "$(edits_difference "$work/start.png" "$work/after-read.png")" -le 40
+check "a read that went through shows no box" not_a_box
+
+# COM2's printer runs at 9600 baud. Connecting at 19200 hears nothing: the
+# two boxes as ever, then the other rates are tried and the question comes;
+# Return answers «Да» and the window connects at 9600.
+click_control Button4  # Отключить
+wait_until 10 lamp_is "255 0 0" || fatal "the lamp did not turn red after disconnecting"
+choose_item "$tivlan_pid" ComboBox1 0  # one item on from COM1: COM2
+click_control Button4
+wait_until 20 a_box || fatal "no box for the silent printer at 19200 baud"
+first=$(box_id "$tivlan_pid")
+press_return
+wait_until 10 a_box_other_than "$first" || fatal "no second box after the first"
+second=$(box_id "$tivlan_pid")
+press_return
+wait_until 10 a_box_other_than "$second" || fatal "no question offered the rate the printer answers"
+check "the rate question carries the title tivlan" box_titled "$tivlan_pid" tivlan
+press_return  # «Да»
+wait_until 10 lamp_is "0 255 0" || fatal "the lamp did not turn green at the rate found"
+check "COM2's printer heard the probe and the connect at 9600 baud, nothing else" \
+  test "$(grep -c $'\tcmd=74\t' "$work/com2.txt")" -eq 2
+check "no box is left up" not_a_box
 
 click_control Button1  # Закрыть
 status=0
 wait "$tivlan_pid" || status=$?
 tivlan_pid=""
 check "tivlan exits with code 0 (got $status)" test "$status" -eq 0
-check "the port was released" flock --nonblock --exclusive "$work/COM1" true
+check "the port was released" flock --nonblock --exclusive "$work/COM2" true
 
-echo "screenshots: $work/connected.png $work/after-read.png"
+echo "screenshots: $work/connected.png $work/after-read.png $work/box-written.png"
 exit $((failures > 0))

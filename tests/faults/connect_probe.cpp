@@ -2,6 +2,7 @@
 // a test can run it as another user. Prints what the operator would see:
 //   uid: N
 //   message: TEXT        (one line per message box)
+//   question: TEXT       (one line per question, each answered «Нет»)
 //   lamp: red|green
 //   button4: CAPTION
 //   porthandle: N
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   application.Initialize();
   SetShowMessageHook([](const std::string& text) { std::printf("message: %s\n", text.c_str()); });
+  SetAskYesNoHook([](const std::string& text, TModalResult) {
+    std::printf("question: %s\n", text.c_str());
+    return mrNo;  // nobody is there to answer
+  });
   application.CreateForm(Form1);
   Form1->Show();
   Form1->ComboBox1->SetItemIndex(0);  // COM1

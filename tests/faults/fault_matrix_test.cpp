@@ -5,11 +5,14 @@
 //
 // A fault makes the operator see its message (none for the faults a sound
 // link rides out). After it the connect stays disconnected and a retry
-// works; writing or reading sends no frame after the one in error, gives the
-// port back, returns the window to the disconnected state with every edit's
-// text kept, says which lines went through, and a reconnect and a second
-// press of the button finish the job. Cases with a silent or cut reply wait
-// about five seconds each.
+// works; a connect that heard nothing tries the next rate, finds the
+// stand-in answering there and asks, and the operator says «Нет». Writing or
+// reading sends no frame after the one in error, gives the port back,
+// returns the window to the disconnected state with every edit's text kept,
+// says which lines went through, and a reconnect and a second press of the
+// button finish the job. A write that goes through reads its lines back and
+// says they were checked. Cases with a silent or cut reply wait about five
+// seconds each.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +40,6 @@ constexpr const char* kPhaseNames[] = {"Connect", "Write", "Read"};
 // The frame the fault hits while writing or reading: 1 is the connect's
 // status check, 2 the handler's own, 3 to 10 the lines 1 to 8.
 constexpr unsigned kLineFrame = 6;
-constexpr std::size_t kLineFrames = 10;
 
 struct FaultRow {
   const char* name;     // of the test case
@@ -115,6 +117,8 @@ const std::string kWriteUnconfirmed =
     "Записаны строки 1–3 из 8. Строка 4 отправлена, но принтер её не подтвердил: записана ли она, "
     "неизвестно. Строки 5–8 не записаны.";
 const std::string kReadStopped = "Прочитаны строки 1–3 из 8.";
+const std::string kVerified = "Записаны и проверены строки 1–8.";
+const std::string kAnswersAt9600 = "Принтер отвечает на скорости 9600 бод. Подключиться на этой скорости?";
 
 std::vector<std::string> WriteFrames() {
   std::vector<std::string> frames = {"74 W", "74 W"};
@@ -130,6 +134,14 @@ std::vector<std::string> ReadFrames() {
   for (int item = 0; item < 8; ++item) {
     frames.push_back("43 I" + std::to_string(item));
   }
+  return frames;
+}
+
+// A write that went through: its frames, then the read-back of the eight lines.
+std::vector<std::string> CheckedWriteFrames() {
+  std::vector<std::string> frames = WriteFrames();
+  const std::vector<std::string> read = ReadFrames();
+  frames.insert(frames.end(), read.begin() + 2, read.end());
   return frames;
 }
 
@@ -189,8 +201,11 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
   const unsigned at = phase == 0 ? 1 : kLineFrame;
   StartStandIn({"--fault", fault + "@" + std::to_string(at)});
   ChoosePortAndBaud();
+  // The stand-in answers at every rate: the operator declines the one a silent connect finds.
+  answerFor = [](const std::string& text) { return text == kAnswersAt9600 ? mrNo : mrYes; };
 
   std::vector<std::string> expectedMessages;
+  std::vector<std::string> expectedQuestions;
   if (error) {
     expectedMessages.push_back(row.message);
   }
@@ -207,7 +222,16 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     }
     expectedState = error ? DisconnectedState() : ConnectedState();
     expectedFrames = {"74 W"};
+    if (error && std::string(row.message) == "Таймаут" && !gone) {
+      expectedFrames.push_back("74 W");  // the probe at 9600, which the stand-in answers
+      expectedQuestions.push_back(kAnswersAt9600);
+    }
   } else {
+    if (phase == 1) {
+      // The fixture's lines 5 to 8 are the program's, not typed: still the samples, answered «Да».
+      expectedQuestions.push_back(
+          "В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?");
+    }
     TimedPress(*form->Button4);
     ASSERT_TRUE(Connected()) << Quoted(messages);
     handlerMs = TimedPress(phase == 1 ? *form->Button2 : *form->Button3);
@@ -217,12 +241,17 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
       // port: without a clean answer whether the printer took it is unknown.
       const std::string message = row.message;
       const bool unanswered = message == "Таймаут" || message == "Ошибка протокола" || message == kLineLost;
-      expectedMessages.push_back(phase == 2 ? kReadStopped
-                                 : unanswered ? kWriteUnconfirmed
-                                              : kWriteStopped);
+      expectedMessages.push_back(phase == 2 ? kReadStopped : unanswered ? kWriteUnconfirmed : kWriteStopped);
     }
-    expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
-    expectedFrames.resize(error ? kLineFrame : kLineFrames);
+    if (error) {
+      expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
+      expectedFrames.resize(kLineFrame);
+    } else {
+      expectedFrames = phase == 1 ? CheckedWriteFrames() : ReadFrames();
+      if (phase == 1) {
+        expectedMessages.push_back(kVerified);
+      }
+    }
     if (phase == 2) {
       const int read = error ? static_cast<int>(kLineFrame) - 3 : 8;  // lines read before the one in error
       for (int item = 0; item < read; ++item) {
@@ -240,6 +269,7 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
   const std::vector<std::string> seenMessages = messages;
 
   EXPECT_EQ(seenMessages, expectedMessages);
+  EXPECT_EQ(AskedTexts(), expectedQuestions);
   EXPECT_EQ(Describe(state), Describe(expectedState));
   EXPECT_EQ(frames, expectedFrames);
   EXPECT_EQ(edits, expectedEdits);
@@ -263,6 +293,9 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     std::vector<std::string> retryEdits = expectedEdits;
     if (phase != 0) {
       retryFrames = 1 + 1 + 8;  // the connect, the handler's status check, the eight lines
+      if (phase == 1) {
+        retryFrames += 8;  // their read-back
+      }
       if (phase == 2) {
         for (int item = 0; item < 8; ++item) {
           retryEdits[static_cast<std::size_t>(item)] = PrinterLine(item);
@@ -271,8 +304,9 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     }
     const std::string finished = phase == 0 ? "" : phase == 1 ? " and written" : " and read";
     const std::string notFound = "Ошибка подключения. COM-порт не найден: " + standIn->LinkPath();
+    const std::string told = phase == 1 ? "\"" + kVerified + "\"" : "no message";
     expectedRetry = gone ? "; retry: \"" + notFound + "\", " + Describe(DisconnectedState(-1))
-                         : "; retry: no message, " + Describe(ConnectedState()) + finished;
+                         : "; retry: " + told + ", " + Describe(ConnectedState()) + finished;
     const bool editsAsExpected = Edits() == (gone ? expectedEdits : retryEdits);
     seenRetry = "; retry: " + Quoted(messages) + ", " + Describe(State()) + (Connected() ? finished : "") +
                 (editsAsExpected ? "" : " (edits differ)");
@@ -345,17 +379,21 @@ TEST_P(EveryFrame, AWholeSessionGoesThroughAndTheLinesComeBack) {
     expectedEdits.assign(8, ReadLine4(row.replaces));
   }
   std::vector<std::string> expectedFrames = {"74 W"};
-  const auto written = WriteFrames();
+  const auto written = CheckedWriteFrames();
   const auto read = ReadFrames();
   expectedFrames.insert(expectedFrames.end(), written.begin() + 1, written.end());
   expectedFrames.insert(expectedFrames.end(), read.begin() + 1, read.end());
-  EXPECT_EQ(messages, std::vector<std::string>{});
+  // A fault that replaces every reply's data makes every line read back different.
+  const std::string told = row.replaces != nullptr ? "Записаны строки 1–8, но при проверке принтер вернул "
+                                                     "другой текст в строках 1, 2, 3, 4, 5, 6, 7, 8."
+                                                   : kVerified;
+  EXPECT_EQ(messages, std::vector<std::string>{told});
   EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
   EXPECT_EQ(FrameTexts(standIn->Frames()), expectedFrames);
   EXPECT_EQ(Edits(), expectedEdits);
 
   const std::string expected =
-      "no message; connected; 19 frames; edits show " +
+      "\"" + told + "\"; connected; 27 frames; edits show " +
       std::string(row.replaces != nullptr ? "the fault's reply data" : "the lines written");
   const std::string seen =
       Quoted(messages) + "; " + Describe(State()) + "; " + std::to_string(standIn->Frames().size()) +
@@ -370,7 +408,7 @@ TEST_P(EveryFrame, AWholeSessionGoesThroughAndTheLinesComeBack) {
   }
   Report("15" + std::to_string(IndexOf(row)) + "0",
          std::string(row.fault) + " on every frame (connect, write, read)", expected, seen,
-         FormatMs(longest) + " (longest of 19)",
+         FormatMs(longest) + " (longest of 27)",
          FormatMs(connectMs) + " + " + FormatMs(writeMs) + " + " + FormatMs(readMs));
 }
 
@@ -410,8 +448,8 @@ TEST_P(GoneBetweenLines, TheNextFrameCannotLeaveAndTheLineIsLostAtOnce) {
   const std::string seen = Quoted(messages) + "; " + Describe(State()) + "; " +
                            std::to_string(standIn->Frames().size()) + " frames";
   Report("16" + std::to_string(phase) + "0",
-         std::string("the stand-in gone after line 3 (") + (phase == 1 ? "Write" : "Read") + ")", expected, seen,
-         "—", FormatMs(handlerMs));
+         std::string("the stand-in gone after line 3 (") + (phase == 1 ? "Write" : "Read") + ")", expected,
+         seen, "—", FormatMs(handlerMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, GoneBetweenLines, testing::Values(1, 2),

@@ -106,9 +106,11 @@ TEST_F(NothingLost, EveryPrintableCharacterTypedIsWrittenAndReadBackExactly) {
   }
 
   Press(*form->Button2);
-  ASSERT_EQ(messages, std::vector<std::string>{});
+  // The write's own read-back found every line as sent.
+  ASSERT_EQ(messages, std::vector<std::string>{"Записаны и проверены строки 1–8."});
+  messages.clear();
   const auto written = standIn->Frames();
-  ASSERT_EQ(written.size(), 10U);  // connect, the write's status check, eight lines
+  ASSERT_EQ(written.size(), 18U);  // connect, the write's status check, eight lines, their read-back
   std::vector<unsigned> everything;
   for (int item = 0; item < 8; ++item) {
     const RecordedFrame& frame = written[static_cast<std::size_t>(item) + 2];
@@ -131,13 +133,14 @@ TEST_F(NothingLost, EveryPrintableCharacterTypedIsWrittenAndReadBackExactly) {
     ClearByKeys(*Line(item));
     ASSERT_EQ(Line(item)->Text(), "");
   }
-  Press(*form->Button3);
+  Press(*form->Button3);  // over lines emptied by hand: asked first, answered «Да»
+  ASSERT_EQ(asked.size(), 1U);
   ASSERT_EQ(messages, std::vector<std::string>{});
   for (int item = 0; item < 8; ++item) {
     EXPECT_EQ(Line(item)->Text(), typed[static_cast<std::size_t>(item)].toStdString()) << "line " << item + 1;
   }
   EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
-  EXPECT_EQ(standIn->Frames().size(), 19U);
+  EXPECT_EQ(standIn->Frames().size(), 27U);
 
   Report("3000", "nothing lost: 222 printable Windows-1251 characters typed, written, read back",
          "the record holds exactly bytes 20-7E, 80-97, 99-FF; the edits show the typed text",

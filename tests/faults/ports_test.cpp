@@ -322,7 +322,7 @@ TEST_F(Ports, TheStandInRestartedWhileConnectedIsConnectedToAgain) {
 // The printer's line hangs up under a connected window: the next write's
 // status check times out at once; the window disconnects, as after any error
 // while writing, and nothing has been written.
-TEST_F(Ports, TheStandInGoneWhileConnectedStopsTheWriteWithATimeout) {
+TEST_F(Ports, TheStandInGoneWhileConnectedStopsTheWriteAsTheLineLost) {
   StartStandIn({});
   ChoosePortAndBaud();
   Press(*form->Button4);
@@ -331,7 +331,9 @@ TEST_F(Ports, TheStandInGoneWhileConnectedStopsTheWriteWithATimeout) {
 
   const double ms = TimedPress(*form->Button2);
 
-  const std::vector<std::string> expected = {"Таймаут", "Ничего не записано."};
+  // The stand-in's end hangs the line up: that is said at once, not waited out as silence.
+  const std::vector<std::string> expected = {"Связь с принтером потеряна: COM-порт закрыт или отключён.",
+                                             "Ничего не записано."};
   EXPECT_EQ(messages, expected);
   EXPECT_EQ(Describe(State()), Describe(DisconnectedState()));
   EXPECT_EQ(Edits(), WindowLines());
@@ -341,7 +343,7 @@ TEST_F(Ports, TheStandInGoneWhileConnectedStopsTheWriteWithATimeout) {
     shown += (shown.empty() ? "\"" : " → \"") + message + "\"";
   }
   Report("2040", "stand-in stopped while connected, then write",
-         "\"Таймаут\" → \"Ничего не записано.\"; " + Describe(DisconnectedState()) +
+         "\"Связь с принтером потеряна: COM-порт закрыт или отключён.\" → \"Ничего не записано.\"; " + Describe(DisconnectedState()) +
              "; edits kept; nothing received after the connect",
          (shown.empty() ? std::string("no message") : shown) + "; " + Describe(State()) + "; edits " +
              (Edits() == WindowLines() ? "kept" : "differ") + "; " +

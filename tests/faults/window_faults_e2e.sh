@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Faults through the real program under Xvfb, driven by mouse and keyboard,
 # against the real printer stand-in:
-#  1. an error in the reply to line 5 while writing: the error's message box
+#  1. an error in the reply to line 5 while writing (after «Да» to the
+#     question about the sample texts): the error's message box
 #     (a second visible window of the process), closed with Return, then the
 #     box that says which lines were written; the printer receives nothing
 #     after line 5; the program runs on, disconnected (lamp red, the write
 #     button does nothing), with every line's text as it was; connecting
-#     again and writing again sends lines 1 to 8; «Закрыть» ends it with
+#     again and writing again sends lines 1 to 8 and reads them back, and its
+#     box says so; «Закрыть» ends it with
 #     exit code 0 and the port released;
 #  2. an error in the status check while connecting: two message boxes one
 #     after the other, each closed with Return; the window stays disconnected
 #     and the next connect works;
 #  3. a silent printer while connecting: the first box comes after about five
-#     seconds (measured and reported, not asserted);
+#     seconds (measured and reported, not asserted); the second follows, then
+#     the question for the rate the stand-in answers next, declined;
 #  4. a COM that leads to a device that does not exist: one box, and one line
 #     on standard error that names the port, the device and "not found";
 #  5. as the user nobody, a pty that only root may open: one box, and the
@@ -58,15 +61,13 @@ for n in 2 3 4 5 6 7 8; do
   export "TIVLAN_COM$n=$work/no-such-port-$n"
 done
 
-# The visible windows of the process other than the main window: its message box.
-box_id() { xdotool search --onlyvisible --pid "$tivlan_pid" 2>/dev/null | grep -vx "$WINDOW_ID" | head -1; }
-box_open() { [[ -n $(box_id) ]]; }
-box_other_than() { local id; id=$(box_id); [[ -n $id && $id != "$1" ]]; }
-no_box() { [[ -z $(box_id) ]]; }
+# The program's message box (the driver's box helpers, for this case's program).
+the_box() { box_id "$tivlan_pid"; }
+a_box() { box_open "$tivlan_pid"; }
+a_box_other_than() { box_other_than "$tivlan_pid" "$1"; }
+not_a_box() { no_box "$tivlan_pid"; }
 alive() { kill -0 "$tivlan_pid" 2>/dev/null; }
 dead() { ! alive; }
-# The box takes the keyboard focus when it opens: Return presses its one button.
-press_return() { xdotool key Return; }
 
 # Starts the stand-in with a fault and the program, and chooses COM1 (or COM n) at 19200 baud.
 # The program runs as "${run_as[@]}" "${program:-$tivlan}" (run_as empty: as this user);
@@ -105,19 +106,24 @@ start_case write-error "status=0:1@7"
 click_control Button4
 wait_until 10 lamp_is "0 255 0" || fatal "the lamp did not turn green after connecting"
 screenshot "$case_dir/before.png"
-started=$(now_ms)
 click_control Button2
-wait_until 20 box_open || fatal "no message box came up after the error"
+# The edits still hold the window's samples: a question first, answered «Да».
+wait_until 10 a_box || fatal "no question before writing the samples"
+question=$(the_box)
+check "nothing is sent while the question is up (got $(frames))" test "$(frames)" -eq 1
+started=$(now_ms)
+press_other_answer
+wait_until 20 a_box_other_than "$question" || fatal "no message box came up after the error"
 shown_ms=$(($(now_ms) - started))
-first=$(box_id)
+first=$(the_box)
 import -window "$first" "$case_dir/box-error.png"
 check "the printer received the status checks and lines 1 to 5, then nothing (got $(frames))" test "$(frames)" -eq 7
 check "the seventh frame is line 5" grep -q $'cmd=43\thex=34' <(sed -n 7p "$case_dir/received.txt")
 press_return
-wait_until 10 box_other_than "$first" || fatal "no second box (what was written) after the first was closed"
-import -window "$(box_id)" "$case_dir/box-done.png"
+wait_until 10 a_box_other_than "$first" || fatal "no second box (what was written) after the first was closed"
+import -window "$(the_box)" "$case_dir/box-done.png"
 press_return
-wait_until 10 no_box || fatal "the second box did not close with Return"
+wait_until 10 not_a_box || fatal "the second box did not close with Return"
 check "the program runs on after the error" alive
 check "the lamp is red: disconnected" lamp_is "255 0 0"
 check "the port was given back" flock --nonblock --exclusive "$case_dir/COM1" true
@@ -130,9 +136,15 @@ check "the write button does nothing while disconnected (got $(frames) frames)" 
 click_control Button4
 wait_until 10 lamp_is "0 255 0" || fatal "connecting again did not turn the lamp green"
 click_control Button2
-wait_until 20 frames_at_least 17 || fatal "writing again did not send its nine frames"
+wait_until 10 a_box || fatal "no question before writing the samples again"
+press_other_answer
+wait_until 20 frames_at_least 25 || fatal "writing again did not send its nine frames and the read-back"
 check "writing again sends lines 1 to 8" \
   diff <(sed -n '10,17p' "$case_dir/received.txt" | cut -f3 | cut -c5-6) <(printf '3%d\n' 0 1 2 3 4 5 6 7)
+check "and reads them back" diff <(sed -n '18,25p' "$case_dir/received.txt" | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
+wait_until 10 a_box || fatal "no box after the write said what it did"
+press_return
+wait_until 10 not_a_box || fatal "the write's box did not close with Return"
 click_control Button1
 wait_until 10 dead || fatal "the program did not end with Закрыть"
 status=0
@@ -140,25 +152,25 @@ wait "$tivlan_pid" || status=$?
 tivlan_pid=""
 check "Закрыть ends the program with exit code 0 (got $status)" test "$status" -eq 0
 check "the port was released" flock --nonblock --exclusive "$case_dir/COM1" true
-report 4000 "real program: status=0:1 @7 (Write, line 5), Return on each box" \
-  "the error's box, then what was written; 7 frames, none after; runs on, lamp red, port free, texts kept; reconnect and write: lines 1-8 sent; exit code 0" \
+report 4000 "real program: status=0:1 @7 (Write, line 5), «Да» to the samples, Return on each box" \
+  "the error's box, then what was written; 7 frames, none after; runs on, lamp red, port free, texts kept; reconnect and write: lines 1-8 sent and read back; exit code 0" \
   "box after ${shown_ms} ms, then the second; $(frames) frames in all; lamp red, texts kept ($kept pixels differ); exit code $status" "–" "${shown_ms} ms to the box"
 end_case
 
 # 2. Connecting: the status check reports no paper; two boxes, then the window is usable again.
 start_case connect-error "status=2:0@1"
 click_control Button4
-wait_until 20 box_open || fatal "no message box came up for the printer's error"
-first=$(box_id)
+wait_until 20 a_box || fatal "no message box came up for the printer's error"
+first=$(the_box)
 import -window "$first" "$case_dir/box-1.png"
 press_return
-wait_until 10 box_other_than "$first" || fatal "no second message box after the first was closed"
-second=$(box_id)
+wait_until 10 a_box_other_than "$first" || fatal "no second message box after the first was closed"
+second=$(the_box)
 import -window "$second" "$case_dir/box-2.png"
 difference=$(compare -metric AE "$case_dir/box-1.png" "$case_dir/box-2.png" null: 2>&1 | cut -d' ' -f1)
 check "the two boxes show different messages ($difference pixels differ)" test "${difference%%.*}" -gt 0
 press_return
-wait_until 10 no_box || fatal "the second box did not close with Return"
+wait_until 10 not_a_box || fatal "the second box did not close with Return"
 check "the lamp stays red" lamp_is "255 0 0"
 check "the printer received one frame (got $(frames))" test "$(frames)" -eq 1
 click_control Button4  # the fault hit the first frame only
@@ -181,27 +193,37 @@ end_case
 start_case connect-silence "silence@1"
 started=$(now_ms)
 click_control Button4
-wait_until 20 box_open || fatal "no message box came up for the silent printer"
+wait_until 20 a_box || fatal "no message box came up for the silent printer"
 shown_ms=$(($(now_ms) - started))
-first=$(box_id)
+first=$(the_box)
 press_return
-wait_until 10 box_other_than "$first" || fatal "no second message box after the first was closed"
+wait_until 10 a_box_other_than "$first" || fatal "no second message box after the first was closed"
+second=$(the_box)
 press_return
-wait_until 10 no_box || fatal "the second box did not close with Return"
+# The stand-in was silent for the first frame only: the next rate's probe finds it, and the window asks.
+asked=no
+if wait_until 10 a_box_other_than "$second"; then
+  asked=yes
+  check "the question carries the title tivlan" box_titled "$tivlan_pid" tivlan
+  press_other_answer  # «Нет»
+fi
+check "a question offers the rate the printer answered" test "$asked" = yes
+wait_until 10 not_a_box || fatal "the question did not close with «Нет»"
 check "the lamp stays red" lamp_is "255 0 0"
 check "the window still runs" alive
-report 4020 "real program: silence @1 (Connect)" \
-  "a box after about 5 s, then a second; lamp red; still running" \
-  "box after ${shown_ms} ms, then a second; lamp $(lamp_is '255 0 0' && echo red || echo other); $(alive && echo running || echo ended)" \
+check "the probe reached the printer (got $(frames) frames)" test "$(frames)" -eq 2
+report 4020 "real program: silence @1 (Connect), «Нет» to the rate found" \
+  "a box after about 5 s, then a second, then the question for 9600 baud; lamp red; still running" \
+  "box after ${shown_ms} ms, then a second, question: ${asked}; lamp $(lamp_is '255 0 0' && echo red || echo other); $(alive && echo running || echo ended)" \
   "${shown_ms} ms (click to box)" "–"
 end_case
 
 # 4. A COM that leads to nothing: COM2 names a path that does not exist.
 start_case not-found "status=1:3" 1  # COM2
 click_control Button4
-wait_until 10 box_open || fatal "no message box for a device that does not exist"
+wait_until 10 a_box || fatal "no message box for a device that does not exist"
 press_return
-wait_until 10 no_box || fatal "the box did not close with Return"
+wait_until 10 not_a_box || fatal "the box did not close with Return"
 logged=$(grep -c '^tivlan: ' "$case_dir/tivlan.log")
 check "one line on standard error (got $logged)" test "$logged" -eq 1
 check "it names COM2, its device and the cause" \
@@ -227,9 +249,9 @@ if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
   start_case permission "status=1:3"
   before_start="" run_as=() program="" com1=""
   click_control Button4
-  wait_until 10 box_open || fatal "no message box for a port the user may not open"
+  wait_until 10 a_box || fatal "no message box for a port the user may not open"
   press_return
-  wait_until 10 no_box || fatal "the box did not close with Return"
+  wait_until 10 not_a_box || fatal "the box did not close with Return"
   check "the permission is named on standard error" \
     grep -q "^tivlan: COM1 ($reach/permission/COM1) not opened at 19200 baud: permission denied: " "$case_dir/tivlan.log"
   check "the lamp stays red" lamp_is "255 0 0"

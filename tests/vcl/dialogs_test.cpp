@@ -37,6 +37,49 @@ TEST(ShowMessage, AHookTakesTheTextInsteadOfABox) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Таймаут"}));
 }
 
+TEST(AskYesNo, AsksInAModalBoxWithDaAndNetTheApplicationsTitleAndTheDefaultGiven) {
+  struct Case {
+    TModalResult defaultButton;
+    const char* pressed;  // empty: closed as Escape closes it
+    TModalResult answer;
+  };
+  const Case cases[] = {
+      {mrNo, "Да", mrYes},
+      {mrNo, "Нет", mrNo},
+      {mrYes, "Нет", mrNo},
+      {mrYes, "", mrNo},
+  };
+  for (const Case& c : cases) {
+    TModalResult answer = mrYes == c.answer ? mrNo : mrYes;
+    const SeenBox box = PressButtonOnModalBox(
+        [&] { answer = AskYesNo("Записать их в принтер?", c.defaultButton); }, QString(c.pressed));
+    const std::string what = std::string("pressed '") + c.pressed + "'";
+    ASSERT_TRUE(box.found) << what;
+    EXPECT_EQ(answer, c.answer) << what;
+    EXPECT_EQ(box.text, QString("Записать их в принтер?"));
+    EXPECT_EQ(box.title.toStdString(), Application->Title());
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.buttons, (QStringList{"Да", "Нет"})) << what;
+    EXPECT_EQ(box.defaultButton, QString(c.defaultButton == mrYes ? "Да" : "Нет")) << what;
+    EXPECT_TRUE(box.applicationModal);
+  }
+}
+
+TEST(AskYesNo, AHookAnswersInsteadOfABox) {
+  std::vector<std::string> asked;
+  SetAskYesNoHook([&asked](const std::string& text, TModalResult defaultButton) {
+    asked.push_back(text + (defaultButton == mrYes ? " (да)" : " (нет)"));
+    return mrYes;
+  });
+  TModalResult answer = mrNo;
+  const SeenBox box = PressButtonOnModalBox([&] { answer = AskYesNo("Прочитать?", mrNo); }, "Нет");
+  SetAskYesNoHook({});
+
+  EXPECT_FALSE(box.found);
+  EXPECT_EQ(answer, mrYes);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Прочитать? (нет)"}));
+}
+
 TEST(ShowException, ReportsTheMessageWithAFullStopAndAnErrorIcon) {
   struct Case {
     const char* message;

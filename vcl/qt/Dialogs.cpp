@@ -1,12 +1,20 @@
 // Message boxes as Qt message boxes.
 
-#include "vcl/MessageBox.h"
-
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
 
+#include "vcl/MessageBox.h"
 #include "vcl/qt/QtPlatform.h"
+
+namespace {
+
+// The texts of the question's two buttons: the operator's language, not the system's.
+constexpr const char* kYes = "Да";
+constexpr const char* kNo = "Нет";
+
+}  // namespace
 
 void ShowMessageBox(const std::string& text, const std::string& title) {
   if (QApplication::instance() == nullptr) {
@@ -20,4 +28,21 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
   box.setTextFormat(Qt::PlainText);
   vcl_qt::ApplyLook(box);
   box.exec();
+}
+
+bool AskYesNoBox(const std::string& text, const std::string& title, bool yesIsDefault) {
+  if (QApplication::instance() == nullptr) {
+    // No windowing: nobody can answer, and a question not answered is a no.
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return false;
+  }
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No);
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Yes)->setText(QString::fromUtf8(kYes));
+  box.button(QMessageBox::No)->setText(QString::fromUtf8(kNo));
+  box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  vcl_qt::ApplyLook(box);
+  return box.exec() == QMessageBox::Yes;
 }
