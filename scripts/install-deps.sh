@@ -16,6 +16,8 @@ packages=(
   libsm-dev libice-dev
   # the packages: building them (scripts/package.sh) and checking them (tests/package/)
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db debootstrap zip unzip
+  # the Ansible collection: its modules run under ansible-playbook in the tests, ansible-galaxy builds it
+  ansible-core
 )
 if [[ $# -gt 0 ]]; then
   packages+=("$@")
