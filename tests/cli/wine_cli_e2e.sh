@@ -36,7 +36,9 @@ check "a console program" grep -q 'Subsystem.*(Windows CUI)' <<<"$headers"
 check "imports only system DLLs" bash -c '! grep -E "DLL Name:" | grep -viE "DLL Name: (KERNEL32|USER32|msvcrt|ADVAPI32)\.dll$"' <<<"$headers"
 
 cli --version
-check "--version" test "$code:$(cat out.txt)" = "0:tivlan-cli 5.00"
+check "--version" test "$code:$(tr -d '\r' <out.txt)" = "0:tivlan-cli 5.00
+Copyright (c) 2026 The Tivlan developers
+License: MIT"
 
 cli ports
 check "ports: exit 0" test "$code" = 0

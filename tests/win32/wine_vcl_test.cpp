@@ -1,6 +1,7 @@
 // The USER32 form library under Wine: Enter on a focused button, the close
 // that the window system asks for, the busy cursor, the selected item's
-// hint, the program's icon, and text that fits its controls.
+// hint, the program's icon, the work that waits for the first paint, and
+// text that fits its controls.
 
 #include <windows.h>
 // After windows.h, which it builds on.
@@ -148,6 +149,31 @@ TEST_F(Win32Forms, TheProgramsIconGoesOnItsForms) {
   ASSERT_TRUE(application.SetIcon("tivlan"));
   EXPECT_NE(::GetClassLongPtrW(Win32Window(*form), GCLP_HICON), 0);
   EXPECT_NE(::GetClassLongPtrW(Win32Window(*form), GCLP_HICONSM), 0);
+}
+
+// The fixture's form was drawn when it was shown: work given after that runs
+// from the loop, once; work given before it waits for the main form's first paint.
+TEST_F(Win32Forms, WorkForAfterTheFirstPaintRunsFromTheLoopOnceTheMainFormIsDrawn) {
+  int runs = 0;
+  application.AfterFirstPaint([&] { ++runs; });
+  EXPECT_EQ(runs, 0);
+  Pump();
+  EXPECT_EQ(runs, 1);
+  ::RedrawWindow(Win32Window(*form), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  EXPECT_EQ(runs, 1);
+
+  TApplication second{1, argv};
+  TForm* main = nullptr;
+  second.CreateForm(main);
+  main->SetBounds(120, 120, 200, 100);
+  second.AfterFirstPaint([&] { ++runs; });
+  Pump();
+  EXPECT_EQ(runs, 1) << "before its main form was drawn";
+  main->Show();
+  Pump();
+  EXPECT_EQ(runs, 2);
+  main->Close();
 }
 
 namespace {
