@@ -11,13 +11,13 @@ inline constexpr const char* kStatus = "Exchange/74W";
 inline constexpr const char* kLine = "Exchange/43Line36";
 inline constexpr const char* kEightLines = "WriteEightLines";
 inline constexpr const char* kSilentWait = "SilentWait";
-inline constexpr const char* kStartupTivlan = "Startup/tivlan";
-inline constexpr const char* kStartupBare = "Startup/bare_window";
-inline constexpr const char* kStartupBareLabel = "Startup/bare_window_label";
+inline constexpr const char* kStartupPairs = "Startup/tivlan_beside_label_window";
 inline constexpr const char* kCliWriteOne = "Cli/write/1port";
 inline constexpr const char* kCliWriteEight = "Cli/write/8ports";
 inline constexpr const char* kCliStatus = "Cli/status";
 inline constexpr const char* kCliAuto = "Cli/status_auto_last_rate";
+inline constexpr const char* kCliReadHeld = "Cli/read";
+inline constexpr const char* kCliApplyHeld = "Cli/apply_nothing_differs";
 }  // namespace names
 
 // The name of a benchmark run at one baud rate: "Exchange/74W/9600".
@@ -33,14 +33,14 @@ void RegisterExchangeBenchmarks();
 void StopExchangeBenchmarks();
 std::vector<int> ExchangeBauds();
 
-// tivlan-cli as a whole process: write on one port and on eight, status, -b auto.
+// tivlan-cli as a whole process: write on one port and on eight, status, -b auto, apply against read.
 void RegisterCliBenchmarks();
 // Stops their stand-ins.
 void StopCliBenchmarks();
 
 // Registers the start-up benchmarks when they can run; otherwise says why they cannot.
 std::string RegisterStartupBenchmarks();
-// How many starts of each program are timed.
+// How many pairs of starts (tivlan and the label window) are timed.
 inline constexpr int kStartupRuns = 21;
 
 }  // namespace bench
