@@ -5,21 +5,40 @@
 #include "tivlan_version.h"
 
 namespace command_line {
+namespace {
+
+struct OptionEntry {
+  std::string_view shortName;
+  std::string_view longName;
+  Action action;
+};
+constexpr OptionEntry kOptions[] = {
+    {"-h", "--help", Action::PrintHelp},
+    {"-V", "--version", Action::PrintVersion},
+};
+
+constexpr std::string_view kSeeHelp = " (подробно: tivlan --help)";
+
+// Where a display comes from, as the help and the no-display line say it.
+constexpr std::string_view kWhereDisplays = "в графическом сеансе рабочего стола или по ssh -X";
+constexpr std::string_view kSourceTreeDisplay = "; из папки исходников — scripts/run.sh, он запускает свой";
+
+}  // namespace
 
 Parsed Parse(int argc, const char* const* argv) {
   Parsed parsed;
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k] != nullptr ? argv[k] : "";
     Action action = Action::Refuse;
-    if (arg == "--help" || arg == "-h") {
-      action = Action::PrintHelp;
-    } else if (arg == "--version") {
-      action = Action::PrintVersion;
+    for (const OptionEntry& option : kOptions) {
+      if (arg == option.shortName || arg == option.longName) {
+        action = option.action;
+      }
     }
     if (action == Action::Refuse) {
       parsed.action = Action::Refuse;
-      parsed.error = (arg.starts_with('-') ? "unknown option '" : "unexpected argument '") +
-                     std::string(arg) + "' (see tivlan --help)";
+      parsed.error = (arg.starts_with('-') ? "неизвестный параметр «" : "лишний аргумент «") +
+                     std::string(arg) + "»: окно не принимает аргументов" + std::string(kSeeHelp);
       return parsed;
     }
     if (parsed.action == Action::RunWindow) {
@@ -29,29 +48,44 @@ Parsed Parse(int argc, const char* const* argv) {
   return parsed;
 }
 
-std::string HelpText() {
-  return "Usage: tivlan [--help | --version]\n"
-         "Programs the receipt header of a fiscal receipt printer on a serial port:\n"
-         "one window with the eight lines, the COM port and the baud rate.\n"
-         "\n"
-         "  -h, --help   print this help and exit\n"
-         "  --version    print the version and exit\n"
-         "\n"
-         "The window needs a display: a desktop session, ssh -X, or scripts/run.sh,\n"
-         "which brings its own. On Linux, TIVLAN_COM1 ... TIVLAN_COM8 name the device\n"
-         "that COM1 ... COM8 open.\n"
-         "\n"
-         "Exit codes: 0 the window was closed (or help/version printed),\n"
-         "1 no display, 2 a command line that is not understood.\n";
+Build ThisBuild() {
+  return tivlan_version::kFromSourceTree ? Build::SourceTree : Build::Package;
+}
+
+std::string HelpText(Build build) {
+  std::string text =
+      "Вызов: tivlan [--help | --version]\n"
+      "Программирование заголовка чека фискального принтера через COM-порт:\n"
+      "одно окно с восемью строками, выбором COM-порта и скорости.\n"
+      "\n"
+      "  -h, --help      эта справка\n"
+      "  -V, --version   версия и лицензия\n"
+      "\n"
+      "Окну нужен дисплей: запустите программу в графическом сеансе рабочего\n";
+  text += build == Build::SourceTree ? "стола или по ssh -X; из папки исходников — scripts/run.sh, он\n"
+                                       "запускает свой.\n"
+                                     : "стола или по ssh -X.\n";
+  text +=
+      "В Linux переменные TIVLAN_COM1 … TIVLAN_COM8 задают устройство, которое\n"
+      "открывают COM1 … COM8.\n"
+      "\n"
+      "Коды завершения: 0 — окно закрыто (или показана справка или версия),\n"
+      "1 — нет дисплея, 2 — непонятная командная строка.\n";
+  return text;
 }
 
 std::string VersionText() {
-  return "tivlan " + std::string(tivlan_version::kText) + "\n";
+  return "tivlan " + std::string(tivlan_version::kText) + "\n" + tivlan_version::kCopyrightLine + "\n" +
+         tivlan_version::kLicenseLine + "\n";
 }
 
-std::string NoDisplayText(const std::string& why) {
-  return "tivlan: the window needs a display (" + why +
-         "): run it on a desktop, over ssh -X, or with scripts/run.sh, which brings its own\n";
+std::string NoDisplayText(const std::string& why, Build build) {
+  std::string text = "tivlan: окну нужен дисплей (" + why + "): запустите программу ";
+  text += kWhereDisplays;
+  if (build == Build::SourceTree) {
+    text += kSourceTreeDisplay;
+  }
+  return text + "\n";
 }
 
 }  // namespace command_line

@@ -2,7 +2,8 @@
 // The program's command line. The window takes no arguments: --help and
 // --version print and end without a display; anything else is refused.
 // (The platform's own settings come from its environment variables, such as
-// DISPLAY and QT_QPA_PLATFORM.)
+// DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM.) Every text is Russian, as
+// the window's are; the version's licence line is the one exception.
 
 #include <string>
 
@@ -22,11 +23,18 @@ struct Parsed {
 
 Parsed Parse(int argc, const char* const* argv);
 
+// Where a build of this kind can show its window: the package's build names
+// what its user has (a desktop session, ssh -X); the source tree's adds
+// scripts/run.sh, which brings a display of its own.
+enum class Build { Package, SourceTree };
+// The build this program is.
+Build ThisBuild();
+
 // What --help prints: several lines, ending in a newline.
-std::string HelpText();
-// What --version prints: "tivlan 5.00" and a newline.
+std::string HelpText(Build build = ThisBuild());
+// What --version prints: "tivlan 5.00", the copyright and "License: MIT", each with its newline.
 std::string VersionText();
 // The one line on standard error when no display can be opened (why: the platform's reason).
-std::string NoDisplayText(const std::string& why);
+std::string NoDisplayText(const std::string& why, Build build = ThisBuild());
 
 }  // namespace command_line

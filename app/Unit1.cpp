@@ -12,6 +12,7 @@
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
 #include "header/operator_texts.h"
+#include "platform/codepage.h"
 
 TForm1* Form1 = nullptr;
 
@@ -33,8 +34,14 @@ void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) {
   box.SetCaption(std::string(row.text));
 }
 
+// The lines go to the printer as Windows-1251: a character it cannot carry is refused where it is typed.
+bool PrinterCanCarry(char16_t c) {
+  return codepage::CanEncodeCp1251(c);
+}
+
 void Apply(TForm1& form, TEdit& edit, const ControlLayout& row) {
   edit.SetMaxLength(row.maxLength);
+  edit.SetCharFilter(PrinterCanCarry);
   edit.SetText(std::string(row.text));
   edit.SetOnChange(Bind(form, row.handler));
 }
@@ -96,7 +103,6 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
         },
         row.slot);
   }
-  ShowPortTargets();
 }
 
 void TForm1::Button1Click(TObject*) {

@@ -44,6 +44,17 @@ std::vector<std::string_view> SplitLines(std::string_view content) {
   return lines;
 }
 
+// When a line is only too long, and a longer limit would take it: how to ask for one. "" otherwise.
+// (The window has no such limit to raise: the hint is the command line's.)
+std::string LongerLineHint(const header::LineCheck& check, int maxLength) {
+  if (check.fault != header::LineFault::TooLong || check.position > kLongestMaxLength) {
+    return {};
+  }
+  return "\nСтроки длиннее " + std::to_string(maxLength) +
+         " символов, если принтер их печатает (широкая лента), принимаются с --max-length " +
+         std::to_string(check.position) + " (не больше " + std::to_string(kLongestMaxLength) + ").";
+}
+
 }  // namespace
 
 std::string FileLabel(std::string_view fileName) {
@@ -82,6 +93,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
       error = file;
       error += ", строка " + std::to_string(k + 1) + ": ";
       error += header::LineProblem(check, maxLength);
+      error += LongerLineHint(check, maxLength);
       return false;
     }
     parsed.utf8[k] = std::string(line);

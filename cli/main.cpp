@@ -16,6 +16,7 @@
 #include "cli/exit_codes.h"
 #include "cli/fan_out.h"
 #include "cli/files.h"
+#include "cli/header_encoding.h"
 #include "cli/header_file.h"
 #include "cli/help.h"
 #include "cli/interrupt.h"
@@ -95,7 +96,8 @@ bool CheckPorts(const cli::Options& options, std::string& error) {
     }
     const auto [at, fresh] = seen.emplace(key, port);
     if (!fresh) {
-      error = "порты «" + at->second + "» и «" + port + "» ведут к одному устройству " + key;
+      error = "порты «" + at->second + "» и «";
+      error += port + "» ведут к одному устройству " + key;
       return false;
     }
   }
@@ -156,6 +158,8 @@ int main(int argc, char** argv) {
       return CheckOutput(cli::exit_code::kDone);
     case cli::ParseOutcome::Version:
       cli::console::OutputLine(std::string(kProgram) + " " + std::string(tivlan_version::kText));
+      cli::console::OutputLine(tivlan_version::kCopyrightLine);
+      cli::console::OutputLine(tivlan_version::kLicenseLine);
       return CheckOutput(cli::exit_code::kDone);
     case cli::ParseOutcome::UsageError:
       return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
@@ -174,10 +178,12 @@ int main(int argc, char** argv) {
     return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
   }
 
-  std::string content;
+  std::string content;  // the header file as UTF-8 text
   cli::HeaderLines header;
   if (options.command == cli::Command::Write) {
-    if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, content, error) ||
+    std::string bytes;
+    if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, bytes, error) ||
+        !cli::DecodeHeaderFile(bytes, options.headerFile, options.encoding, content, error) ||
         !cli::ParseHeaderFile(content, options.headerFile, options.maxLength, header, error)) {
       return Refuse(json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile,
                     error + "\nНичего не отправлено.");

@@ -20,7 +20,7 @@ constexpr CommandEntry kCommands[] = {
 };
 
 // Options that take a value, in the forms "-p X", "-pX", "--port X", "--port=X".
-enum class Valued { Port, Baud, ProbeWait, Output, MaxLength };
+enum class Valued { Port, Baud, ProbeWait, Output, MaxLength, Encoding };
 struct ValuedEntry {
   std::string_view shortName;  // "" when there is none
   std::string_view longName;
@@ -29,7 +29,7 @@ struct ValuedEntry {
 constexpr ValuedEntry kValued[] = {
     {"-p", "--port", Valued::Port},          {"-b", "--baud", Valued::Baud},
     {"", "--probe-wait", Valued::ProbeWait}, {"-o", "--output", Valued::Output},
-    {"", "--max-length", Valued::MaxLength},
+    {"", "--max-length", Valued::MaxLength}, {"", "--encoding", Valued::Encoding},
 };
 
 enum class Flag { Json, Trace, NoVerify, Help, Version };
@@ -149,6 +149,12 @@ struct Parser {
         options.maxLength = static_cast<int>(number);
         options.maxLengthGiven = true;
         return true;
+      case Valued::Encoding:
+        if (!ParseHeaderEncoding(value, options.encoding)) {
+          return Fail("--encoding " + Quoted(value) + ": " + std::string(kHeaderEncodingNames));
+        }
+        options.encodingGiven = true;
+        return true;
     }
     return true;
   }
@@ -237,6 +243,9 @@ struct Parser {
     if (options.maxLengthGiven && command != Command::Write) {
       return Fail("--max-length действует только с write");
     }
+    if (options.encodingGiven && command != Command::Write) {
+      return Fail("--encoding действует только с write");
+    }
     if (!options.outputFile.empty()) {
       if (command != Command::Read) {
         return Fail("-o действует только с read");
@@ -310,6 +319,7 @@ std::vector<std::string> OnePortArguments(const Options& options, const std::str
   if (!options.outputFile.empty()) {
     args.insert(args.end(), {"-o", options.outputFile});
   }
+  // The file reaches each port's process already decoded, as UTF-8 on its standard input: no --encoding.
   if (options.command == Command::Write) {
     args.insert(args.end(), {"--", "-"});
   }

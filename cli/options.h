@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/header_encoding.h"
 #include "cli/header_file.h"
 #include "header/rate_search.h"
 
@@ -33,8 +34,10 @@ struct Options {
   bool verify = true;
   int maxLength = kDefaultMaxLength;
   bool maxLengthGiven = false;
-  std::string outputFile;  // read -o FILE; empty: standard output
-  std::string headerFile;  // write FILE; "-" is standard input
+  std::string outputFile;                           // read -o FILE; empty: standard output
+  std::string headerFile;                           // write FILE; "-" is standard input
+  HeaderEncoding encoding = HeaderEncoding::kUtf8;  // of a header file without a byte-order mark
+  bool encodingGiven = false;
 };
 
 enum class ParseOutcome { Run, Help, Version, UsageError };

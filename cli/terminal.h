@@ -9,7 +9,8 @@ namespace cli {
 bool StandardErrorIsTerminal();
 
 // Standard input and output carry bytes unchanged (no CR LF translation), and
-// a console shows the UTF-8 messages as text.
+// a console shows the UTF-8 messages as text; on Windows the console gets its
+// own code page back when the program ends.
 void PrepareStreams();
 
 // Whether standard output is open for writing; else why not (in words for the

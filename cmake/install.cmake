@@ -1,9 +1,9 @@
 # What `cmake --install` puts on the system, and the package made of it by CPack:
 #  - Linux: the Debian package (scripts/package.sh, DEB generator): the three programs, the desktop
 #    entry, the icon as SVG and as PNG at the usual sizes, the AppStream metainfo, the manual pages, and
-#    the package's copyright and changelog;
+#    the package's copyright (with the licence, LICENSE) and changelog;
 #  - Windows: the zip (scripts/windows/package.sh, ZIP generator): tivlan.exe, tivlan-cli.exe and a
-#    read-me in Russian and English.
+#    read-me in Russian and English that ends with the licence.
 # Everything that shows a version takes it from cmake/version.cmake.
 include(GNUInstallDirs)
 
@@ -33,6 +33,9 @@ if(WIN32)
   set(readme ${PROJECT_BINARY_DIR}/generated/share/README.txt)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme_source})
   file(READ ${readme_source} tivlan_readme)
+  # The licence's text goes in as it is: its line ends become CR LF here, as the template's do below.
+  string(STRIP "${TIVLAN_LICENSE_TEXT}" TIVLAN_LICENSE_TEXT)
+  string(REPLACE "\n" "\r\n" TIVLAN_LICENSE_TEXT "${TIVLAN_LICENSE_TEXT}")
   string(ASCII 239 187 191 tivlan_bom)
   file(CONFIGURE OUTPUT ${readme} CONTENT "${tivlan_bom}${tivlan_readme}" @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${readme} DESTINATION .)
@@ -104,7 +107,15 @@ endforeach()
 
 configure_file(${tivlan_share}/changelog.in ${tivlan_made}/doc/changelog @ONLY)
 tivlan_gzip(${tivlan_made}/doc/changelog ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${tivlan_share}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The copyright file in Debian's machine-readable form, with the licence's permission text from LICENSE
+# (each line indented by one space, an empty line as " .").
+string(FIND "${TIVLAN_LICENSE_TEXT}" "Permission is hereby granted" tivlan_permission_at)
+string(SUBSTRING "${TIVLAN_LICENSE_TEXT}" ${tivlan_permission_at} -1 tivlan_permission)
+string(STRIP "${tivlan_permission}" tivlan_permission)
+string(REPLACE "\n\n" "\n.\n" tivlan_permission "${tivlan_permission}")
+string(REPLACE "\n" "\n " TIVLAN_LICENSE_DEP5 " ${tivlan_permission}")
+configure_file(${tivlan_share}/copyright.in ${tivlan_made}/doc/copyright @ONLY)
+install(FILES ${tivlan_made}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_custom_target(tivlan_share_files ALL DEPENDS ${tivlan_made_files})
 
@@ -125,8 +136,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # tivlan_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's fallback font; no program links it, so dpkg-shlibdeps cannot find it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+# The window's fallback font, and Qt's Wayland plugin, with which the window opens in a Wayland session
+# that has no X display; no program links either, so dpkg-shlibdeps cannot find them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

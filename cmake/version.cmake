@@ -6,6 +6,22 @@ if(PROJECT_VERSION_MINOR LESS 10)
 else()
   set(TIVLAN_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 endif()
+# The licence: LICENSE at the top is its one text. Every program names it in --version with the
+# copyright line found there; the package's copyright file and the Windows read-me hold the text.
+set(TIVLAN_LICENSE "MIT")
+set(TIVLAN_LICENSE_FILE ${PROJECT_SOURCE_DIR}/LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TIVLAN_LICENSE_FILE})
+file(READ ${TIVLAN_LICENSE_FILE} TIVLAN_LICENSE_TEXT)
+if(NOT TIVLAN_LICENSE_TEXT MATCHES "Copyright \\(c\\) ([^\n]+)\n")
+  message(FATAL_ERROR "LICENSE has no line 'Copyright (c) YEAR HOLDER'")
+endif()
+set(TIVLAN_COPYRIGHT "${CMAKE_MATCH_1}")  # "2026 The Tivlan developers"
+# scripts/run.sh is a Linux script: a Windows build never points at it.
+if(TIVLAN_PACKAGED OR WIN32)
+  set(TIVLAN_FROM_SOURCE_TREE false)
+else()
+  set(TIVLAN_FROM_SOURCE_TREE true)
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${PROJECT_BINARY_DIR}/generated/version/tivlan_version.h @ONLY)
 add_library(tivlan_version INTERFACE)
 target_include_directories(tivlan_version INTERFACE ${PROJECT_BINARY_DIR}/generated/version)

@@ -11,6 +11,7 @@ build=$out/build
 
 "$root/scripts/install-deps.sh"
 
+# TIVLAN_PACKAGED: the programs' texts name only what the package installs.
 # Debian's own build flags (optimisation, hardening, reproducible paths), and only those: the build
 # type "None" adds none of CMake's.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -21,7 +22,8 @@ cmake -S "$root" -B "$build" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
   -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-  -DTIVLAN_BENCH=OFF >/dev/null
+  -DTIVLAN_BENCH=OFF \
+  -DTIVLAN_PACKAGED=ON >/dev/null
 # The programs and the files made from share/; the tests are not part of the package.
 cmake --build "$build" -j"$(nproc)" --target tivlan tivlan-cli tivlan-printer-sim tivlan_share_files
 

@@ -7,8 +7,10 @@
 # the demo never opens a real serial device. On a desktop you connect, read
 # and write yourself; with no display it runs under Xvfb and drives one
 # session itself: connect, read the stored lines (the screenshot shows them),
-# write the window's lines, read them back; then it prints what the printer
-# received.
+# change line 8, write the window's lines, read them back (the second
+# screenshot shows the changed line as the printer returned it); then it
+# prints what the printer received. It uses the programs of the build only:
+# the window, the stand-in and the window's layout tool (build/app/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=lib/window-driver.sh
@@ -18,7 +20,7 @@ source "$root/scripts/lib/window-driver.sh"
 echo "Building..."
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target tivlan tivlan-printer-sim tivlan-window-layout >/dev/null
-load_layout "$root/build/tests/tivlan-window-layout" || exit 1
+load_layout "$root/build/app/tivlan-window-layout" || exit 1
 
 # A clean folder every run: nothing a former run left can satisfy a wait below.
 out="$root/build/demo"
@@ -82,6 +84,15 @@ sleep 0.3  # let the last line be painted
 screenshot "$out/tivlan-demo.png"
 echo "Read the lines stored in the printer. Screenshot of the window: $out/tivlan-demo.png"
 
+# One line changed, as an operator would: the advertising line 8, empty in the printer so far.
+changed_text="Wi-Fi: Tivlan-Guest"
+click_control Edit8
+xdotool type --delay 20 "$changed_text"
+typed() { screenshot "$out/typing.png" && (($(edits_difference "$out/tivlan-demo.png" "$out/typing.png") > 100)); }
+wait_until 5 typed || { echo "the typed line did not show in the window" >&2; exit 1; }
+rm -f "$out/typing.png"
+echo "Typed «$changed_text» into line 8."
+
 # The write reads its lines back and says so in a box, which Return closes.
 click_control Button2  # Запрограммировать
 wait_until 30 received_at_least 27 || { echo "writing the lines did not finish" >&2; exit 1; }
@@ -94,6 +105,7 @@ wait_until 30 received_at_least 36 || { echo "reading the lines back did not fin
 sleep 0.3
 screenshot "$out/tivlan-read-back.png"
 echo "Read the lines back into the window: $out/tivlan-read-back.png"
+echo "The two screenshots differ in $(edits_difference "$out/tivlan-demo.png" "$out/tivlan-read-back.png") pixels of the lines: line 8 now comes from the printer."
 
 echo
 echo "The printer now holds (as written by command 43):"

@@ -260,7 +260,8 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return "tivlan-printer-sim " + std::string(tivlan_version::kText) + "\n";
+  return "tivlan-printer-sim " + std::string(tivlan_version::kText) + "\n" + tivlan_version::kCopyrightLine +
+         "\n" + tivlan_version::kLicenseLine + "\n";
 }
 
 }  // namespace sim

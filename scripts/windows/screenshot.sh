@@ -6,12 +6,12 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$root/build-win32
 out=${1:-$root/docs/tivlan-wine.png}
-[[ -f $dir/app/tivlan.exe && -x $dir/host/sim/tivlan-printer-sim && -x $dir/host/tests/tivlan-window-layout ]] || {
+[[ -f $dir/app/tivlan.exe && -x $dir/host/sim/tivlan-printer-sim && -x $dir/host/app/tivlan-window-layout ]] || {
   echo "screenshot.sh: run scripts/windows/test.sh first" >&2
   exit 1
 }
 # The window's layout table for the window driver.
-export TIVLAN_WINDOW_LAYOUT=$dir/host/tests/tivlan-window-layout
+export TIVLAN_WINDOW_LAYOUT=$dir/host/app/tivlan-window-layout
 # shellcheck source=wine-lab.sh
 source "$root/scripts/windows/wine-lab.sh"
 trap lab_down EXIT

@@ -26,7 +26,7 @@ if ! { cmake -S "$root" -B "$dir/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVLA
   fail "the printer stand-in did not build"
 fi
 # The window's layout table for the window driver: the exe is built from the same table.
-export TIVLAN_WINDOW_LAYOUT=$dir/host/tests/tivlan-window-layout
+export TIVLAN_WINDOW_LAYOUT=$dir/host/app/tivlan-window-layout
 
 # shellcheck source=wine-lab.sh
 source "$root/scripts/windows/wine-lab.sh"

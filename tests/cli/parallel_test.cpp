@@ -65,6 +65,26 @@ TEST(CliSeveralPorts, FourPortsOneMissingWritesTheOthersAndExitsThree) {
                      }));
 }
 
+TEST(CliSeveralPorts, AWindows1251FileReachesEveryPortAsItsText) {
+  Printer first;
+  Printer second;
+  ASSERT_TRUE(first.Started() && second.Started());
+  Environment env;
+  env.SetCom(1, first.Path());
+  env.SetCom(2, second.Path());
+  // kLines as Notepad's "ANSI" saves them on a Ukrainian Windows: Windows-1251 with CR LF.
+  const std::string ansi =
+      "\xCC\xE0\xE3\xE0\xE7\xE8\xED\r\n\xB9 1\r\n\r\n\r\n\r\n\r\n"
+      "\xCB\xE0\xF1\xEA\xE0\xE2\xEE \xEF\xF0\xEE\xF1\xE8\xEC\xEE\r\n\r\n";
+  const std::string file = env.WriteFile("shop.txt", ansi);
+  const CliRun run =
+      env.Cli({"write", "-p", "COM1", "-p", "COM2", "-b", "19200", "--encoding", "cp1251", file});
+  EXPECT_EQ(run.code, 0) << run.err;
+  for (const Printer* printer : {&first, &second}) {
+    EXPECT_EQ(printer->Frames(), WriteAndVerify());
+  }
+}
+
 TEST(CliSeveralPorts, EveryPortRunsAtTheSameTime) {
   // Paced at 9600 baud a write with its read-back takes about two seconds a
   // port: run one after another, no port's first frame would come before

@@ -44,6 +44,9 @@ TEST(CliUsage, BadCommandLinesAreExit64AndOpenNothing) {
       {{"write", "-p", "COM1", "-b", "9600", "--max-length", "219", "-"},
        "--max-length «219»: число от 0 до 218"},
       {{"write", "-p", "COM1", "-b", "9600", "--max-length=-1", "-"}, "--max-length «-1»"},
+      {{"write", "-p", "COM1", "-b", "9600", "--encoding", "koi8-r", "-"},
+       "--encoding «koi8-r»: utf-8 или cp1251"},
+      {{"read", "-p", "COM1", "-b", "9600", "--encoding=cp1251"}, "--encoding действует только с write"},
       {{"ports", "-p", "COM1"}, "ports: -p и -b не нужны"},
       {{"status", "-p", "COM1", "-b", "\xFF\xFE"}, "неверная скорость «\xEF\xBF\xBD\xEF\xBF\xBD»"},
   };
@@ -68,11 +71,13 @@ TEST(CliUsage, HelpListsEveryCommandOptionTheFileAndTheExitCodes) {
   Environment env;
   const CliRun run = env.Cli({"--help"});
   EXPECT_EQ(run.code, 0);
-  for (const char* word : {"ports",       "status",       "read",           "write",
-                           "-p ПОРТ",     "-b СКОРОСТЬ",  "--probe-wait",   "-o ФАЙЛ",
-                           "--no-verify", "--max-length", "--json",         "--trace",
-                           "--help",      "--version",    "Файл заголовка", "ровно восемь строк",
-                           "CRLF",        "Windows-1251", "36 символов",    "…строка 7\\n\\n"}) {
+  for (const char* word : {"ports",       "status",         "read",           "write",
+                           "-p ПОРТ",     "-b СКОРОСТЬ",    "--probe-wait",   "-o ФАЙЛ",
+                           "--no-verify", "--max-length",   "--json",         "--trace",
+                           "--help",      "--version",      "Файл заголовка", "ровно восемь строк",
+                           "--port",      "--baud",         "--output",       "--encoding",
+                           "cp1251",      "UTF-16",         "CRLF",           "Windows-1251",
+                           "36 символов", "…строка 7\\n\\n"}) {
     EXPECT_THAT(run.out, HasSubstr(word));
   }
   for (const char* code : {"    0  готово", "    1  принтер сообщил об ошибке", "    2  нет ответа",
@@ -83,8 +88,9 @@ TEST(CliUsage, HelpListsEveryCommandOptionTheFileAndTheExitCodes) {
   }
   const CliRun version = env.Cli({"--version"});
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "tivlan-cli " + std::string(tivlan_version::kText) + "\n");
-  EXPECT_EQ(version.out, "tivlan-cli 5.00\n");
+  EXPECT_EQ(version.out, "tivlan-cli " + std::string(tivlan_version::kText) + "\n" +
+                             tivlan_version::kCopyrightLine + "\n" + tivlan_version::kLicenseLine + "\n");
+  EXPECT_EQ(version.out, "tivlan-cli 5.00\nCopyright (c) 2026 The Tivlan developers\nLicense: MIT\n");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it. Builds it (scripts/package.sh), checks what is in it (lintian,
 # desktop-file-validate, appstreamcli, the files and the version they show), installs it with
-# `apt-get install ./tivlan_….deb` into a scratch Debian 12 root, runs the programs there — tivlan-cli
-# against the installed printer stand-in, on a pseudo-terminal of the root's own — then removes the
-# package and checks that nothing it installed is left. Needs root (debootstrap, chroot, mounts).
+# `apt-get install ./tivlan_….deb` into a scratch Debian 12 root, runs the programs there — their
+# version and licence, the window's help and what it says without a display, tivlan-cli against the
+# installed printer stand-in, on a pseudo-terminal of the root's own — then removes the package and
+# checks that nothing it installed is left. The licence (MIT) is checked in the copyright file and the
+# metainfo. Needs root (debootstrap, chroot, mounts).
 #   tests/package/deb-test.sh
 # The minimal root is made once by debootstrap, from the Debian mirror this machine's apt uses, and kept
 # in build-package/debian-root/base; each run works on a throwaway layer over it, and the packages apt
@@ -88,7 +90,7 @@ expect_output() {  # expect_output WHAT EXPECTED COMMAND...
   shift 2
   got=$(in_root "$@") || fail "$what: exit code $? (output: $got)"
   [[ $got == "$expected" ]] || fail "$what: expected '$expected', got '$got'"
-  echo "   $what: $got"
+  echo "   $what: ${got//$'\n'/ | }"
 }
 
 # --- the package ---------------------------------------------------------------------------------
@@ -163,7 +165,26 @@ for page in tivlan tivlan-cli tivlan-printer-sim; do
     fail "the manual page $page(1) does not show version $version"
 done
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the dependencies lack Qt: $(dpkg-deb -f "$deb" Depends)"
-echo "   ${#expected_files[@]} files, icons at their sizes, desktop entry and metainfo valid, version $version"
+dpkg-deb -f "$deb" Recommends | grep -qw 'qt6-wayland' ||
+  fail "the package does not recommend Qt's Wayland plugin: $(dpkg-deb -f "$deb" Recommends)"
+
+# The licence: MIT, the same text as LICENSE, in the copyright file (Debian's machine-readable form,
+# where the MIT licence is called Expat) and by its SPDX name in the metainfo.
+copyright=$contents/usr/share/doc/tivlan/copyright
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable form"
+holder=$(sed -n 's/^Copyright (c) //p' "$root/LICENSE")
+[[ -n $holder ]] || fail "LICENSE has no copyright line"
+awk -v holder="$holder" '/^Files: \*$/ { files = 1 } files && $0 == "Copyright: " holder { c = 1 }
+  files && /^License: Expat$/ { l = 1 } /^$/ { files = 0 } END { exit !(c && l) }' "$copyright" ||
+  fail "the copyright file's 'Files: *' does not give '$holder' and the Expat (MIT) licence"
+# The text of the 'License: Expat' paragraph, one space taken off each line and " ." made empty.
+licence_text=$(awk '/^License: Expat$/ { standalone = ++seen == 2; next } standalone && /^ / { print }
+  standalone && !/^ / { standalone = 0 }' "$copyright" | sed -e 's/^ //' -e 's/^\.$//')
+[[ $licence_text == "$(sed -n '/^Permission is hereby granted/,$p' "$root/LICENSE")" ]] ||
+  fail "the licence text in the copyright file is not the one in LICENSE"
+grep -qx '  <project_license>MIT</project_license>' "$metainfo" || fail "the metainfo's project_license is not MIT"
+echo "   ${#expected_files[@]} files, icons at their sizes, desktop entry and metainfo valid, version $version, licence MIT"
 
 # --- the scratch Debian 12 root ------------------------------------------------------------------
 mkdir -p "$work" "$archives/partial"
@@ -212,9 +233,35 @@ echo "   installed with $(grep -c '^Setting up' "$run/apt-install.log") packages
 in_root dpkg-query -L tivlan >"$run/installed.list" || fail "dpkg knows no files of tivlan"
 
 say "the installed programs"
-expect_output "tivlan --version" "tivlan $version" tivlan --version
-expect_output "tivlan-cli --version" "tivlan-cli $version" tivlan-cli --version
-expect_output "tivlan-printer-sim --version" "tivlan-printer-sim $version" tivlan-printer-sim --version
+notice=$'\n'"Copyright (c) $holder"$'\nLicense: MIT'
+for program in tivlan tivlan-cli tivlan-printer-sim; do
+  expect_output "$program --version" "$program $version$notice" "$program" --version
+done
+expect_output "tivlan -V" "tivlan $version$notice" tivlan -V
+expect_output "tivlan-cli -V" "tivlan-cli $version$notice" tivlan-cli -V
+# The installed window's texts are Russian and name what a user of the package has: a desktop
+# session or ssh -X, never the source tree's scripts/run.sh.
+help=$(in_root tivlan --help) || fail "tivlan --help: exit code $?"
+[[ $(head -n1 <<<"$help") == 'Вызов: tivlan [--help | --version]' ]] || fail "tivlan --help: $(head -n1 <<<"$help")"
+for text in '-V, --version' 'ssh -X' 'графическом сеансе рабочего' '1 — нет дисплея'; do
+  grep -qF -- "$text" <<<"$help" || fail "tivlan --help lacks '$text'"
+done
+! grep -q 'scripts/' <<<"$help" || fail "tivlan --help names the source tree's scripts"
+echo "   tivlan --help: Russian, $(wc -l <<<"$help") lines, names a desktop session and ssh -X"
+# No display (in_root's environment has none), then a Wayland session without the plugin
+# (--no-install-recommends leaves qt6-wayland out) and without a compositor: one line, exit 1.
+for session in "" "WAYLAND_DISPLAY=wayland-0"; do
+  code=0
+  in_root env ${session:+"$session"} tivlan >"$run/window.out" 2>"$run/window.err" || code=$?
+  what="tivlan without a display${session:+ ($session)}"
+  [[ $code -eq 1 ]] || fail "$what: exit code $code, not 1 ($(cat "$run/window.err"))"
+  [[ $(wc -l <"$run/window.err") -eq 1 && ! -s $run/window.out ]] ||
+    fail "$what: not one line on stderr: $(cat "$run/window.out" "$run/window.err")"
+  grep -q '^tivlan: окну нужен дисплей (.*): запустите программу в графическом сеансе рабочего стола или по ssh -X$' \
+    "$run/window.err" || fail "$what: $(cat "$run/window.err")"
+  echo "   $what: exit 1, $(cat "$run/window.err")"
+done
+grep -q 'qt6-wayland' "$run/window.err" || fail "tivlan in a Wayland session does not name qt6-wayland"
 help=$(in_root tivlan-cli --help) || fail "tivlan-cli --help: exit code $?"
 for word in ports status read write --json --trace 65; do
   grep -q -- "$word" <<<"$help" || fail "tivlan-cli --help does not mention '$word'"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows zip as a user gets it. Builds it (scripts/windows/package.sh), unpacks it, checks what is
 # in it (the two programs, console and window, importing system DLLs only; the read-me in Russian and
-# English as Windows text), and runs the unpacked `tivlan-cli.exe --version` and `--help` (and
-# `tivlan.exe --version`) under Wine,
+# English as Windows text, with the licence; the sizes the README gives), and runs the unpacked
+# `tivlan-cli.exe --version` and `--help` (and `tivlan.exe --version`) under Wine,
 # in a Wine prefix of the test's own with no COM port mapped.
 #   tests/package/zip-test.sh
 set -uo pipefail
@@ -65,10 +65,20 @@ for text in "Tivlan $version" "5-й переключатель регистра�
   "tivlan-cli.exe --help" "КОДЫ ЗАВЕРШЕНИЯ" "EXIT CODES" "неверный файл заголовка" "bad header file"; do
   grep -qF "$text" "$readme" || fail "README.txt lacks '$text'"
 done
-for code in 0 1 2 3 4 64 65; do
-  [[ $(grep -cE "^ +$code  " "$readme") -eq 2 ]] || fail "README.txt does not explain exit code $code in both languages"
+# The licence goes with the programs: named in both languages, its whole text at the end (as in LICENSE).
+[[ $(grep -c 'License: MIT' "$readme") -eq 2 ]] || fail "README.txt does not name the licence in both languages"
+tr -d '\r' <"$readme" | grep -qzF -- "$(cat "$root/LICENSE")" || fail "README.txt does not carry the text of LICENSE"
+echo "   $name/: tivlan.exe (window), tivlan-cli.exe (console), README.txt (Russian and English, the licence)"
+
+# The sizes the project's README gives are those of this build (within a tenth).
+for exe in tivlan.exe tivlan-cli.exe; do
+  said=$(sed -nE "s/.*\/$exe\` \(about ([0-9]+) KB\).*/\1/p" "$root/README.md" | head -n1)
+  [[ -n $said ]] || fail "README.md gives no size for $exe"
+  size=$(stat -c %s "$folder/$exe")
+  ((size * 10 >= said * 1000 * 9 && size * 10 <= said * 1000 * 11)) ||
+    fail "README.md says $exe is about $said KB; this build's is $((size / 1000)) KB"
+  echo "   README.md: $exe about $said KB, built $((size / 1000)) KB"
 done
-echo "   $name/: tivlan.exe (window), tivlan-cli.exe (console), README.txt (Russian and English)"
 
 say "the unpacked programs under Wine"
 export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -82,13 +92,22 @@ fi
 # Neither call opens a port; still, the prefix keeps no COM name that Wine made for a /dev/ttyS* it
 # found (on these machines /dev/ttyS0 is the console).
 find "$WINEPREFIX/dosdevices" -maxdepth 1 -iname 'com*' -type l -delete
-got=$(cd "$folder" && wine ./tivlan.exe --version | tr -d '\r') || fail "tivlan.exe --version: exit code $?"
-[[ $got == "tivlan $version" ]] || fail "tivlan.exe --version printed '$got'"
-echo "   tivlan.exe --version: $got"
-got=$(cd "$folder" && wine ./tivlan-cli.exe --version | tr -d '\r') || fail "tivlan-cli.exe --version: exit code $?"
-[[ $got == "tivlan-cli $version" ]] || fail "tivlan-cli.exe --version printed '$got'"
-echo "   tivlan-cli.exe --version: $got"
+notice=$'\n'"$(grep -m1 '^Copyright (c) ' "$root/LICENSE")"$'\nLicense: MIT'
+for exe in tivlan tivlan-cli; do
+  for option in --version -V; do
+    got=$(cd "$folder" && wine "./$exe.exe" "$option" | tr -d '\r') || fail "$exe.exe $option: exit code $?"
+    [[ $got == "$exe $version$notice" ]] || fail "$exe.exe $option printed '$got'"
+  done
+  echo "   $exe.exe --version, -V: $(head -n1 <<<"$got"), $(tail -n1 <<<"$got")"
+done
 (cd "$folder" && wine ./tivlan-cli.exe --help >"$work/help.txt") || fail "tivlan-cli.exe --help: exit code $?"
 [[ -s $work/help.txt ]] || fail "tivlan-cli.exe --help printed nothing"
+# The read-me explains every exit code the program's --help names, in both languages.
+codes=$(sed -nE 's/^ +([0-9]+)  .*/\1/p' "$work/help.txt" | tr '\n' ' ')
+[[ $codes == *" 65 "* ]] || fail "tivlan-cli.exe --help names no exit codes: $codes"
+for code in $codes 130; do
+  [[ $(grep -cE "^ +$code  " "$readme") -eq 2 ]] || fail "README.txt does not explain exit code $code in both languages"
+done
+echo "   README.txt explains exit codes ${codes}130 in both languages"
 echo "   tivlan-cli.exe --help: exit code 0, $(wc -l <"$work/help.txt") lines ($((SECONDS - t)) s with Wine)"
 echo "zip test: passed"

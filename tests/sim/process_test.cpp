@@ -120,7 +120,7 @@ TEST(SimProcess, BadCommandLinesExitWith2AndSayWhy) {
 TEST(SimProcess, VersionIsTheProjectsOne) {
   std::string out;
   EXPECT_EQ(test_support::RunStandIn({"--version"}, &out), 0);
-  EXPECT_EQ(out, "tivlan-printer-sim 5.00\n");
+  EXPECT_EQ(out, "tivlan-printer-sim 5.00\nCopyright (c) 2026 The Tivlan developers\nLicense: MIT\n");
 }
 
 TEST(SimProcess, HelpNamesEveryFaultKind) {

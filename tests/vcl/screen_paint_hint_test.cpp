@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "environment.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtPeer.h"
@@ -47,32 +48,6 @@ class PaintCounter : public QObject {
     }
     return false;
   }
-};
-
-// Sets environment variables for the case's length, and puts them back.
-class Environment {
- public:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~Environment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second) {
-        ::setenv(it->first.c_str(), it->second->c_str(), 1);
-      } else {
-        ::unsetenv(it->first.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 }  // namespace
@@ -168,9 +143,8 @@ TEST(Application, ADisplayIsThereOnlyWhenOneCanBeOpened) {
   const Case cases[] = {
       {"offscreen", nullptr, nullptr, true, ""},
       {"vnc:size=800x600", nullptr, nullptr, true, ""},
-      {nullptr, nullptr, "wayland-0", true, ""},
-      {nullptr, nullptr, nullptr, false, "DISPLAY is not set"},
-      {nullptr, "", nullptr, false, "DISPLAY is not set"},
+      {nullptr, nullptr, nullptr, false, "DISPLAY не задан"},
+      {nullptr, "", nullptr, false, "DISPLAY не задан"},
       {nullptr, ":4242", nullptr, false, ":4242"},  // no X server there
       {"xcb", ":4242", "wayland-0", false, ":4242"},
   };

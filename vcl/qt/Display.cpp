@@ -37,19 +37,24 @@ bool TApplication::DisplayAvailable(std::string& why) {
       return true;
     }
   }
-  if (!Env("WAYLAND_DISPLAY").empty() && name != "xcb") {
-    return true;
+  switch (vcl_qt::ChooseWayland(name, why)) {
+    case vcl_qt::WaylandChoice::kOpens:
+      return true;
+    case vcl_qt::WaylandChoice::kFails:
+      return false;
+    case vcl_qt::WaylandChoice::kNotWayland:
+      break;
   }
   const std::string_view display = Env("DISPLAY");
   if (display.empty()) {
-    why = "no display: DISPLAY is not set";
+    why = "DISPLAY не задан";
     return false;
   }
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool opened = xcb_connection_has_error(connection) == 0;
   if (!opened) {
     xcb_disconnect(connection);
-    why = "cannot open the display " + std::string(display);
+    why = "не открывается дисплей " + std::string(display);
     return false;
   }
   vcl_qt::ReleaseDisplayProbe();

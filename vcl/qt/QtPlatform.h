@@ -5,6 +5,8 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <string_view>
 
 class TForm;
 
@@ -18,6 +20,14 @@ TForm* FormOf(QWidget* widget);
 void KeepLook();
 // Gives a top-level widget made outside the forms (a message box) the same look.
 void ApplyLook(QWidget& widget);
+
+// Whether the window goes to a Wayland compositor (vcl/qt/Wayland.cpp).
+// platform is QT_QPA_PLATFORM's name, "" when unset. kNotWayland: the X
+// display decides; kOpens: a window can open there; kFails: it cannot, and
+// why says so in one line. With no platform set it sets QT_QPA_PLATFORM to
+// what it checked, so that Qt never aborts on a platform that cannot start.
+enum class WaylandChoice { kNotWayland, kOpens, kFails };
+WaylandChoice ChooseWayland(std::string_view platform, std::string& why);
 
 // Closes the connection by which DisplayAvailable found the display, once
 // the application holds its own.

@@ -1,7 +1,7 @@
 // tivlan-window-layout: prints the main window's layout table in the window's
-// client coordinates, for the shell tests' window driver
-// (scripts/lib/window-driver.sh), so that the places it clicks are the places
-// the window puts its controls:
+// client coordinates, for the window driver (scripts/lib/window-driver.sh) of
+// the demo and the shell tests, so that the places it clicks are the places
+// the window puts its controls. A tool of the source tree, never installed:
 //   window WIDTH HEIGHT CAPTION
 //   NAME LEFT TOP WIDTH HEIGHT        one line per control, parents first
 // A control's left and top are its parents' added to its own.
@@ -33,8 +33,8 @@ int main() {
       top += parent->second.second;
     }
     origin[row.name] = {left, top};
-    std::printf("%.*s %d %d %d %d\n", static_cast<int>(row.name.size()), row.name.data(), left, top, row.width,
-                row.height);
+    std::printf("%.*s %d %d %d %d\n", static_cast<int>(row.name.size()), row.name.data(), left, top,
+                row.width, row.height);
   }
   return 0;
 }
