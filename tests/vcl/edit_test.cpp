@@ -147,6 +147,7 @@ TEST(Edit, OnChangeRunsForWhatTheOperatorChangesAndNotForTheProgramsText) {
   edit->SetParent(&form);
   edit->SetBounds(8, 8, 249, 21);
   edit->SetMaxLength(36);
+  edit->SetCharFilter([](char16_t ch) { return ch != u'ü'; });  // the program's own rule
   int changes = 0;
   edit->SetOnChange([&](TObject* sender) {
     EXPECT_EQ(sender, edit);
@@ -165,7 +166,7 @@ TEST(Edit, OnChangeRunsForWhatTheOperatorChangesAndNotForTheProgramsText) {
   const Step steps[] = {
       {"a text set by the program", [&] { edit->SetText("У К Р А Ї Н А"); }, 0},
       {"a letter typed", [&] { Type("ш")(*line); }, 1},
-      {"a letter Windows-1251 lacks, refused", [&] { Type("ü")(*line); }, 1},
+      {"a letter the filter refuses", [&] { Type("ü")(*line); }, 1},
       {"a paste", [&] { Paste("12")(*line); }, 2},
       {"Backspace", [&] { Keys(Qt::Key_Backspace, 1)(*line); }, 3},
       {"the program's text again", [&] { edit->SetText(""); }, 3},
