@@ -205,10 +205,13 @@ TEST_F(LinkBehaviour, ADeviceOpensByItsOwnNameAsItsComDoes) {
   EXPECT_GE(OpenPortDevice(device, 57600), 0) << "the port held from the first open is released first";
   EXPECT_NE(ClosePort(), 0);
 
+  EXPECT_EQ(OpenPort(Port(Role::MissingDevice), 19200), -1);
+  const PortFailure viaCom = LastOpenFailure().reason;
+  EXPECT_NE(viaCom, PortFailure::None);
   ASSERT_TRUE(comm::DevicePathOf(ComName(Port(Role::MissingDevice)).c_str(), device, sizeof device));
-  EXPECT_EQ(OpenPortDevice(device, 19200), -1);
-  EXPECT_EQ(LastOpenFailure().reason, PortFailure::NotFound);
-  EXPECT_EQ(LastOpenFailure().baud, 19200);
+  EXPECT_EQ(OpenPortDevice(device, 57600), -1);
+  EXPECT_EQ(LastOpenFailure().reason, viaCom) << "the device fails as its COM does";
+  EXPECT_EQ(LastOpenFailure().baud, 57600);
   EXPECT_EQ(OpenPortDevice(nullptr, 19200), -1);
   EXPECT_EQ(LastOpenFailure().reason, PortFailure::NotFound);
   EXPECT_EQ(OpenPortDevice("", 19200), -1);
