@@ -35,6 +35,12 @@ session=(env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/run" WAYLAND_D
 for n in 1 2 3 4 5 6 7 8; do
   session+=("TIVLAN_COM$n=$work/no-such-port-$n")
 done
+# In a sanitizer build: Qt's Wayland plugin also leaves a buffer in a library it unloads at exit,
+# which no suppression can name (LeakSanitizer sees an unknown module). Leaks of the program's own
+# are found by the tests on X; here only the address and undefined-behaviour checks stay on.
+if [[ -n ${ASAN_OPTIONS+set} ]]; then
+  session+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+fi
 "${session[@]}" "$tivlan" >"$work/tivlan.out" 2>"$work/tivlan.err" &
 tivlan_pid=$!
 
