@@ -1,5 +1,8 @@
 #include "app/PortHints.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace port_hints {
 
 std::string Hint(int comNumber, const port_map::Target& target) {
@@ -13,7 +16,21 @@ std::string Hint(int comNumber, const port_map::Target& target) {
   } else if (!target.accessible) {
     hint += " (нет доступа)";
   }
+  if (target.byId[0] != '\0') {
+    hint += "\n";
+    hint += target.byId;
+  }
   return hint;
+}
+
+std::vector<std::string> Hints(int count) {
+  const auto listing = std::make_unique<port_map::Listing>();
+  port_map::ReadListing(*listing);
+  std::vector<std::string> hints;
+  for (int n = 1; n <= std::min(count, port_map::kComCount); ++n) {
+    hints.push_back(Hint(n, listing->coms[n - 1]));
+  }
+  return hints;
 }
 
 }  // namespace port_hints

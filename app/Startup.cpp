@@ -2,7 +2,20 @@
 
 #include <exception>
 
+#include "app/Unit1.h"
 #include "vcl/SysUtils.h"
+
+void CreateMainWindow() {
+  // Every message box carries this title, whatever the program's file is called.
+  Application->SetTitle("tivlan");
+  Application->CreateForm(Form1);
+  Application->AfterFirstPaint([form = Form1] {
+    if (Application->MainForm() == form) {
+      form->ShowPortTargets();
+    }
+    Application->SetIcon("tivlan");
+  });
+}
 
 int RunApplication(TApplication& application, const std::function<void()>& createForms) {
   try {

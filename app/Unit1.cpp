@@ -6,11 +6,13 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/BusyWindow.h"
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
 #include "header/operator_texts.h"
+#include "platform/codepage.h"
 
 TForm1* Form1 = nullptr;
 
@@ -32,8 +34,14 @@ void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) {
   box.SetCaption(std::string(row.text));
 }
 
+// The lines go to the printer as Windows-1251: a character it cannot carry is refused where it is typed.
+bool PrinterCanCarry(char16_t c) {
+  return codepage::CanEncodeCp1251(c);
+}
+
 void Apply(TForm1& form, TEdit& edit, const ControlLayout& row) {
   edit.SetMaxLength(row.maxLength);
+  edit.SetCharFilter(PrinterCanCarry);
   edit.SetText(std::string(row.text));
   edit.SetOnChange(Bind(form, row.handler));
 }
@@ -95,7 +103,6 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
         },
         row.slot);
   }
-  ShowPortTargets();
 }
 
 void TForm1::Button1Click(TObject*) {
@@ -114,9 +121,9 @@ void TForm1::FormClose(TObject* sender) {
 }
 
 void TForm1::ShowPortTargets() {
-  for (int index = 0; index < ComboBox1->Items().Count(); ++index) {
-    const int comNumber = index + 1;
-    ComboBox1->SetItemHint(index, port_hints::Hint(comNumber, port_map::TargetOf(comNumber)));
+  const std::vector<std::string> hints = port_hints::Hints(ComboBox1->Items().Count());
+  for (std::size_t index = 0; index < hints.size(); ++index) {
+    ComboBox1->SetItemHint(static_cast<int>(index), hints[index]);
   }
 }
 

@@ -64,6 +64,11 @@ class TForm1 : public TForm {
 
   explicit TForm1(TComponent* owner);
 
+  // Each item of the port list shows, as its tooltip, the device its COM
+  // leads to; the window shows them once it is first on the screen
+  // (CreateMainWindow), and again whenever the lists become usable.
+  void ShowPortTargets();
+
  private:
   // While one lives the window talks to the printer: every button and list
   // is drawn disabled and the busy cursor shows. When the last one goes,
@@ -81,8 +86,6 @@ class TForm1 : public TForm {
   };
   // The buttons and lists as the connection state has them; nothing while an exchange runs.
   void ShowReady();
-  // Each item of the port list shows, as its tooltip, the device its COM leads to.
-  void ShowPortTargets();
   // mayFindRate: a silent printer has the other rates tried.
   void Connect(bool mayFindRate);
   // After no answer at triedRate: the status check at each other rate of the

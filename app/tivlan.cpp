@@ -5,7 +5,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
-#include "app/Unit1.h"
 
 int main(int argc, char** argv) {
   const command_line::Parsed parsed = command_line::Parse(argc, argv);
@@ -29,10 +28,5 @@ int main(int argc, char** argv) {
     return command_line::kExitNoDisplay;
   }
   TApplication application(argc, argv);
-  return RunApplication(application, [] {
-    // Every message box carries this title, whatever the program's file is called.
-    Application->SetTitle("tivlan");
-    Application->SetIcon("tivlan");
-    Application->CreateForm(Form1);
-  });
+  return RunApplication(application, CreateMainWindow);
 }

@@ -11,9 +11,7 @@ inline constexpr const char* kStatus = "Exchange/74W";
 inline constexpr const char* kLine = "Exchange/43Line36";
 inline constexpr const char* kEightLines = "WriteEightLines";
 inline constexpr const char* kSilentWait = "SilentWait";
-inline constexpr const char* kStartupTivlan = "Startup/tivlan";
-inline constexpr const char* kStartupBare = "Startup/bare_window";
-inline constexpr const char* kStartupBareLabel = "Startup/bare_window_label";
+inline constexpr const char* kStartupPairs = "Startup/tivlan_beside_label_window";
 inline constexpr const char* kCliWriteOne = "Cli/write/1port";
 inline constexpr const char* kCliWriteEight = "Cli/write/8ports";
 inline constexpr const char* kCliStatus = "Cli/status";
@@ -40,7 +38,7 @@ void StopCliBenchmarks();
 
 // Registers the start-up benchmarks when they can run; otherwise says why they cannot.
 std::string RegisterStartupBenchmarks();
-// How many starts of each program are timed.
+// How many pairs of starts (tivlan and the label window) are timed.
 inline constexpr int kStartupRuns = 21;
 
 }  // namespace bench

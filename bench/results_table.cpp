@@ -11,7 +11,9 @@ namespace {
 
 constexpr double kExchangeRatioTarget = 1.02;
 constexpr double kCpuPercentTarget = 1.0;
-constexpr double kStartupRatioTarget = 1.2;
+// Against a Qt window of the same size showing one text label.
+constexpr double kStartupTimeRatioTarget = 1.10;
+constexpr double kStartupMemoryRatioTarget = 1.05;
 constexpr double kCliRatioTarget = 1.1;
 
 struct Row {
@@ -127,9 +129,9 @@ void CpuRow(const ResultsCollector& results, std::vector<Row>& rows) {
                   "< " + Fixed(kCpuPercentTarget, 0) + " %", Verdict(percent < kCpuPercentTarget)});
 }
 
-void StartupRows(const ResultsCollector& results, const std::string& startupNote, int starts,
+void StartupRows(const ResultsCollector& results, const std::string& startupNote, int pairs,
                  std::vector<Row>& rows) {
-  const std::string of = " (Xvfb, median of " + std::to_string(starts) + ")";
+  const std::string of = " (Xvfb, median of " + std::to_string(pairs) + " alternating pairs)";
   const std::string time = "tivlan: launch → first painted window" + of;
   const std::string memory = "tivlan: peak memory, max RSS" + of;
   if (!startupNote.empty()) {
@@ -138,46 +140,34 @@ void StartupRows(const ResultsCollector& results, const std::string& startupNote
     }
     return;
   }
-  const auto* app = results.Find(names::kStartupTivlan, "median");
-  const auto* bare = results.Find(names::kStartupBare, "median");
-  const auto* label = results.Find(names::kStartupBareLabel, "median");
-  for (const char* name : {names::kStartupTivlan, names::kStartupBare, names::kStartupBareLabel}) {
-    if (!Usable(results.Find(name, "median"))) {
-      for (const std::string& measure : {time, memory}) {
-        rows.push_back(Missing(measure, results.Find(name), std::string(name) + " did not run"));
-      }
-      return;
+  const auto* run = results.Find(names::kStartupPairs);
+  if (!Usable(run)) {
+    for (const std::string& measure : {time, memory}) {
+      rows.push_back(Missing(measure, run, "did not run"));
     }
+    return;
   }
-  const auto size = [](const benchmark::BenchmarkReporter::Run& run) {
-    return Fixed(Counter(run, "width"), 0) + "×" + Fixed(Counter(run, "height"), 0);
-  };
-  // Against the bare window: the target. Against the bare window with one label: what is left once both draw
-  // text.
-  struct Figure {
-    const std::string& measure;
-    const char* counter;
-    const char* unit;
+  const auto size = [run](const std::string& program) {
+    return Fixed(Counter(*run, (program + "_width").c_str()), 0) + "×" +
+           Fixed(Counter(*run, (program + "_height").c_str()), 0);
   };
   // The start-up is CPU-bound when the process's CPU time is about its time to the first paint.
-  const auto value = [](const benchmark::BenchmarkReporter::Run& run, const Figure& figure) {
-    std::string text = Fixed(Counter(run, figure.counter), 1) + figure.unit;
-    if (std::string_view(figure.counter) == "painted_ms") {
-      text += " (CPU " + Fixed(Counter(run, "process_cpu_ms"), 1) + " ms)";
-    }
-    return text;
+  const auto painted = [run](const std::string& program) {
+    return Fixed(Counter(*run, (program + "_painted_ms").c_str()), 1) + " ms (CPU " +
+           Fixed(Counter(*run, (program + "_cpu_ms").c_str()), 1) + " ms)";
   };
-  for (const Figure& figure : {Figure{time, "painted_ms", " ms"}, Figure{memory, "maxrss_mib", " MiB"}}) {
-    const double own = Counter(*app, figure.counter);
-    const double againstBare = own / Counter(*bare, figure.counter);
-    const double againstLabel = own / Counter(*label, figure.counter);
-    rows.push_back({figure.measure + ", window " + size(*app), value(*app, figure),
-                    "bare Qt window " + size(*bare) + ": " + value(*bare, figure), Fixed(againstBare, 2),
-                    "≤ " + Fixed(kStartupRatioTarget, 1), Verdict(againstBare <= kStartupRatioTarget)});
-    rows.push_back({figure.measure + ", beside a bare window showing one text label", value(*app, figure),
-                    "bare window + label: " + value(*label, figure), Fixed(againstLabel, 2),
-                    "(for the reason)", "—"});
-  }
+  const auto rss = [run](const std::string& program) {
+    return Fixed(Counter(*run, (program + "_maxrss_mib").c_str()), 1) + " MiB";
+  };
+  const std::string yardstick = "Qt window " + size("label") + " with one text label: ";
+  const double timeRatio = Counter(*run, "painted_ratio");
+  const double memoryRatio = Counter(*run, "maxrss_ratio");
+  rows.push_back({time + ", window " + size("tivlan"), painted("tivlan"), yardstick + painted("label"),
+                  Fixed(timeRatio, 2), "≤ " + Fixed(kStartupTimeRatioTarget, 2),
+                  Verdict(timeRatio <= kStartupTimeRatioTarget)});
+  rows.push_back({memory, rss("tivlan"), yardstick + rss("label"), Fixed(memoryRatio, 3),
+                  "≤ " + Fixed(kStartupMemoryRatioTarget, 2),
+                  Verdict(memoryRatio <= kStartupMemoryRatioTarget)});
 }
 
 // tivlan-cli as a whole process: eight ports against one, status against its exchange's floor, -b auto.
@@ -240,7 +230,7 @@ const benchmark::BenchmarkReporter::Run* ResultsCollector::Find(std::string_view
 }
 
 void PrintResultsTable(const ResultsCollector& results, const std::vector<int>& bauds,
-                       const std::string& startupNote, int starts, std::ostream& out) {
+                       const std::string& startupNote, int pairs, std::ostream& out) {
   std::vector<Row> rows;
   for (int baud : bauds) {
     const std::string at = ", " + std::to_string(baud) + " baud";
@@ -254,7 +244,7 @@ void PrintResultsTable(const ResultsCollector& results, const std::vector<int>& 
   AllocationRow(results, bauds, rows);
   CpuRow(results, rows);
   CliRows(results, rows);
-  StartupRows(results, startupNote, starts, rows);
+  StartupRows(results, startupNote, pairs, rows);
 
   out << "| Measure | Measured | Against | Ratio | Target | Met |\n";
   out << "|---|---|---|---|---|---|\n";

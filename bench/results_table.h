@@ -25,9 +25,9 @@ class ResultsCollector : public benchmark::ConsoleReporter {
   std::map<std::string, Run, std::less<>> runs_;
 };
 
-// startupNote: empty when the start-up benchmarks ran, else why they did not; starts: how many of each were
-// timed.
+// startupNote: empty when the start-up benchmark ran, else why it did not; pairs: how many pairs of starts
+// were timed.
 void PrintResultsTable(const ResultsCollector& results, const std::vector<int>& bauds,
-                       const std::string& startupNote, int starts, std::ostream& out);
+                       const std::string& startupNote, int pairs, std::ostream& out);
 
 }  // namespace bench

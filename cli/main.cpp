@@ -96,7 +96,8 @@ bool CheckPorts(const cli::Options& options, std::string& error) {
     }
     const auto [at, fresh] = seen.emplace(key, port);
     if (!fresh) {
-      error = "порты «" + at->second + "» и «" + port + "» ведут к одному устройству " + key;
+      error = "порты «" + at->second + "» и «";
+      error += port + "» ведут к одному устройству " + key;
       return false;
     }
   }

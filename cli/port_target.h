@@ -12,9 +12,6 @@ struct PortTarget {
   std::string devicePath;  // a device path given instead of a COM name; empty for COMn
 };
 
-// The number of "COMn", "comn" or "\\.\COMn" (1 to 255); 0 when the text is not one.
-int ComNumberOf(std::string_view given);
-
 // Whether this system can open the port as given; else error says why (a usage error).
 bool ResolvePort(std::string_view given, PortTarget& target, std::string& error);
 
@@ -28,8 +25,5 @@ std::string DeviceOf(const PortTarget& target);
 // The one name of the device the port leads to, for telling two names of one
 // device apart (symbolic links resolved, COMn mapped); "" when it leads nowhere.
 std::string SameDeviceKey(const PortTarget& target);
-
-// Whether this user may open the device for reading and writing (nothing is opened).
-bool DeviceAccessible(const std::string& device);
 
 }  // namespace cli

@@ -1,12 +1,13 @@
 #include "cli/ports_list.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/json.h"
 #include "cli/port_result.h"
-#include "cli/port_target.h"
 #include "cli/report.h"
 #include "header/utf8.h"
 #include "platform/port_map.h"
@@ -14,21 +15,21 @@
 namespace cli {
 namespace {
 
-constexpr int kMostOtherDevices = 64;
-
 struct PortState {
   std::string port;    // "COMn"; "" for a device no COM leads to
   std::string device;  // "" when the COM leads nowhere
+  std::string byId;    // the adapter's /dev/serial/by-id name; "" when it has none
   bool present = false;
   bool accessible = false;
   std::string problem;  // "" when it may be opened
 };
 
-PortState Describe(int com) {
-  const port_map::Target target = port_map::TargetOf(com);
+// The state of a device, behind COMn (com > 0) or behind none (com 0).
+PortState Describe(int com, const port_map::Target& target) {
   PortState state;
-  state.port = "COM" + std::to_string(com);
+  state.port = com > 0 ? "COM" + std::to_string(com) : "";
   state.device = target.device;
+  state.byId = target.byId;
   state.present = target.leads && target.present;
   state.accessible = state.present && target.accessible;
   if (!target.leads || target.device[0] == '\0') {
@@ -46,10 +47,18 @@ std::string Json(const PortState& state) {
     return value.empty() ? std::string("null") : json::Quote(value);
   };
   return "{\"port\":" + text(state.port) + ",\"device\":" + text(state.device) +
-         ",\"present\":" + (state.present ? "true" : "false") +
+         ",\"by_id\":" + text(state.byId) + ",\"present\":" + (state.present ? "true" : "false") +
          ",\"accessible\":" + (state.accessible ? "true" : "false") + ",\"error\":" +
          JsonError(state.problem.empty() ? 0 : exit_code::kPortFailed, error_kind::kPort, state.problem) +
          "}";
+}
+
+// The device as the text list shows it: the adapter's by-id name beside it.
+std::string Shown(const PortState& state) {
+  if (state.device.empty()) {
+    return "—";
+  }
+  return state.byId.empty() ? state.device : state.device + " (" + state.byId + ")";
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -60,39 +69,29 @@ std::string Padded(const std::string& text, std::size_t width) {
 }  // namespace
 
 int ListPorts(bool json) {
+  // One reading of the machine's devices serves the whole list.
+  static port_map::Listing listing;
+  port_map::ReadListing(listing);
   std::vector<PortState> coms;
   std::size_t width = 1;
   for (int com = 1; com <= port_map::kComCount; ++com) {
-    coms.push_back(Describe(com));
-    width = std::max(width, header::utf8::Length(coms.back().device));
+    coms.push_back(Describe(com, listing.coms[com - 1]));
+    width = std::max(width, header::utf8::Length(Shown(coms.back())));
   }
-  static char others[kMostOtherDevices][port_map::kPathMax];
-  const int otherCount = port_map::OtherDevices(others, kMostOtherDevices);
   for (const PortState& com : coms) {
     if (json) {
       console::OutputLine(Json(com));
       continue;
     }
-    const std::string device = com.device.empty() ? "—" : com.device;
-    console::OutputLine(Padded(com.port, 6) + Padded(device, width + 2) +
+    console::OutputLine(Padded(com.port, 6) + Padded(Shown(com), width + 2) +
                         (com.problem.empty() ? "есть, доступен" : com.problem));
   }
-  if (!json && otherCount > 0) {
+  if (!json && listing.otherCount > 0) {
     console::OutputLine("другие последовательные устройства (для -p):");
   }
-  for (int i = 0; i < otherCount; ++i) {
-    if (json) {
-      PortState other;
-      other.device = others[i];
-      other.present = true;
-      other.accessible = DeviceAccessible(other.device);
-      if (!other.accessible) {
-        other.problem = "нет доступа (пользователь должен входить в группу dialout)";
-      }
-      console::OutputLine(Json(other));
-    } else {
-      console::OutputLine("  " + std::string(others[i]));
-    }
+  for (int i = 0; i < listing.otherCount; ++i) {
+    const PortState other = Describe(0, listing.others[i]);
+    console::OutputLine(json ? Json(other) : "  " + Shown(other));
   }
   return exit_code::kDone;
 }

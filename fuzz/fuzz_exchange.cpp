@@ -94,7 +94,8 @@ namespace {
 using scripted_port::Read;
 using scripted_port::Recorded;
 
-constexpr uint32_t kLinkBits = ErrorFlag::LineLost | ErrorFlag::NoReply | ErrorFlag::Refused | ErrorFlag::Checksum;
+constexpr uint32_t kLinkBits =
+    ErrorFlag::LineLost | ErrorFlag::NoReply | ErrorFlag::Refused | ErrorFlag::Checksum;
 constexpr int32_t kSilenceWaits[] = {0, 300, 100, 1000};
 constexpr int kMaxExchanges = 8;
 
@@ -204,8 +205,10 @@ const Call kCalls[] = {
     {kHeader, [](WindowHandle w, ResultCallback c) { return SetHeaderText(w, c, 3, 73, "4"); }},
     {kHeader, [](WindowHandle w, ResultCallback c) { return SetHeaderText(w, c, 4, 5, "Line, five"); }},
     {wire::command::kTaxRates, [](WindowHandle w, ResultCallback c) { return SendCommand(w, c, 5, 50, ""); }},
-    {wire::command::kDateTime, [](WindowHandle w, ResultCallback c) { return SendCommand(w, c, 6, 62, nullptr); }},
-    {wire::command::kDiagnostics, [](WindowHandle w, ResultCallback c) { return SendCommand(w, c, 7, 90, "x"); }},
+    {wire::command::kDateTime,
+     [](WindowHandle w, ResultCallback c) { return SendCommand(w, c, 6, 62, nullptr); }},
+    {wire::command::kDiagnostics,
+     [](WindowHandle w, ResultCallback c) { return SendCommand(w, c, 7, 90, "x"); }},
     {kHeader, [](WindowHandle w, ResultCallback c) { return SetHeaderText(w, c, 8, 99, "no such item"); }},
     {kHeader, [](WindowHandle w, ResultCallback c) { return SendCommand(w, c, 9, 43, kTooLong); }},
     {kHeader, [](WindowHandle w, ResultCallback c) { return SetHeaderText(w, c, 10, 2, kTooLong + 1); }},
@@ -250,10 +253,12 @@ const RetData* RunCall(const Call& call, uint8_t delivery) {
     messages::Message m{};
     Check(messages::TakeThreadMessage(m), "no message posted");
     const void* window = delivery % 3 == 1 ? &g_window : nullptr;
-    Check(m.message == ResultMessage && m.window == window && m.wParam == static_cast<uintptr_t>(call.command),
-          "the message for another window");
+    Check(
+        m.message == ResultMessage && m.window == window && m.wParam == static_cast<uintptr_t>(call.command),
+        "the message for another window");
     Check(!messages::TakeThreadMessage(m) && g_seen.deliveries == 0, "delivered twice");
-    delivered = reinterpret_cast<const RetData*>(m.lParam);
+    delivered = reinterpret_cast<const RetData*>(
+        m.lParam);  // NOLINT(performance-no-int-to-ptr): the record's address
   } else {
     Check(g_seen.deliveries == 1, "not delivered exactly once");
     delivered = &g_seen.result;
@@ -305,7 +310,8 @@ void CheckAccount(const RetData& r, bool portOpen, scripted_port::Write write) {
     Check(!LastFrameSent(), "a frame the port did not take counted as sent");
     Check(g_seen.sentTraces == 0, "a frame the port did not take traced as sent");
     Check(port.reads == 0, "a reply awaited for a frame that never left");
-    Check(r.ErrorFlags == (ErrorFlag::LineLost | ErrorFlag::NoReply), "a frame not taken is not the line lost");
+    Check(r.ErrorFlags == (ErrorFlag::LineLost | ErrorFlag::NoReply),
+          "a frame not taken is not the line lost");
     return;
   }
   Check(LastFrameSent(), "a frame taken whole not counted as sent");

@@ -45,17 +45,17 @@ void Check(bool holds, const char* rule, int exchange = -1) {
 
 // What the line does to one exchange.
 enum class Line : uint8_t {
-  Clean,             // a whole reply, no error
-  StatusError,       // a whole reply with "Нет бумаги" (status byte 2, bit 0)
-  Refused,           // 0x15
-  Silence,           // nothing
-  BadChecksum,       // a reply with a wrong digit
-  ShortWrite,        // the port takes half the frame
-  WriteError,        // the port takes nothing
-  HangUp,            // the line lost while the reply is awaited
-  CleanThenHangUp,   // a whole reply, then the line lost
-  HalfReply,         // half a reply, then nothing
-  HarmlessStatus,    // a whole reply with a status bit that carries no message (byte 1, bit 3)
+  Clean,            // a whole reply, no error
+  StatusError,      // a whole reply with "Нет бумаги" (status byte 2, bit 0)
+  Refused,          // 0x15
+  Silence,          // nothing
+  BadChecksum,      // a reply with a wrong digit
+  ShortWrite,       // the port takes half the frame
+  WriteError,       // the port takes nothing
+  HangUp,           // the line lost while the reply is awaited
+  CleanThenHangUp,  // a whole reply, then the line lost
+  HalfReply,        // half a reply, then nothing
+  HarmlessStatus,   // a whole reply with a status bit that carries no message (byte 1, bit 3)
 };
 constexpr int kLineKinds = 11;
 
@@ -66,7 +66,8 @@ bool FrameLeft(Line line) {
   return line != Line::ShortWrite && line != Line::WriteError;
 }
 bool Unanswered(Line line) {  // left the port, and no clean answer came
-  return line == Line::Silence || line == Line::BadChecksum || line == Line::HangUp || line == Line::HalfReply;
+  return line == Line::Silence || line == Line::BadChecksum || line == Line::HangUp ||
+         line == Line::HalfReply;
 }
 
 constexpr std::size_t kMaxExchanges = 1 + 2 * header::kLineCount;
@@ -104,7 +105,8 @@ std::size_t BuildReply(uint8_t sequence, uint8_t command, const std::string& tex
     out[n++] = static_cast<uint8_t>(((sum >> (12 - 4 * k)) & wire::kNibbleMask) + wire::kDigitBase);
   }
   if (wrongDigit) {
-    out[n - 1] = static_cast<uint8_t>(out[n - 1] == wire::kDigitBase ? wire::kDigitBase + 1 : wire::kDigitBase);
+    out[n - 1] =
+        static_cast<uint8_t>(out[n - 1] == wire::kDigitBase ? wire::kDigitBase + 1 : wire::kDigitBase);
   }
   out[n++] = wire::kTerminator;
   return n;
@@ -147,8 +149,8 @@ void ScriptNext(bool readJob) {
     status[1] = 0x08;
   }
   uint8_t frame[300];
-  const std::size_t n = BuildReply(sequence, static_cast<uint8_t>(command), text, status,
-                                   line == Line::BadChecksum, frame);
+  const std::size_t n =
+      BuildReply(sequence, static_cast<uint8_t>(command), text, status, line == Line::BadChecksum, frame);
   switch (line) {
     case Line::Clean:
     case Line::StatusError:
@@ -212,7 +214,8 @@ void CheckWrite(const Account& account) {
     } else if (Unanswered(line)) {
       Check(state == WriteState::Unconfirmed, "a line sent and not answered is not 'unconfirmed'", k);
     } else {
-      Check(state == WriteState::NotWritten, "a line refused, in error or never sent is not 'not written'", k);
+      Check(state == WriteState::NotWritten, "a line refused, in error or never sent is not 'not written'",
+            k);
     }
     Check(FrameLeft(line) || state != WriteState::Written, "a frame that never left counted written", k);
   }
@@ -239,8 +242,10 @@ void CheckRead(const Account& account) {
   }
   for (int i = 0; i < header::kLineCount; ++i) {
     const int k = 1 + i;
-    const bool answered = k < ran && Answered(g_plan.lines[0]) && Answered(g_plan.lines[static_cast<std::size_t>(k)]);
-    Check(account.read[static_cast<std::size_t>(i)] == answered, "a line read that was not answered, or not", k);
+    const bool answered =
+        k < ran && Answered(g_plan.lines[0]) && Answered(g_plan.lines[static_cast<std::size_t>(k)]);
+    Check(account.read[static_cast<std::size_t>(i)] == answered, "a line read that was not answered, or not",
+          k);
     const auto& text = account.text[static_cast<std::size_t>(i)];
     Check(!answered || (text.has_value() && *text == TextFor(k, true)), "a line read as another text", k);
     Check(answered || !text.has_value(), "a text for a line not read", k);

@@ -27,7 +27,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/port_map.h"
 
@@ -218,6 +220,15 @@ std::string TreeRoot() {
   return root;
 }
 
+// root followed by the parts, as one path.
+std::string Below(const std::string& root, std::initializer_list<std::string_view> parts) {
+  std::string path = root;
+  for (const std::string_view part : parts) {
+    path += part;
+  }
+  return path;
+}
+
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path);
   out << text;
@@ -239,10 +250,10 @@ void Tree(Input& in) {
   const int uarts = in.Next() % 13;
   for (int i = 0; i < uarts; ++i) {
     const uint8_t b = in.Next();
-    const std::string tty = "ttyS" + std::to_string(b % 40);
-    fs::create_directories(root + "/sys/class/tty/" + tty);
-    WriteFile(root + "/sys/class/tty/" + tty + "/type", std::to_string(b >> 6) + "\n");
-    WriteFile(root + "/dev/" + tty, "");
+    const std::string tty = Below("ttyS", {std::to_string(b % 40)});
+    fs::create_directories(Below(root, {"/sys/class/tty/", tty}));
+    WriteFile(Below(root, {"/sys/class/tty/", tty, "/type"}), Below(std::to_string(b >> 6), {"\n"}));
+    WriteFile(Below(root, {"/dev/", tty}), "");
   }
   const int adapters = in.Next() % 16;
   for (int i = 0; i < adapters; ++i) {
@@ -251,10 +262,11 @@ void Tree(Input& in) {
     AdapterPath(b, "", path);
     const std::string node = path + 5;  // after "/dev/"
     if ((b & 0x80) == 0) {
-      WriteFile(root + "/dev/" + node, "");
+      WriteFile(Below(root, {"/dev/", node}), "");
     }
     if ((b & 0xC0) != 0) {
-      fs::create_symlink("../../" + node, root + "/dev/serial/by-id/usb-adapter-" + std::to_string(i), ignored);
+      fs::create_symlink(Below("../../", {node}),
+                         Below(root, {"/dev/serial/by-id/usb-adapter-", std::to_string(i)}), ignored);
     }
   }
   for (int n = 0; n < kComCount; ++n) {

@@ -10,7 +10,7 @@ namespace header {
 
 LineCheck CheckLine(std::string_view utf8, int maxLength, std::string& cp1251) {
   cp1251.clear();
-  maxLength = std::clamp(maxLength, 1, kLongestMaxLength);
+  maxLength = std::clamp(maxLength, 0, kLongestMaxLength);
   LineCheck check;
   std::size_t pos = 0;
   int count = 0;

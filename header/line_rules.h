@@ -42,7 +42,7 @@ struct LineCheck {
 };
 
 // Checks one UTF-8 line against the rules with at most maxLength characters
-// (clamped to 1..kLongestMaxLength). On LineFault::None, cp1251 holds the
+// (clamped to 0..kLongestMaxLength). On LineFault::None, cp1251 holds the
 // bytes that go to the printer; otherwise it is empty.
 LineCheck CheckLine(std::string_view utf8, int maxLength, std::string& cp1251);
 

@@ -1,16 +1,18 @@
 // The names of the command codes.
 //
 // The table is written in UTF-8 for the reader and turned into Windows-1251
-// when the program is compiled, through the code page's own byte table, so
-// the link hands out the printer's encoding without converting anything at
-// run time.
+// when the program is compiled, by the program's own UTF-8 decoder and code
+// page, so the link hands out the printer's encoding without converting
+// anything at run time.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "link/link.h"
-#include "platform/cp1251_table.h"
+#include "platform/codepage.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -85,71 +87,31 @@ struct Cp1251Name {
   char text[kLongestName];
 };
 
-// The next character of a UTF-8 text (one to three bytes: the code page has
-// no character beyond them); advances i.
-consteval char32_t NextCharacter(const char* utf8, std::size_t& i) {
-  const auto byte = [&](std::size_t k) {
-    return static_cast<char32_t>(static_cast<unsigned char>(utf8[i + k]));
-  };
-  const char32_t lead = byte(0);
-  if (lead < 0x80) {
-    i += 1;
-    return lead;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    const char32_t c = ((lead & 0x1F) << 6) | (byte(1) & 0x3F);
-    i += 2;
-    return c;
-  }
-  if ((lead & 0xF0) == 0xE0) {
-    const char32_t c = ((lead & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    i += 3;
-    return c;
-  }
-  throw "command name outside Windows-1251";
-}
-
-// The Windows-1251 bytes of the Cyrillic block (U+0400 to U+045F), where
-// nearly every character of the names lies, inverted once from the code
-// page's own table; 0 where the code page has no byte.
-constexpr char32_t kCyrillicFirst = 0x400;
-constexpr std::size_t kCyrillicSize = 0x60;
-constexpr std::array<unsigned char, kCyrillicSize> kCyrillicBytes = [] {
-  std::array<unsigned char, kCyrillicSize> bytes{};
-  for (std::size_t k = 0; k < cp1251::kUpperHalf.size(); ++k) {
-    const char32_t c = cp1251::kUpperHalf[k];
-    if (c >= kCyrillicFirst && c < kCyrillicFirst + kCyrillicSize) {
-      bytes[c - kCyrillicFirst] = static_cast<unsigned char>(0x80 + k);
-    }
-  }
-  return bytes;
-}();
-
 // The Windows-1251 byte of a character. Any character the code page lacks
 // stops the compilation.
 consteval char Cp1251ByteOf(char32_t c) {
-  if (c < 0x80) {
-    return static_cast<char>(c);
+  const int byte = codepage::Cp1251ByteOf(c);
+  if (byte < 0) {
+    throw "command name outside Windows-1251";
   }
-  if (c >= kCyrillicFirst && c < kCyrillicFirst + kCyrillicSize && kCyrillicBytes[c - kCyrillicFirst] != 0) {
-    return static_cast<char>(kCyrillicBytes[c - kCyrillicFirst]);
-  }
-  for (std::size_t k = 0; k < cp1251::kUpperHalf.size(); ++k) {
-    if (cp1251::kUpperHalf[k] == c) {
-      return static_cast<char>(0x80 + k);
-    }
-  }
-  throw "command name outside Windows-1251";
+  return static_cast<char>(byte);
 }
 
-consteval Cp1251Name ToCp1251(const char* utf8) {
+consteval Cp1251Name ToCp1251(const char* utf8Name) {
   Cp1251Name name{};
   std::size_t out = 0;
-  for (std::size_t i = 0; utf8[i] != '\0';) {
+  const std::string_view text(utf8Name);
+  for (std::size_t i = 0; i < text.size();) {
     if (out + 1 >= kLongestName) {
       throw "command name too long";
     }
-    name.text[out++] = Cp1251ByteOf(NextCharacter(utf8, i));
+    char32_t c = 0;
+    const std::size_t length = utf8::DecodeOne(text, i, c);
+    if (length == 0) {
+      throw "command name not UTF-8";
+    }
+    name.text[out++] = Cp1251ByteOf(c);
+    i += length;
   }
   return name;
 }

@@ -66,9 +66,16 @@ inline constexpr int32_t MaxCommandData = 219;
 // Opens COMn (n = portNumber) at baudRate, 8N1. Returns the port handle, or
 // -1 when the port cannot be opened (held by another program, missing, not
 // permitted) or configured. A port the link still holds is closed first.
+// COMn is turned into its device once, here (on Linux by the COM mapping),
+// and that device is opened as OpenPortDevice opens it.
 int32_t OpenPort(int32_t portNumber, int32_t baudRate);
 
-// Why the last OpenPort failed.
+// Opens the device itself at baudRate, 8N1, with no COM name in between: a
+// device path on Linux ("/dev/ttyUSB0", "/dev/serial/by-id/..."), the
+// system's name on Windows ("\\.\COM12"). Returns and fails as OpenPort.
+int32_t OpenPortDevice(const char* device, int32_t baudRate);
+
+// Why the last OpenPort or OpenPortDevice failed.
 enum class PortFailure : int32_t {
   None = 0,          // the last open worked (or none was tried)
   NotFound,          // no such device, or COMn leads to none
@@ -89,7 +96,7 @@ struct OpenFailure {
   const char* systemText;  // the system's own words for it, UTF-8; "" when none
 };
 
-// The last OpenPort's outcome. The texts stay valid until the next OpenPort.
+// The last OpenPort's or OpenPortDevice's outcome. The texts stay valid until the next open.
 OpenFailure LastOpenFailure();
 
 // Drains, purges and closes the port. Returns nonzero on success, 0 when

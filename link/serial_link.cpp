@@ -108,15 +108,37 @@ void Deliver() {
 
 }  // namespace
 
-int32_t OpenPort(int32_t portNumber, int32_t baudRate) {
+namespace {
+
+// What every open does first: the link is ready for exchanges again, and a
+// port still held would otherwise stay open for good.
+void BeginOpen(int32_t baudRate) {
   LockByteStep();
   g_link.idle = 1;
-  ReleasePort();  // a port still held would otherwise stay open for good
+  ReleasePort();
+  g_openBaud = baudRate;
+  g_openError = comm::OpenError{};
+}
 
+}  // namespace
+
+int32_t OpenPort(int32_t portNumber, int32_t baudRate) {
   char name[32];
   std::snprintf(name, sizeof name, "\\\\.\\COM%d", static_cast<int>(portNumber));
-  g_openBaud = baudRate;
-  g_link.port = comm::OpenDevice(name, &g_openError);
+  // The COM mapping is consulted here, once; the open itself names a device.
+  char device[comm::kOpenTextMax];
+  if (!comm::DevicePathOf(name, device, sizeof device)) {
+    BeginOpen(baudRate);
+    std::snprintf(g_openError.device, sizeof g_openError.device, "COM%d", static_cast<int>(portNumber));
+    comm::RecordFailure(g_openError, comm::OpenReason::NotFound, 0);  // leads to no device: nothing opened
+    return -1;
+  }
+  return OpenPortDevice(device, baudRate);
+}
+
+int32_t OpenPortDevice(const char* device, int32_t baudRate) {
+  BeginOpen(baudRate);
+  g_link.port = comm::OpenDevice(device, &g_openError);
   if (g_link.port == comm::InvalidHandle) {
     return -1;
   }

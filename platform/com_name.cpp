@@ -1,27 +1,31 @@
 #include "platform/com_name.h"
 
-#include <cstring>
-
 namespace com_name {
 
-int NumberOf(const char* name) {
-  if (name == nullptr) {
+int NumberOf(std::string_view name) {
+  if (name.starts_with("\\\\.\\")) {
+    name.remove_prefix(4);
+  }
+  if (name.size() < 4 || name.size() > 6 || name[3] == '0') {
     return 0;
   }
-  if (std::strncmp(name, "\\\\.\\", 4) == 0) {
-    name += 4;
-  }
-  if (std::strncmp(name, "COM", 3) != 0 || name[3] == '\0') {
-    return 0;
-  }
-  int number = 0;
-  for (name += 3; *name != '\0'; ++name) {
-    if (*name < '0' || *name > '9' || number > 99999) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    if ((name[i] | 0x20) != "com"[i]) {
       return 0;
     }
-    number = number * 10 + (*name - '0');
   }
-  return number;
+  int number = 0;
+  for (const char c : name.substr(3)) {
+    if (c < '0' || c > '9') {
+      return 0;
+    }
+    number = number * 10 + (c - '0');
+  }
+  return number <= kLargestNumber ? number : 0;
+}
+
+int NumberOf(const char* name) {
+  return name == nullptr ? 0 : NumberOf(std::string_view(name));
 }
 
 }  // namespace com_name

@@ -55,11 +55,13 @@ int32_t LastSystemCode();
 // Fills error with reason, systemCode and the system's text for it.
 void RecordFailure(OpenError& error, OpenReason reason, int32_t systemCode);
 
-// Opens a device named like "\\.\COM3" for exclusive read and write.
+// Opens the device at path for exclusive read and write: on POSIX a device
+// path ("/dev/ttyUSB0"), on Windows the system's name ("\\.\COM3");
+// DevicePathOf turns a COM name into it. No COM mapping is consulted here.
 // InvalidHandle when it does not exist, may not be opened, is no serial port,
 // or another program (or another open in this one) holds it. When failure is
 // given it receives the device tried and, on failure, why.
-Handle OpenDevice(const char* name, OpenError* failure = nullptr);
+Handle OpenDevice(const char* path, OpenError* failure = nullptr);
 
 // Sizes the driver's queues. Where the system sizes them itself, this only checks the handle.
 bool SetupQueues(Handle port, uint32_t inputBytes, uint32_t outputBytes);
@@ -94,7 +96,8 @@ ReadResult ReadPortByte(Handle port, uint8_t& byte);
 // Clears the device's error state after a read that returned Error.
 void ClearPortError(Handle port);
 
-// Drains, releases the exclusive hold and closes. false when closing failed.
+// Drains, puts back the line settings found at open, releases the exclusive
+// hold (the flag only when this open set it) and closes. false when closing failed.
 bool CloseDevice(Handle port);
 
 // The device a COM name stands for on this system (for messages and tests);

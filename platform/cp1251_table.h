@@ -1,9 +1,11 @@
 #pragma once
 // The Windows-1251 code page as data: the character of every byte from 0x80
-// up (the bytes below are ASCII). Used by the conversions of codepage.h and,
-// at compile time, by the link's table of command names.
+// up (the bytes below are ASCII), and the Cyrillic block's bytes inverted
+// from it. Used by the conversions of codepage.h, at run time and, for the
+// link's table of command names, at compile time.
 
 #include <array>
+#include <cstddef>
 
 namespace cp1251 {
 
@@ -27,5 +29,21 @@ inline constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // 0xF0
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // 0xF8
 };
+
+// The bytes of the Cyrillic block (U+0400 to U+045F), where nearly every
+// character of the printer's texts lies, inverted once from the table above;
+// 0 where the code page has no byte.
+inline constexpr char32_t kCyrillicFirst = 0x400;
+inline constexpr std::size_t kCyrillicSize = 0x60;
+inline constexpr std::array<unsigned char, kCyrillicSize> kCyrillicBytes = [] {
+  std::array<unsigned char, kCyrillicSize> bytes{};
+  for (std::size_t k = 0; k < kUpperHalf.size(); ++k) {
+    const char32_t c = kUpperHalf[k];
+    if (c >= kCyrillicFirst && c < kCyrillicFirst + kCyrillicSize) {
+      bytes[c - kCyrillicFirst] = static_cast<unsigned char>(0x80 + k);
+    }
+  }
+  return bytes;
+}();
 
 }  // namespace cp1251

@@ -86,4 +86,13 @@ void Map(const Inventory& inventory, Mapping& mapping) {
   }
 }
 
+const char* ByIdOf(const Inventory& inventory, const char* device) {
+  for (int i = 0; device != nullptr && device[0] != '\0' && i < inventory.adapterCount; ++i) {
+    if (std::strcmp(inventory.adapters[i], device) == 0) {
+      return inventory.adapterIds[i];
+    }
+  }
+  return "";
+}
+
 }  // namespace port_map

@@ -27,20 +27,33 @@ inline constexpr std::size_t kPathMax = 256;
 
 struct Target {
   char device[kPathMax];  // what COMn leads to; "" when it leads nowhere
-  bool leads;             // device is not empty
-  bool present;           // the device node exists
-  bool accessible;        // this user may open it for reading and writing (access(2))
+  // The adapter's name in /dev/serial/by-id (vendor, model, serial number),
+  // which stays when its ttyUSB number shifts; "" when it has none.
+  char byId[kPathMax];
+  bool leads;       // device is not empty
+  bool present;     // the device node exists
+  bool accessible;  // this user may open it for reading and writing (access(2))
 };
 
 // COMn on this machine, n from 1 to 8 (beyond: only TIVLAN_COMn counts).
+// Reads the whole inventory: to show every COM, read one Listing instead.
 Target TargetOf(int comNumber);
 
-// The serial devices found that no COM leads to, up to max; returns how many.
-int OtherDevices(char (*out)[kPathMax], int max);
+inline constexpr int kAdapterMax = 64;
+inline constexpr int kOtherMax = 2 * kAdapterMax;
+
+// Every COM and the serial devices found that no COM leads to, from one
+// reading of the inventory.
+struct Listing {
+  Target coms[kComCount];  // COM1 to COM8
+  Target others[kOtherMax];
+  int otherCount;
+};
+
+// Fills listing from this machine's inventory, read once.
+void ReadListing(Listing& listing);
 
 // ---- The rules themselves, on an inventory: a pure function, for tests. ----
-
-inline constexpr int kAdapterMax = 64;
 
 struct Inventory {
   // TIVLAN_COMn for n = 1..8; "" when unset.
@@ -50,6 +63,8 @@ struct Inventory {
   int uartCount;
   // The USB and ACM adapters, in their stable order.
   char adapters[kAdapterMax][kPathMax];
+  // For each adapter, the /dev/serial/by-id link that leads to it; "" when none does.
+  char adapterIds[kAdapterMax][kPathMax];
   int adapterCount;
   // The root the paths were read below, without a trailing slash ("" for "/").
   char root[kPathMax];
@@ -57,12 +72,16 @@ struct Inventory {
 
 struct Mapping {
   char coms[kComCount][kPathMax];  // "" when COMn leads nowhere
-  char others[2 * kAdapterMax][kPathMax];
+  char others[kOtherMax][kPathMax];
   int otherCount;
 };
 
 // Applies the rules to an inventory; nothing is read or opened.
 void Map(const Inventory& inventory, Mapping& mapping);
+
+// The /dev/serial/by-id name of the adapter at device; "" when device is no
+// adapter of the inventory or has no such name.
+const char* ByIdOf(const Inventory& inventory, const char* device);
 
 // Reads this machine's inventory below root (nullptr: TIVLAN_DEVICE_ROOT, else "/").
 void ReadInventory(const char* root, Inventory& inventory);

@@ -4,7 +4,7 @@
 # stand-in, CPU while waiting, allocations per exchange, tivlan-cli as a
 # whole process (eight ports at once against one, status against its
 # exchange's floor, -b auto), and the window program's start-up and memory
-# against a bare Qt window (under Xvfb).
+# beside a Qt window of the same size showing one text label (under Xvfb).
 #   scripts/bench.sh                  print the table
 #   scripts/bench.sh --write-results  also write it to bench/RESULTS.md
 # Google Benchmark's own report: build-bench/bench-details.txt. About two minutes.
@@ -87,15 +87,17 @@ How to read it:
   operator new of the process are counted between the call and its return.
 - CPU: getrusage of the calling thread around one exchange with a printer
   that never answers (about five seconds of empty reads).
-- Start-up: launch → the first drawing into the program's mapped top-level
-  window (seen with the X DAMAGE extension), and the process's max RSS,
-  taken 300 ms after that first paint; one start of each program is not
-  counted. CPU is the process's user + system time over its life: about
-  its time to the first paint, so the start-up is computation, not waiting.
-  The bare window is a plain QWidget of the same size; it draws no text, so
-  Qt never loads its font system (fontconfig, FreeType, the font files).
-  The second yardstick, the same window with one text label, pays for that
-  too: the ratio against it is what the window program itself costs.
+- Start-up: from the fork to the first drawing into the program's mapped
+  top-level window (the first X DAMAGE event on it), and the process's max
+  RSS over its life, which goes on 300 ms after that first paint (the work
+  the window leaves for after its first paint is done by then, and
+  counted). The yardstick is a Qt Widgets window of the same size showing
+  one text label, built with the same compiler flags: it loads the font
+  system (fontconfig, FreeType, a font file) as the window program does.
+  The two start in alternating pairs (tivlan first, then the label window
+  first); the ratio is the median of the pairs' ratios, the times and sizes
+  the medians of each program's starts. One start of each before the pairs
+  is not counted. CPU is the process's user + system time over its life.
 - tivlan-cli: the program started and waited for, stdout and stderr to
   /dev/null, every COM port led to a stand-in of its own (`--pace`, so each
   port's line keeps its real pace). Eight ports at once: `write` with its

@@ -3,7 +3,9 @@
 #   scripts/check-layers.sh [ROOT]      (default: this tree)
 #
 # Arrows point down only (app/ and cli/ over vcl/ and header/, header/ over
-# link/, link/ over platform/); sim/ talks to the rest over the wire alone; link/internal/ is for
+# link/, link/ over platform/); vcl/, the form library, knows no printer and
+# no platform/ (not its code page either: the program gives an edit its
+# character filter); sim/ talks to the rest over the wire alone; link/internal/ is for
 # the link, its tests, its fuzzers and its benchmarks. A path with ".." would
 # step around all of this, so the program's own folders never use one.
 # Both #include "..." and #include <...> are checked. Prints every include
@@ -15,7 +17,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 rules=(
   "platform link vcl app cli sim"
   "link vcl app cli sim"
-  "vcl link app cli sim"
+  "vcl link header platform app cli sim"
   "sim link vcl app cli"
   "header vcl app cli sim"
   "cli vcl app sim"

@@ -150,6 +150,12 @@ bool TForm::CloseAsked() {
   return onClose_ == nullptr;
 }
 
+void TForm::Painted() {
+  if (Application != nullptr) {
+    Application->FormPainted(this);
+  }
+}
+
 void TForm::Closed() {
   SetVisible(false);
   if (Application != nullptr && Application->MainForm() == this) {
@@ -227,6 +233,33 @@ void TApplication::ShowException(const std::exception& error) {
 bool TApplication::SetIcon(const std::string& name) {
   Initialize();
   return platform_->SetIcon(name);
+}
+
+void TApplication::AfterFirstPaint(std::function<void()> work) {
+  afterFirstPaint_.push_back(std::move(work));
+  if (mainFormPainted_) {
+    platform_->PostAfterFirstPaint();
+  }
+}
+
+void TApplication::FormPainted(TForm* form) {
+  if (form != mainForm_ || mainFormPainted_) {
+    return;
+  }
+  mainFormPainted_ = true;
+  if (!afterFirstPaint_.empty()) {
+    platform_->PostAfterFirstPaint();
+  }
+}
+
+void TApplication::RunAfterFirstPaint() {
+  // Work given meanwhile waits for the next call.
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(afterFirstPaint_);
+  for (const std::function<void()>& work : waiting) {
+    const TEventScope scope;
+    work();
+  }
 }
 
 void TApplication::FormCreated(TForm* form) {
@@ -324,5 +357,15 @@ void TPeerEvents::SessionEnds(TForm& form) {
 void TPeerEvents::DeliverClose() {
   if (Application != nullptr) {
     Application->DeliverClose();
+  }
+}
+
+void TPeerEvents::Painted(TForm& form) {
+  form.Painted();
+}
+
+void TPeerEvents::RunAfterFirstPaint() {
+  if (Application != nullptr) {
+    Application->RunAfterFirstPaint();
   }
 }

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
@@ -76,6 +78,8 @@ class TForm : public TWinControl {
   bool CloseAsked();
   // The window has closed.
   void Closed();
+  // The platform drew the window.
+  void Painted();
   void ApplyFrame();
 
   std::string caption_;
@@ -146,6 +150,12 @@ class TApplication : public TComponent {
   // build gave this name (vcl_add_icon in CMake). False when it has none.
   bool SetIcon(const std::string& name);
 
+  // Runs work once, from the message loop, right after the main form is
+  // first drawn on the screen (soon, when it has been drawn already): for what
+  // the first sight of the window does not need. Work that is still waiting
+  // when the application ends is dropped.
+  void AfterFirstPaint(std::function<void()> work);
+
   // The program file's name without its extension, unless set.
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title) { title_ = std::move(title); }
@@ -166,6 +176,10 @@ class TApplication : public TComponent {
   // Runs the close that waits, when nothing runs; the platform calls it
   // again and again from its loop (PostDeliverClose) until it is done.
   void DeliverClose();
+  void FormPainted(TForm* form);
+  // Runs the work waiting for the main form's first paint; the platform
+  // calls it from its loop (PostAfterFirstPaint).
+  void RunAfterFirstPaint();
 
   std::unique_ptr<TApplicationPeer> platform_;
   std::string title_;
@@ -175,6 +189,8 @@ class TApplication : public TComponent {
   bool running_ = false;  // inside Run's message loop
   int busy_ = 0;          // event handlers and message boxes running now
   TForm* closeWaiting_ = nullptr;
+  bool mainFormPainted_ = false;
+  std::vector<std::function<void()>> afterFirstPaint_;
   TApplication* previous_;
 };
 

@@ -127,6 +127,9 @@ class TApplicationPeer : public TObject {
   virtual bool ProcessMessages() = 0;
   // Calls TPeerEvents::DeliverClose from the message loop soon.
   virtual void PostDeliverClose() = 0;
+  // Calls TPeerEvents::RunAfterFirstPaint from the message loop soon, once
+  // what waits now (the rest of a paint, its flush to the screen) is done.
+  virtual void PostAfterFirstPaint() = 0;
   virtual bool SetIcon(const std::string& name) = 0;
   // The error report: a modal box with an error icon.
   virtual void ShowError(const std::string& text, const std::string& title) = 0;
@@ -166,17 +169,15 @@ struct TPeerEvents {
   static void SessionEnds(TForm& form);
   // Runs the close that waits.
   static void DeliverClose();
+  // The form's window was drawn (each time it is).
+  static void Painted(TForm& form);
+  // Runs the work that waited for the main form's first paint.
+  static void RunAfterFirstPaint();
   static void Clicked(TButton& button);
   static void Changed(TComboBox& combo);
   // The operator changed the edit's text.
   static void Edited(TEdit& edit);
 };
-
-// Whether the operator may put the character (UTF-16) into an edit: the
-// edits hold Windows-1251 text and nothing else, so a character outside it
-// is refused rather than turned into another one later; a one-line edit
-// holds no control characters either.
-bool MayTypeInEdit(char16_t c);
 
 // Where a shape goes in a control of that size: squares and circles take the
 // shorter side and sit in the middle; the box is the pixels the outline covers.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/codepage.h"
 #include "vcl/Forms.h"
 #include "vcl/Peers.h"
 
@@ -37,13 +36,6 @@ class ComboItems : public TStrings {
 };
 
 }  // namespace
-
-bool MayTypeInEdit(char16_t c) {
-  if ((c >= 0xD800 && c <= 0xDFFF) || c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-    return false;
-  }
-  return codepage::CanEncodeCp1251(c);
-}
 
 // ---- TLabel
 
@@ -83,6 +75,14 @@ void TEdit::SetText(const std::string& text) {
 void TEdit::SetMaxLength(int maxLength) {
   maxLength_ = std::max(maxLength, 0);
   static_cast<TEditPeer&>(Peer()).SetMaxLength(maxLength_);
+}
+
+bool TEdit::MayType(char16_t c) const {
+  // A one-line edit holds no control characters; half of a surrogate pair is no character at all.
+  if ((c >= 0xD800 && c <= 0xDFFF) || c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+    return false;
+  }
+  return !charFilter_ || charFilter_(c);
 }
 
 // ---- TButton

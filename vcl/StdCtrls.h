@@ -2,6 +2,7 @@
 // The standard controls: labels, group boxes, one-line edits, push buttons, combo boxes.
 // Texts are UTF-8.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,9 +36,13 @@ class TGroupBox : public TWinControl {
   std::string caption_;
 };
 
+// Whether a character (a UTF-16 unit) may go into an edit, by the program's own rule.
+using TCharFilter = std::function<bool(char16_t c)>;
+
 // A one-line edit. What the operator types or pastes is held to MaxLength
-// characters, and a character that Windows-1251 cannot carry, or a control
-// character, is refused whole, never replaced. A text set by the program is
+// characters, and a control character, half of a surrogate pair or a
+// character the edit's filter refuses is refused (a paste with one such
+// character is refused whole), never replaced. A text set by the program is
 // taken as it is, however long. OnChange runs when the operator changes the
 // text (typing, pasting, cutting, deleting, undoing); a text set by the
 // program runs nothing.
@@ -50,11 +55,16 @@ class TEdit : public TWinControl {
   // 0 means no limit.
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int maxLength);
+  // None: every character that is not a control character or half of a surrogate pair.
+  void SetCharFilter(TCharFilter filter) { charFilter_ = std::move(filter); }
+  // Whether the operator may put the character into the edit.
+  bool MayType(char16_t c) const;
   const TNotifyEvent& OnChange() const { return onChange_; }
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
  private:
   int maxLength_ = 0;
+  TCharFilter charFilter_;
   TNotifyEvent onChange_;
 };
 

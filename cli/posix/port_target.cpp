@@ -7,13 +7,14 @@
 #include <string>
 
 #include "cli/port_target.h"
+#include "platform/com_name.h"
 #include "platform/port_map.h"
 
 namespace cli {
 
 bool ResolvePort(std::string_view given, PortTarget& target, std::string& error) {
   target = {};
-  target.comNumber = ComNumberOf(given);
+  target.comNumber = com_name::NumberOf(given);
   if (target.comNumber != 0) {
     return true;
   }
@@ -54,10 +55,6 @@ std::string SameDeviceKey(const PortTarget& target) {
     return resolved;
   }
   return device;  // a device that is not there is still itself
-}
-
-bool DeviceAccessible(const std::string& device) {
-  return ::access(device.c_str(), R_OK | W_OK) == 0;
 }
 
 }  // namespace cli

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "cli/port_target.h"
+#include "platform/com_name.h"
 
 namespace cli {
 
 bool ResolvePort(std::string_view given, PortTarget& target, std::string& error) {
   target = {};
-  target.comNumber = ComNumberOf(given);
+  target.comNumber = com_name::NumberOf(given);
   if (target.comNumber == 0) {
     error = "порт «" + std::string(given) + "»: на Windows укажите COMn (COM1 … COM255)";
     return false;
@@ -24,11 +25,6 @@ std::string DeviceOf(const PortTarget& target) {
 
 std::string SameDeviceKey(const PortTarget& target) {
   return DeviceOf(target);  // COMn and \\.\COMn are one number
-}
-
-// Windows lists no other serial devices, and says nothing of access without opening.
-bool DeviceAccessible(const std::string&) {
-  return true;
 }
 
 }  // namespace cli

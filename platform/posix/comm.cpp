@@ -1,11 +1,16 @@
 // The serial port over POSIX termios.
 //
-// Exclusive open: O_NONBLOCK so that opening never waits for a modem line,
-// then flock(LOCK_EX|LOCK_NB), the lock that other serial programs respect and
-// the only one that holds against root, then TIOCEXCL as a best effort, then
-// blocking mode again. Reads wait in poll() for at most the read time-out and
-// take one byte; a hang-up or an I/O error is the line lost, reported at once.
-// termios reports no line errors of its own (a framing error reads as a byte).
+// Exclusive open: O_NONBLOCK so that opening never waits for a modem line;
+// a port another program already holds with the exclusive-use flag
+// (TIOCGEXCL) is busy, for root too, whom the flag would not stop; then
+// flock(LOCK_EX|LOCK_NB), the lock that other serial programs respect and the
+// only one that holds against root, then TIOCEXCL as a best effort, then
+// blocking mode again. The line settings found at open are kept and put back
+// on close, and the exclusive-use flag is cleared only when this open set it,
+// so that another program's port is left as it was. Reads wait in poll() for
+// at most the read time-out and take one byte; a hang-up or an I/O error is
+// the line lost, reported at once. termios reports no line errors of its own
+// (a framing error reads as a byte).
 
 #include "platform/comm.h"
 
@@ -27,44 +32,47 @@
 namespace comm {
 namespace {
 
-// The read time-out of each port, kept here because termios has no place for it.
-// One printer per process: a small table suffices.
-struct PortTimeout {
+// What this program keeps of each open port, because termios has no place
+// for it: the read time-out, the line settings found at open, and whether
+// the exclusive-use flag is ours to clear. One printer per process: a small
+// table suffices.
+struct PortState {
   int fd = -1;
-  int ms = 0;
+  int timeoutMs = 0;
+  termios found{};            // the settings the port had before this open
+  bool setExclusive = false;  // TIOCEXCL was set by this open
 };
-PortTimeout g_timeouts[8];
+PortState g_ports[8];
+
+PortState* StateOf(int fd) {
+  for (auto& state : g_ports) {
+    if (state.fd == fd && fd >= 0) {
+      return &state;
+    }
+  }
+  return nullptr;
+}
 
 int TimeoutOf(int fd) {
-  for (const auto& t : g_timeouts) {
-    if (t.fd == fd) {
-      return t.ms;
-    }
-  }
-  return 0;
+  const PortState* state = StateOf(fd);
+  return state == nullptr ? 0 : state->timeoutMs;
 }
 
-bool RememberTimeout(int fd, int ms) {
-  for (auto& t : g_timeouts) {
-    if (t.fd == fd) {
-      t.ms = ms;
-      return true;
+// A free entry for a port being opened; nullptr when every entry is taken.
+PortState* NewState(int fd) {
+  for (auto& state : g_ports) {
+    if (state.fd == -1) {
+      state = PortState{};
+      state.fd = fd;
+      return &state;
     }
   }
-  for (auto& t : g_timeouts) {
-    if (t.fd == -1) {
-      t = {fd, ms};
-      return true;
-    }
-  }
-  return false;
+  return nullptr;
 }
 
-void ForgetTimeout(int fd) {
-  for (auto& t : g_timeouts) {
-    if (t.fd == fd) {
-      t = {};
-    }
+void ForgetState(int fd) {
+  if (PortState* state = StateOf(fd)) {
+    *state = PortState{};
   }
 }
 
@@ -140,16 +148,12 @@ Handle Fail(OpenError& error, int fd, OpenReason reason, int code) {
 
 }  // namespace
 
-Handle OpenDevice(const char* name, OpenError* failure) {
+Handle OpenDevice(const char* path, OpenError* failure) {
   OpenError scratch;
   OpenError& error = ErrorOf(failure, scratch);
   error = OpenError{};
-  char path[kOpenTextMax];
-  if (!DevicePathOf(name, path, sizeof path)) {
-    // Not a COM name, or a COM that leads to no device: nothing is opened.
-    const char* shown = name == nullptr ? "" : name;
-    NameDevice(error, std::strncmp(shown, "\\\\.\\", 4) == 0 ? shown + 4 : shown);
-    RecordFailure(error, OpenReason::NotFound, 0);
+  if (path == nullptr || path[0] == '\0') {
+    RecordFailure(error, OpenReason::NotFound, 0);  // no device named: nothing is opened
     return InvalidHandle;
   }
   NameDevice(error, path);
@@ -171,10 +175,15 @@ Handle OpenDevice(const char* name, OpenError* failure) {
     }
     fd = moved;
   }
-  termios probe{};
-  if (::tcgetattr(fd, &probe) != 0) {  // not a terminal: not a serial port
+  termios found{};
+  if (::tcgetattr(fd, &found) != 0) {  // not a terminal: not a serial port
     const int code = errno;
     return Fail(error, fd, code == EIO ? OpenReason::IoError : OpenReason::NotSerial, code);
+  }
+  // Root passes the exclusive-use flag: ask first, and leave a held port alone.
+  int heldExclusively = 0;
+  if (::ioctl(fd, TIOCGEXCL, &heldExclusively) == 0 && heldExclusively != 0) {
+    return Fail(error, fd, OpenReason::Busy, EBUSY);
   }
   int locked = -1;
   do {
@@ -183,10 +192,20 @@ Handle OpenDevice(const char* name, OpenError* failure) {
   if (locked != 0) {
     return Fail(error, fd, ReasonOf(errno), errno);
   }
-  (void)::ioctl(fd, TIOCEXCL);
+  PortState* state = NewState(fd);
+  if (state == nullptr) {
+    return Fail(error, fd, OpenReason::Other, EMFILE);  // more ports than one process holds
+  }
+  state->found = found;
+  state->setExclusive = ::ioctl(fd, TIOCEXCL) == 0;
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    return Fail(error, fd, ReasonOf(errno), errno);
+    const int code = errno;
+    if (state->setExclusive) {
+      (void)::ioctl(fd, TIOCNXCL);  // nothing was changed yet but the flag: put it back
+    }
+    ForgetState(fd);
+    return Fail(error, fd, ReasonOf(code), code);
   }
   return fd;
 }
@@ -244,7 +263,12 @@ bool SetReadTimeout(Handle port, uint32_t totalMs) {
   if (!IsValid(port) || ::fcntl(Fd(port), F_GETFD) == -1 || totalMs > 0x7FFFFFFF) {
     return false;
   }
-  return RememberTimeout(Fd(port), static_cast<int>(totalMs));
+  PortState* state = StateOf(Fd(port));
+  if (state == nullptr) {
+    return false;  // not a port this program opened
+  }
+  state->timeoutMs = static_cast<int>(totalMs);
+  return true;
 }
 
 bool PurgePort(Handle port, uint32_t actions) {
@@ -334,8 +358,15 @@ bool CloseDevice(Handle port) {
   }
   const int fd = Fd(port);
   (void)::tcdrain(fd);
-  (void)::ioctl(fd, TIOCNXCL);
-  ForgetTimeout(fd);
+  if (const PortState* state = StateOf(fd)) {
+    // Another program may use this port next, or still holds it open: its
+    // settings come back, and its exclusive-use flag stays unless it is ours.
+    (void)::tcsetattr(fd, TCSANOW, &state->found);
+    if (state->setExclusive) {
+      (void)::ioctl(fd, TIOCNXCL);
+    }
+    ForgetState(fd);
+  }
   // The flock goes with the last descriptor of the open file.
   return ::close(fd) == 0;
 }

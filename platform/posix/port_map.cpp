@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,14 +87,22 @@ std::string RootFolder(const char* root) {
   return folder;
 }
 
+struct Adapter {
+  std::string device;
+  std::string byId;  // the first /dev/serial/by-id link that leads to it; "" when none
+};
+
 // The adapters in their stable order: /dev/serial/by-id sorted by name (each
 // named by the node it links to), then ttyUSB* and ttyACM* left over, by number.
-std::vector<std::string> Adapters(const std::string& root) {
-  std::vector<std::string> adapters;
-  const auto add = [&adapters](const std::string& device) {
-    if (std::find(adapters.begin(), adapters.end(), device) == adapters.end()) {
-      adapters.push_back(device);
+std::vector<Adapter> Adapters(const std::string& root) {
+  std::vector<Adapter> adapters;
+  const auto add = [&adapters](const std::string& device, const std::string& byId) {
+    for (const Adapter& known : adapters) {
+      if (known.device == device) {
+        return;
+      }
     }
+    adapters.push_back({device, byId});
   };
   const std::string byId = root + "/dev/serial/by-id";
   for (const auto& name : NamesIn(byId)) {
@@ -105,7 +114,7 @@ std::vector<std::string> Adapters(const std::string& root) {
     const char* slash = std::strrchr(target, '/');
     const std::string node = slash == nullptr ? target : slash + 1;
     if (!node.empty()) {
-      add(PathIn(root + "/dev", node));
+      add(PathIn(root + "/dev", node), PathIn(byId, name));
     }
   }
   const auto devNames = NamesIn(root + "/dev");
@@ -119,10 +128,22 @@ std::vector<std::string> Adapters(const std::string& root) {
     }
     std::sort(numbers.begin(), numbers.end());
     for (const int number : numbers) {
-      add(PathIn(root + "/dev", prefix + std::to_string(number)));
+      add(PathIn(root + "/dev", prefix + std::to_string(number)), "");
     }
   }
   return adapters;
+}
+
+// device and its by-id name, with whether the node is there and this user may
+// open it for reading and writing; nothing is opened.
+void Describe(Target& target, const char* device, const char* byId) {
+  target = Target{};
+  Copy(target.device, device);
+  Copy(target.byId, byId);
+  target.leads = target.device[0] != '\0';
+  struct stat node {};
+  target.present = target.leads && ::stat(target.device, &node) == 0;
+  target.accessible = target.present && ::access(target.device, R_OK | W_OK) == 0;
 }
 
 }  // namespace
@@ -152,7 +173,8 @@ void ReadInventory(const char* rootArgument, Inventory& inventory) {
   }
   for (const auto& adapter : Adapters(root)) {
     if (inventory.adapterCount < kAdapterMax) {
-      Copy(inventory.adapters[inventory.adapterCount++], adapter);
+      Copy(inventory.adapterIds[inventory.adapterCount], adapter.byId);
+      Copy(inventory.adapters[inventory.adapterCount++], adapter.device);
     }
   }
 }
@@ -160,33 +182,34 @@ void ReadInventory(const char* rootArgument, Inventory& inventory) {
 Target TargetOf(int comNumber) {
   Target target{};
   if (comNumber >= 1 && comNumber <= kComCount) {
-    Inventory inventory;
-    ReadInventory(nullptr, inventory);
-    Mapping mapping;
-    Map(inventory, mapping);
-    Copy(target.device, mapping.coms[comNumber - 1]);
+    const auto inventory = std::make_unique<Inventory>();
+    ReadInventory(nullptr, *inventory);
+    const auto mapping = std::make_unique<Mapping>();
+    Map(*inventory, *mapping);
+    const char* device = mapping->coms[comNumber - 1];
+    Describe(target, device, ByIdOf(*inventory, device));
   } else if (comNumber > kComCount) {
     const std::string variable = "TIVLAN_COM" + std::to_string(comNumber);
     const char* value = std::getenv(variable.c_str());
-    Copy(target.device, value == nullptr ? "" : value);
+    Describe(target, value == nullptr ? "" : value, "");
   }
-  target.leads = target.device[0] != '\0';
-  struct stat node {};
-  target.present = target.leads && ::stat(target.device, &node) == 0;
-  target.accessible = target.present && ::access(target.device, R_OK | W_OK) == 0;
   return target;
 }
 
-int OtherDevices(char (*out)[kPathMax], int max) {
-  Inventory inventory;
-  ReadInventory(nullptr, inventory);
-  Mapping mapping;
-  Map(inventory, mapping);
-  int count = 0;
-  for (; count < mapping.otherCount && count < max && out != nullptr; ++count) {
-    std::snprintf(out[count], kPathMax, "%s", mapping.others[count]);
+void ReadListing(Listing& listing) {
+  const auto inventory = std::make_unique<Inventory>();
+  ReadInventory(nullptr, *inventory);
+  const auto mapping = std::make_unique<Mapping>();
+  Map(*inventory, *mapping);
+  for (int n = 0; n < kComCount; ++n) {
+    const char* device = mapping->coms[n];
+    Describe(listing.coms[n], device, ByIdOf(*inventory, device));
   }
-  return count;
+  listing.otherCount = 0;
+  for (int i = 0; i < mapping->otherCount && i < kOtherMax; ++i) {
+    const char* device = mapping->others[i];
+    Describe(listing.others[listing.otherCount++], device, ByIdOf(*inventory, device));
+  }
 }
 
 }  // namespace port_map

@@ -60,7 +60,7 @@ Handle OpenDevice(const char* name, OpenError* failure) {
   OpenError scratch;
   OpenError& error = ErrorOf(failure, scratch);
   error = OpenError{};
-  if (name == nullptr) {
+  if (name == nullptr || name[0] == '\0') {
     RecordFailure(error, OpenReason::NotFound, 0);
     return InvalidHandle;
   }

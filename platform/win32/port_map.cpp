@@ -37,18 +37,26 @@ Target TargetOf(int comNumber) {
   return target;
 }
 
-int OtherDevices(char (*out)[kPathMax], int max) {
+void ReadListing(Listing& listing) {
+  // Asking the system for one DOS name is cheap: each COM asks for its own.
+  for (int n = 0; n < kComCount; ++n) {
+    listing.coms[n] = TargetOf(n + 1);
+  }
+  // Those beyond COM8, from one list of every DOS device name.
+  listing.otherCount = 0;
   const DWORD length = ::QueryDosDeviceA(nullptr, g_names, sizeof g_names);
-  int count = 0;
-  for (DWORD at = 0; length > 0 && at < length && g_names[at] != '\0' && count < max && out != nullptr;) {
+  for (DWORD at = 0; length > 0 && at < length && g_names[at] != '\0' && listing.otherCount < kOtherMax;) {
     const char* name = g_names + at;
-    const int number = com_name::NumberOf(name);
-    if (number > kComCount) {
-      std::snprintf(out[count++], kPathMax, "\\\\.\\%s", name);
+    if (com_name::NumberOf(name) > kComCount) {
+      Target& other = listing.others[listing.otherCount++];
+      other = Target{};
+      std::snprintf(other.device, sizeof other.device, "\\\\.\\%s", name);
+      other.leads = true;
+      other.present = true;
+      other.accessible = true;
     }
     at += static_cast<DWORD>(std::strlen(name)) + 1;
   }
-  return count;
 }
 
 }  // namespace port_map

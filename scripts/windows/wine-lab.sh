@@ -65,6 +65,7 @@ lab_up() {
   export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer in a fresh prefix
   export LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8  # Wine's ANSI code page follows it: 1251
   export TIVLAN_LAB_DIR=$lab
+  export TIVLAN_LAB_SIM=$sim  # a test may put a stand-in of its own behind the missing COM7 for a while
   export TIVLAN_LAB_RECORD="Z:${lab//\//\\}\\printer.rec"
 
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$lab/display" 2>"$lab/xvfb.log" &

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOptionViewItem>
 #include <QTest>
 #include <cstring>
 
@@ -55,7 +59,7 @@ TEST_F(Layout, EveryControlLandsAsTheTableSays) {
     TControl* control = ControlOf(*form, row);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Name(), row.name);
-    const QWidget* widget = QtWidget(*control);
+    QWidget* widget = QtWidget(*control);
     const TControl* parent =
         row.parent.empty() ? form : dynamic_cast<TControl*>(form->FindComponent(std::string(row.parent)));
     ASSERT_NE(parent, nullptr);
@@ -81,15 +85,16 @@ TEST_F(Layout, EveryControlLandsAsTheTableSays) {
       EXPECT_TRUE(qobject_cast<const QLabel*>(widget)->alignment().testFlag(Qt::AlignHCenter));
     }
     if (auto* combo = dynamic_cast<TComboBox*>(control)) {
-      const auto* box = qobject_cast<const QComboBox*>(widget);
+      auto* box = qobject_cast<QComboBox*>(widget);
       EXPECT_FALSE(box->isEditable());
       EXPECT_EQ(box->currentIndex(), -1);
       ASSERT_EQ(box->count(), static_cast<int>(row.items.size()));
       for (int i = 0; i < box->count(); ++i) {
         EXPECT_EQ(box->itemText(i), Q(row.items[static_cast<std::size_t>(i)]));
       }
-      EXPECT_EQ(box->itemDelegate()->sizeHint(QStyleOptionViewItem(), box->model()->index(0, 0)).height(),
-                row.itemHeight);
+      box->showPopup();  // the list that drops down draws its items at the item height
+      EXPECT_EQ(box->view()->sizeHintForRow(0), row.itemHeight);
+      box->hidePopup();
       EXPECT_TRUE(static_cast<bool>(combo->OnChange()));
     }
     if (auto* button = dynamic_cast<TButton*>(control)) {
@@ -215,7 +220,36 @@ TEST_F(Layout, TheWindowIsAFixedToolWindowCentredOnTheDesktop) {
   EXPECT_EQ(form->Color(), clBtnFace);
   const QFont font = QtWidget(*form->Edit1)->font();
   EXPECT_EQ(font.pixelSize(), 11);
-  EXPECT_EQ(font.families(), (QStringList{"MS Sans Serif", "Liberation Sans"}));
+  // "MS Sans Serif" where it is installed, else Liberation Sans: the font drawn is one that is there.
+  const QString family = QFontDatabase::hasFamily("MS Sans Serif") ? "MS Sans Serif" : "Liberation Sans";
+  EXPECT_EQ(QFontInfo(font).family(), family);
+}
+
+// The lines go to the printer as Windows-1251: each edit refuses, as it is
+// typed, a character that the code page cannot carry.
+TEST_F(Layout, EveryLineTakesOnlyWhatWindows1251Carries) {
+  struct Case {
+    char16_t c;
+    bool takes;
+  };
+  const Case cases[] = {{u'A', true}, {u'Ж', true},  {u'Ї', true},       {u'€', true},   {u'№', true},
+                        {u'«', true}, {u'ü', false}, {u'\u4E2D', false}, {u'\t', false}, {0xD83D, false}};
+  for (int item = 0; item < 8; ++item) {
+    TEdit* edit = dynamic_cast<TEdit*>(form->FindComponent("Edit" + std::to_string(item + 1)));
+    ASSERT_NE(edit, nullptr);
+    for (const Case& c : cases) {
+      EXPECT_EQ(edit->MayType(c.c), c.takes) << "Edit" << item + 1 << ": " << static_cast<int>(c.c);
+    }
+  }
+  form->Edit8->SetText("x");
+  auto* line = QtWidgetAs<QLineEdit>(*form->Edit8);
+  line->setFocus();
+  line->end(false);
+  for (const QChar c : QString::fromUtf8("aüb")) {  // each as a key press carrying it, as a layout sends it
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(line, &press);
+  }
+  EXPECT_EQ(form->Edit8->Text(), "xab");
 }
 
 TEST_F(Layout, TheWindowStartsDisconnectedWithTheFocusInTheFirstLine) {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "app/Startup.h"
 #include "vcl/Dialogs.h"
 #include "vcl/qt/QtPeer.h"
 
@@ -20,10 +21,12 @@ void WindowTest::SetUp() {
   });
   application = std::make_unique<TApplication>(1, argv_);
   application->Initialize();
-  application->CreateForm(Form1);
+  CreateMainWindow();
   form = Form1;
   form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(*form)));
+  // The port list's tooltips come once the window was first drawn.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !form->ComboBox1->ItemHint(0).empty(); }));
 }
 
 void WindowTest::TearDown() {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +185,18 @@ TEST(CliPorts, APortThatCannotBeOpenedIsExitThreeNamingTheDevice) {
   ::close(held);
   EXPECT_EQ(busy.code, 3);
   EXPECT_THAT(busy.err, HasSubstr("занят другой программой"));
+  // Held with the exclusive-use flag alone, which root would pass: as busy,
+  // and the other program's flag is still there afterwards.
+  const int flagged = ::open(printer.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(flagged, 0);
+  ASSERT_EQ(::ioctl(flagged, TIOCEXCL), 0);
+  const CliRun exclusive = env.Cli({"status", "-p", printer.Path(), "-b", "9600"});
+  int stillExclusive = 0;
+  EXPECT_EQ(::ioctl(flagged, TIOCGEXCL, &stillExclusive), 0);
+  ::close(flagged);
+  EXPECT_EQ(exclusive.code, 3);
+  EXPECT_THAT(exclusive.err, HasSubstr("занят другой программой"));
+  EXPECT_NE(stillExclusive, 0) << "the other program's exclusive-use flag was cleared";
   EXPECT_TRUE(printer.Frames().empty());
 }
 

@@ -49,7 +49,7 @@ printf '%s\n' 'ТОВ "Ромашка"' 'м. Київ' '' '' '' '' 'Дякуєм
 mark
 cli write -p COM1 -b 19200 shop.txt
 check "write: exit 0" test "$code" = 0
-check "write: written and verified" has out.txt "проверка: все 8 строк прочитаны такими, какими записаны"
+check "write: written and verified" has out.txt "Записаны и проверены строки 1–8."
 expected=$'74 W\n43 0ТОВ "Ромашка"\n43 1м. Київ\n43 2\n43 3\n43 4\n43 5\n43 6Дякуємо!\n43 7'
 expected+=$'\n43 I0\n43 I1\n43 I2\n43 I3\n43 I4\n43 I5\n43 I6\n43 I7'
 check "write: the frames the printer got" test "$(received)" = "$expected"
@@ -66,7 +66,8 @@ check "status -b auto --json: exit 0" test "$code" = 0
 check "status --json: the object read back" python3 -c '
 import json, sys
 o = json.loads(open("out.txt", encoding="utf-8").read())
-assert sorted(o) == ["baud", "device", "error", "flags", "lines", "port", "status"], o
+assert sorted(o) == ["baud", "device", "error", "flags", "lines", "mismatched", "not_written", "port",
+                     "read_back", "status", "unconfirmed", "verified", "written"], o
 assert o["port"] == "COM1" and o["baud"] == 9600 and o["error"] is None, o
 assert o["status"] == "00 00 00 00 00 00", o'
 
@@ -100,7 +101,7 @@ wine "$exe" write -p COM99 -p COM1 -b 19200 - <shop.txt >out.txt 2>err.txt
 code=$?
 check "several ports, the file from standard input: the largest code" test "$code" = 3
 check "several ports, the file from standard input: COM1 written and verified" \
-  has out.txt "COM1: проверка: все 8 строк прочитаны такими, какими записаны"
+  has out.txt "COM1: Записаны и проверены строки 1–8."
 check "several ports, the file from standard input: COM1 got every line" test "$(received | grep -c '^43 [0-7]')" = 8
 
 echo "$failures failed"

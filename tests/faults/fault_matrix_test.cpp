@@ -241,9 +241,7 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
       // port: without a clean answer whether the printer took it is unknown.
       const std::string message = row.message;
       const bool unanswered = message == "Таймаут" || message == "Ошибка протокола" || message == kLineLost;
-      expectedMessages.push_back(phase == 2 ? kReadStopped
-                                 : unanswered ? kWriteUnconfirmed
-                                              : kWriteStopped);
+      expectedMessages.push_back(phase == 2 ? kReadStopped : unanswered ? kWriteUnconfirmed : kWriteStopped);
     }
     if (error) {
       expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
@@ -450,8 +448,8 @@ TEST_P(GoneBetweenLines, TheNextFrameCannotLeaveAndTheLineIsLostAtOnce) {
   const std::string seen = Quoted(messages) + "; " + Describe(State()) + "; " +
                            std::to_string(standIn->Frames().size()) + " frames";
   Report("16" + std::to_string(phase) + "0",
-         std::string("the stand-in gone after line 3 (") + (phase == 1 ? "Write" : "Read") + ")", expected, seen,
-         "—", FormatMs(handlerMs));
+         std::string("the stand-in gone after line 3 (") + (phase == 1 ? "Write" : "Read") + ")", expected,
+         seen, "—", FormatMs(handlerMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, GoneBetweenLines, testing::Values(1, 2),

@@ -24,12 +24,14 @@ const header::Texts kLines = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
 
 class Job : public testing::Test {
  protected:
-  void Start(const std::vector<std::string>& faults) {
+  // The stand-in with a fault on one frame (none: "").
+  void Start(const std::string& fault) { StartWith(fault.empty() ? Args{} : Args{"--fault", fault}); }
+
+  using Args = std::vector<std::string>;
+  void StartWith(const Args& options) {
     test_support::KeepOffRealPorts();
-    std::vector<std::string> args = {"--line", "2=old"};
-    for (const std::string& fault : faults) {
-      args.insert(args.end(), {"--fault", fault});
-    }
+    Args args = {"--line", "2=old"};
+    args.insert(args.end(), options.begin(), options.end());
     ASSERT_TRUE(standIn_.Start(args)) << standIn_.Error();
     ::setenv("TIVLAN_COM1", standIn_.DevicePath().c_str(), 1);
     for (int n = 2; n <= 8; ++n) {
@@ -65,7 +67,7 @@ TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    Start({c.fault});
+    Start(c.fault);
     const header::Account account = header::RunWrite(kLines, true, {});
     EXPECT_EQ(account.ended, header::Phase::Lines);
     EXPECT_EQ(account.line, 2);
@@ -92,10 +94,7 @@ TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {
 }
 
 TEST_F(Job, TheReadBackComparesEveryLineAndKeepsWhatThePrinterReturned) {
-  test_support::KeepOffRealPorts();
-  ASSERT_TRUE(standIn_.Start({"--store-limit", "1"})) << standIn_.Error();
-  ::setenv("TIVLAN_COM1", standIn_.DevicePath().c_str(), 1);
-  ASSERT_GE(OpenPort(1, 9600), 0);
+  StartWith({"--store-limit", "1"});
   const header::Texts lines = {"A", "Bb", "C", "Dd", "E", "F", "G", "H"};
   const header::Account account = header::RunWrite(lines, true, {});
   EXPECT_EQ(account.ended, header::Phase::Done);
@@ -109,7 +108,7 @@ TEST_F(Job, TheReadBackComparesEveryLineAndKeepsWhatThePrinterReturned) {
 }
 
 TEST_F(Job, TheFrontEndDecidesWhatFailedAndSeesEveryResultAndMayStopTheJob) {
-  Start({"status=2:0@3"});
+  Start("status=2:0@3");
   static int seen = 0;
   seen = 0;
   header::FrontEnd frontEnd;
@@ -134,7 +133,7 @@ TEST_F(Job, TheFrontEndDecidesWhatFailedAndSeesEveryResultAndMayStopTheJob) {
 }
 
 TEST_F(Job, ALineWhoseFrameNeverLeftThePortIsNotWritten) {
-  Start({});
+  Start("");
   header::FrontEnd frontEnd;
   // The port goes away after line 2: line 3's frame cannot leave it.
   frontEnd.afterExchange = [](const header::Account& sofar) {

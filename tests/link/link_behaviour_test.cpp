@@ -179,13 +179,38 @@ TEST_F(LinkBehaviour, PortsThatCannotBeOpenedOrSetGiveMinusOne) {
   EXPECT_EQ(g_delivered[0].ErrorFlags, 0u);
   EXPECT_NE(ClosePort(), 0);
   if (link_lab::HeldPortsAreRefused()) {
-    const comm::Handle held = comm::OpenDevice(ComName(printer).c_str());
+    char device[comm::kOpenTextMax];
+    ASSERT_TRUE(comm::DevicePathOf(ComName(printer).c_str(), device, sizeof device));
+    const comm::Handle held = comm::OpenDevice(device);
     ASSERT_NE(held, comm::InvalidHandle);
     EXPECT_EQ(OpenPort(printer, 19200), -1) << "held by another open in this program";
     EXPECT_TRUE(comm::CloseDevice(held));
     EXPECT_GE(OpenPort(printer, 19200), 0);
     EXPECT_NE(ClosePort(), 0);
   }
+}
+
+// The device a COM leads to opens by itself, as the COM does: a caller that
+// names a device never goes through a COM number.
+TEST_F(LinkBehaviour, ADeviceOpensByItsOwnNameAsItsComDoes) {
+  char device[comm::kOpenTextMax];
+  ASSERT_TRUE(comm::DevicePathOf(ComName(Port(Role::Printer)).c_str(), device, sizeof device));
+  ASSERT_GE(OpenPortDevice(device, 19200), 0);
+  EXPECT_EQ(LastOpenFailure().reason, PortFailure::None);
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, 0u);
+  EXPECT_GE(OpenPortDevice(device, 57600), 0) << "the port held from the first open is released first";
+  EXPECT_NE(ClosePort(), 0);
+
+  ASSERT_TRUE(comm::DevicePathOf(ComName(Port(Role::MissingDevice)).c_str(), device, sizeof device));
+  EXPECT_EQ(OpenPortDevice(device, 19200), -1);
+  EXPECT_EQ(LastOpenFailure().reason, PortFailure::NotFound);
+  EXPECT_EQ(LastOpenFailure().baud, 19200);
+  EXPECT_EQ(OpenPortDevice(nullptr, 19200), -1);
+  EXPECT_EQ(LastOpenFailure().reason, PortFailure::NotFound);
+  EXPECT_EQ(OpenPortDevice("", 19200), -1);
+  EXPECT_EQ(LastOpenFailure().reason, PortFailure::NotFound);
 }
 
 // With no port the frame cannot leave: no reply, and the line lost.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -206,13 +207,33 @@ TEST_F(SerialLink, AHangUpWhileTheReplyIsAwaitedIsTheLineLost) {
 
 // (Missing devices and ports held by this program: link_behaviour_test.cpp.)
 TEST_F(SerialLink, PortsHeldByAnotherProgramOrNoTerminalGiveMinusOne) {
-  const int other = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(OpenPort(1, 19200), -1);
-  ::close(other);
-  EXPECT_GE(OpenPort(1, 19200), 0) << "free again once the other program let go";
-  EXPECT_NE(ClosePort(), 0);
+  struct Hold {
+    const char* how;
+    bool (*take)(int fd);
+    bool exclusive;  // whether the hold sets the exclusive-use flag
+  };
+  const Hold holds[] = {
+      {"its lock", [](int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }, false},
+      // Root passes this flag when it opens; the link still leaves the port alone.
+      {"the exclusive-use flag", [](int fd) { return ::ioctl(fd, TIOCEXCL) == 0; }, true},
+  };
+  for (const Hold& hold : holds) {
+    const int other = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(hold.take(other)) << hold.how;
+    EXPECT_EQ(OpenPort(1, 19200), -1) << hold.how;
+    EXPECT_EQ(LastOpenFailure().reason, PortFailure::Busy) << hold.how;
+    EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << hold.how;
+    EXPECT_TRUE(pty.ReadAvailable().empty()) << "nothing may reach a port held by " << hold.how;
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive != 0, hold.exclusive) << "the other program's flag is left as it was";
+    // A pty keeps its flag for as long as its master is open: the holder clears it as it lets go.
+    (void)::ioctl(other, TIOCNXCL);
+    ::close(other);
+    EXPECT_GE(OpenPort(1, 19200), 0) << "free again once the other program let go of " << hold.how;
+    EXPECT_NE(ClosePort(), 0);
+  }
 
   char file[] = "/tmp/tivlan-not-a-port-XXXXXX";
   const int fd = ::mkstemp(file);
@@ -248,6 +269,62 @@ TEST_F(SerialLink, LineSettingsAreRawEightNoneOneAtEachBaud) {
     EXPECT_EQ(t.c_oflag & OPOST, 0u) << c.baud;
     EXPECT_NE(ClosePort(), 0) << c.baud;
   }
+}
+
+// Another program's line settings come back when the link lets the port go,
+// whether the open worked or the port refused the baud.
+TEST_F(SerialLink, ClosingPutsBackTheLineSettingsFoundAtOpen) {
+  termios before{};
+  ASSERT_EQ(::tcgetattr(pty.MasterFd(), &before), 0);
+  before.c_iflag = ICRNL | IXON;
+  before.c_oflag = OPOST | ONLCR;
+  before.c_cflag = CS7 | PARENB | CSTOPB | CREAD | HUPCL;
+  before.c_lflag = ICANON | ECHO | ISIG;
+  before.c_cc[VMIN] = 4;
+  before.c_cc[VTIME] = 7;
+  ASSERT_EQ(::cfsetspeed(&before, B1200), 0);
+  ASSERT_EQ(::tcsetattr(pty.MasterFd(), TCSANOW, &before), 0);
+  ASSERT_EQ(::tcgetattr(pty.MasterFd(), &before), 0);
+  const auto same = [this, &before](const char* after) {
+    termios now{};
+    ASSERT_EQ(::tcgetattr(pty.MasterFd(), &now), 0);
+    EXPECT_EQ(now.c_iflag, before.c_iflag) << after;
+    EXPECT_EQ(now.c_oflag, before.c_oflag) << after;
+    EXPECT_EQ(now.c_cflag, before.c_cflag) << after;
+    EXPECT_EQ(now.c_lflag, before.c_lflag) << after;
+    EXPECT_EQ(::cfgetispeed(&now), B1200) << after;
+    EXPECT_EQ(::cfgetospeed(&now), B1200) << after;
+    for (std::size_t i = 0; i < NCCS; ++i) {
+      EXPECT_EQ(now.c_cc[i], before.c_cc[i]) << after << ", c_cc[" << i << "]";
+    }
+  };
+  ASSERT_GE(OpenPort(1, 19200), 0);
+  termios during{};
+  ASSERT_EQ(::tcgetattr(pty.MasterFd(), &during), 0);
+  EXPECT_EQ(::cfgetospeed(&during), B19200) << "the link's own settings while it holds the port";
+  EXPECT_NE(ClosePort(), 0);
+  same("a connect and a close");
+  ASSERT_GE(OpenPort(1, 57600), 0);
+  ASSERT_GE(OpenPort(1, 115200), 0);
+  EXPECT_NE(ClosePort(), 0);
+  same("an open over the link's own open, then a close");
+  EXPECT_EQ(OpenPort(1, 12345), -1);
+  same("an open the baud was refused at");
+}
+
+// A device path goes to the port as it is: no COM variable, no inventory.
+TEST_F(SerialLink, ADevicePathOpensWithNoComLeadingToIt) {
+  ::unsetenv("TIVLAN_COM1");  // no COM leads to the pty now
+  EXPECT_EQ(OpenPort(1, 19200), -1);
+  ASSERT_GE(OpenPortDevice(pty.SlavePath().c_str(), 19200), 0);
+  EXPECT_STREQ(LastOpenFailure().device, pty.SlavePath().c_str());
+  Printer printer(pty, 1, EchoStatus);
+  EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
+  printer.Join();
+  ASSERT_EQ(g_delivered.size(), 1u);
+  EXPECT_EQ(g_delivered[0].ErrorFlags, 0u);
+  EXPECT_NE(ClosePort(), 0);
+  EXPECT_TRUE(DeviceIsFree(pty.SlavePath()));
 }
 
 TEST_F(SerialLink, OpeningAgainReleasesTheHeldPortAndClosingReleasesIt) {

@@ -47,7 +47,7 @@ TEST(Comm, ComNamesMapToDevices) {
 
 TEST(Comm, ReadsAByteOrTimesOutAndAHangUpIsTheLineLostAtOnce) {
   test_support::PtyPeer pty(6);
-  const comm::Handle port = comm::OpenDevice("\\\\.\\COM6");
+  const comm::Handle port = comm::OpenDevice(pty.SlavePath().c_str());
   ASSERT_NE(port, comm::InvalidHandle);
   ASSERT_TRUE(comm::SetLine8N1(port, 9600));
   ASSERT_TRUE(comm::SetReadTimeout(port, 100));

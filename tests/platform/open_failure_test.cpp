@@ -27,9 +27,9 @@ using comm::OpenReason;
 // The uid and gid that own nothing: the test's unprivileged user.
 constexpr uid_t kNobody = 65534;
 
-// Runs OpenDevice("COM1") in a child process, as nobody when asked (and
+// Runs OpenDevice(path) in a child process, as nobody when asked (and
 // when this process may change its user), and hands back its error record.
-comm::OpenError OpenInChild(bool unprivileged) {
+comm::OpenError OpenInChild(const std::string& path, bool unprivileged) {
   int channel[2];
   if (::pipe(channel) != 0) {
     ADD_FAILURE() << "pipe";
@@ -44,7 +44,7 @@ comm::OpenError OpenInChild(bool unprivileged) {
       }
     }
     comm::OpenError error;
-    const comm::Handle port = comm::OpenDevice("COM1", &error);
+    const comm::Handle port = comm::OpenDevice(path.c_str(), &error);
     if (port != comm::InvalidHandle) {
       (void)comm::CloseDevice(port);
     }
@@ -62,45 +62,64 @@ comm::OpenError OpenInChild(bool unprivileged) {
   return error;
 }
 
-// Holds a pty's flock from another process until destroyed.
-class LockedByAnotherProcess {
+// How another process holds a port: the lock serial programs take, or the
+// terminal's exclusive-use flag, which root may pass.
+enum class Hold { Flock, Exclusive };
+
+// Holds a pty from another process until destroyed; asked, it says whether
+// its exclusive-use flag still holds.
+class HeldByAnotherProcess {
  public:
-  explicit LockedByAnotherProcess(const std::string& path) {
+  HeldByAnotherProcess(const std::string& path, Hold how) {
     int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(release_) != 0) {
+    if (::pipe(ready) != 0 || ::pipe(ask_) != 0) {
       return;
     }
     child_ = ::fork();
     if (child_ == 0) {
       ::close(ready[0]);
-      ::close(release_[1]);
+      ::close(ask_[1]);
       const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-      const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
-      (void)::write(ready[1], &held, 1);
-      char done = 0;
-      (void)::read(release_[0], &done, 1);  // until the parent closes its end
+      const bool held =
+          fd >= 0 && (how == Hold::Flock ? ::flock(fd, LOCK_EX | LOCK_NB) == 0 : ::ioctl(fd, TIOCEXCL) == 0);
+      char answer = held ? 'y' : 'n';
+      (void)::write(ready[1], &answer, 1);
+      char question = 0;
+      while (::read(ask_[0], &question, 1) == 1) {  // until the parent closes its end
+        int exclusive = 0;
+        answer = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0 ? 'y' : 'n';
+        (void)::write(ready[1], &answer, 1);
+      }
       ::_exit(0);
     }
+    ::close(ask_[0]);
+    ask_[0] = -1;
+    answers_ = ready[0];
     ::close(ready[1]);
-    ::close(release_[0]);
     char held = 0;
-    locked_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
-    ::close(ready[0]);
+    holding_ = ::read(answers_, &held, 1) == 1 && held == 'y';
   }
-  ~LockedByAnotherProcess() {
-    ::close(release_[1]);
+  ~HeldByAnotherProcess() {
+    ::close(ask_[1]);
+    ::close(answers_);
     if (child_ > 0) {
       ::waitpid(child_, nullptr, 0);
     }
   }
-  LockedByAnotherProcess(const LockedByAnotherProcess&) = delete;
-  LockedByAnotherProcess& operator=(const LockedByAnotherProcess&) = delete;
-  bool Locked() const { return locked_; }
+  HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+  HeldByAnotherProcess& operator=(const HeldByAnotherProcess&) = delete;
+  bool Holding() const { return holding_; }
+  // Whether the holder's terminal still has the exclusive-use flag, as it sees it.
+  bool StillExclusive() const {
+    char answer = 0;
+    return ::write(ask_[1], "?", 1) == 1 && ::read(answers_, &answer, 1) == 1 && answer == 'y';
+  }
 
  private:
   pid_t child_ = -1;
-  int release_[2] = {-1, -1};
-  bool locked_ = false;
+  int ask_[2] = {-1, -1};
+  int answers_ = -1;
+  bool holding_ = false;
 };
 
 std::string TempPath(const char* leaf) {
@@ -129,10 +148,9 @@ TEST(OpenFailure, EachWayAnOpenFailsHasItsReasonAndTheDeviceTried) {
       {"a path through a plain file", file + "/port", OpenReason::NotFound, ENOTDIR},
   };
   for (const auto& c : cases) {
-    ::setenv("TIVLAN_COM2", c.path.c_str(), 1);
     comm::OpenError error;
     error.reason = OpenReason::Other;  // whatever was there before is replaced
-    EXPECT_EQ(comm::OpenDevice("\\\\.\\COM2", &error), comm::InvalidHandle) << c.what;
+    EXPECT_EQ(comm::OpenDevice(c.path.c_str(), &error), comm::InvalidHandle) << c.what;
     EXPECT_EQ(error.reason, c.reason) << c.what;
     EXPECT_EQ(error.systemCode, c.code) << c.what;
     EXPECT_STREQ(error.device, c.path.c_str()) << c.what;
@@ -142,29 +160,51 @@ TEST(OpenFailure, EachWayAnOpenFailsHasItsReasonAndTheDeviceTried) {
   ::rmdir(folder.c_str());
 }
 
-TEST(OpenFailure, ANameThatIsNoComNameIsNotFoundAndNothingIsOpened) {
-  for (const char* name : {"\\\\.\\COM0", "\\\\.\\COM-1", "LPT1"}) {
+TEST(OpenFailure, NoDeviceNamedIsNotFoundAndNothingIsOpened) {
+  for (const char* path : {static_cast<const char*>(nullptr), ""}) {
     comm::OpenError error;
-    EXPECT_EQ(comm::OpenDevice(name, &error), comm::InvalidHandle) << name;
-    EXPECT_EQ(error.reason, OpenReason::NotFound) << name;
-    EXPECT_EQ(error.systemCode, 0) << name;
-    EXPECT_STREQ(error.systemText, "") << name;
+    error.reason = OpenReason::Other;
+    EXPECT_EQ(comm::OpenDevice(path, &error), comm::InvalidHandle);
+    EXPECT_EQ(error.reason, OpenReason::NotFound);
+    EXPECT_EQ(error.systemCode, 0);
+    EXPECT_STREQ(error.device, "");
+    EXPECT_STREQ(error.systemText, "");
   }
-  comm::OpenError error;
-  (void)comm::OpenDevice("\\\\.\\COM0", &error);
-  EXPECT_STREQ(error.device, "COM0") << "named as the user names it";
 }
 
 TEST(OpenFailure, APtyLockedByAnotherProcessIsBusy) {
   test_support::PtyPeer pty(1);
-  const LockedByAnotherProcess other(pty.SlavePath());
-  ASSERT_TRUE(other.Locked());
+  const HeldByAnotherProcess other(pty.SlavePath(), Hold::Flock);
+  ASSERT_TRUE(other.Holding());
   comm::OpenError error;
-  EXPECT_EQ(comm::OpenDevice("COM1", &error), comm::InvalidHandle);
+  EXPECT_EQ(comm::OpenDevice(pty.SlavePath().c_str(), &error), comm::InvalidHandle);
   EXPECT_EQ(error.reason, OpenReason::Busy);
   EXPECT_EQ(error.systemCode, EWOULDBLOCK);
   EXPECT_STREQ(error.device, pty.SlavePath().c_str());
   EXPECT_STRNE(error.systemText, "");
+}
+
+// Root passes the exclusive-use flag when it opens; it must still leave the
+// port alone, and the other program's flag must hold after the attempt.
+TEST(OpenFailure, APtyAnotherProcessHoldsExclusivelyIsBusyForRootTooAndStaysHeld) {
+  test_support::PtyPeer pty(1);
+  const HeldByAnotherProcess other(pty.SlavePath(), Hold::Exclusive);
+  ASSERT_TRUE(other.Holding());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    comm::OpenError error;
+    EXPECT_EQ(comm::OpenDevice(pty.SlavePath().c_str(), &error), comm::InvalidHandle) << attempt;
+    EXPECT_EQ(error.reason, OpenReason::Busy) << attempt;
+    EXPECT_EQ(error.systemCode, EBUSY) << attempt;
+    EXPECT_STREQ(error.device, pty.SlavePath().c_str()) << attempt;
+    EXPECT_TRUE(other.StillExclusive()) << "our attempt cleared the other process's flag";
+  }
+  EXPECT_TRUE(pty.ReadAvailable().empty()) << "nothing reaches a port another program holds";
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
+    const comm::OpenError later = OpenInChild(pty.SlavePath(), true);
+    EXPECT_EQ(later.reason, OpenReason::Busy) << "an unprivileged open is still refused";
+    EXPECT_EQ(later.systemCode, EBUSY);
+  }
 }
 
 TEST(OpenFailure, APtyThisUserMayNotOpenIsPermissionDeniedAndAnExclusiveOneBusy) {
@@ -174,7 +214,7 @@ TEST(OpenFailure, APtyThisUserMayNotOpenIsPermissionDeniedAndAnExclusiveOneBusy)
   if (::geteuid() != 0) {
     ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0), 0);
   }
-  const comm::OpenError denied = OpenInChild(true);
+  const comm::OpenError denied = OpenInChild(pty.SlavePath(), true);
   EXPECT_EQ(denied.reason, OpenReason::PermissionDenied);
   EXPECT_EQ(denied.systemCode, EACCES);
   EXPECT_STREQ(denied.device, pty.SlavePath().c_str());
@@ -183,19 +223,21 @@ TEST(OpenFailure, APtyThisUserMayNotOpenIsPermissionDeniedAndAnExclusiveOneBusy)
   // unprivileged open is refused as busy.
   ASSERT_EQ(::chmod(pty.SlavePath().c_str(), 0666), 0);
   comm::OpenError mine;
-  const comm::Handle held = comm::OpenDevice("COM1", &mine);
+  const comm::Handle held = comm::OpenDevice(pty.SlavePath().c_str(), &mine);
   ASSERT_NE(held, comm::InvalidHandle);
   EXPECT_EQ(mine.reason, OpenReason::None);
   EXPECT_STREQ(mine.device, pty.SlavePath().c_str()) << "the device tried is named on success too";
-  const comm::OpenError busy = OpenInChild(true);
+  const comm::OpenError busy = OpenInChild(pty.SlavePath(), true);
   EXPECT_EQ(busy.reason, OpenReason::Busy);
   EXPECT_EQ(busy.systemCode, EBUSY);
   EXPECT_TRUE(comm::CloseDevice(held));
+  EXPECT_EQ(OpenInChild(pty.SlavePath(), true).reason, OpenReason::None)
+      << "the flag this program set goes with its close";
 }
 
 TEST(OpenFailure, ABaudTheLineDoesNotHaveIsSettingsRefused) {
   test_support::PtyPeer pty(1);
-  const comm::Handle port = comm::OpenDevice("COM1");
+  const comm::Handle port = comm::OpenDevice(pty.SlavePath().c_str());
   ASSERT_NE(port, comm::InvalidHandle);
   for (const int32_t baud : {12345, 0, -9600}) {
     comm::OpenError error;

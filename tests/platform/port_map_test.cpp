@@ -185,6 +185,8 @@ TEST(PortMap, EachMachineMapsItsDevicesToTheEightComsWithoutOpeningAny) {
     const OpenWatch watch(tree.Root() + "/dev");
     ASSERT_TRUE(watch.Watching());
 
+    static port_map::Listing listing;
+    port_map::ReadListing(listing);
     for (int n = 1; n <= kComCount; ++n) {
       const port_map::Target target = port_map::TargetOf(n);
       const std::string expected = tree.Expand(m.coms[n - 1]);
@@ -194,28 +196,78 @@ TEST(PortMap, EachMachineMapsItsDevicesToTheEightComsWithoutOpeningAny) {
       const bool inside = expected.rfind(tree.Root(), 0) == 0;
       EXPECT_EQ(target.present, inside) << "COM" << n;
       EXPECT_EQ(target.accessible, inside) << "COM" << n;
+      const port_map::Target& listed = listing.coms[n - 1];
+      EXPECT_STREQ(listed.device, target.device) << "the listing maps COM" << n << " as TargetOf does";
+      EXPECT_STREQ(listed.byId, target.byId) << "COM" << n;
+      EXPECT_EQ(listed.present, target.present) << "COM" << n;
+      EXPECT_EQ(listed.accessible, target.accessible) << "COM" << n;
     }
-    char others[16][kPathMax];
-    const int count = port_map::OtherDevices(others, 16);
-    std::vector<std::string> found(others, others + count);
+    std::vector<std::string> found;
+    for (int i = 0; i < listing.otherCount; ++i) {
+      found.emplace_back(listing.others[i].device);
+    }
     std::vector<std::string> expected;
     for (const auto& other : m.others) {
       expected.push_back(tree.Expand(other));
     }
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(port_map::OtherDevices(others, 1), std::min(count, 1)) << "no more than asked for";
     EXPECT_EQ(watch.FilesOpened(), std::vector<std::string>{}) << "a device was opened";
   }
+}
+
+// An adapter is named by its /dev/serial/by-id link wherever it is listed:
+// behind an automatic COM, behind a TIVLAN_COMn that names its node, among the
+// others; a node with no link, a UART and a path outside the tree have none.
+TEST(PortMap, AdaptersCarryTheirByIdNames) {
+  const Machine m = {"",
+                     {{"ttyS0", 4}},
+                     {"ttyS0", "ttyUSB0", "ttyUSB1", "ttyUSB2", "ttyUSB3", "ttyACM0"},
+                     {{"usb-FTDI_FT232R_A1-if00-port0", "../../ttyUSB1"},
+                      {"usb-Prolific_PL2303_X9-if00-port0", "../../ttyUSB0"},
+                      {"usb-Vendor_Modem_77-if00", "../../ttyACM0"},
+                      {"usb-Zeta_Serial_Q5-if00-port0", "../../ttyUSB2"}},
+                     {{2, "@/dev/ttyUSB0"},
+                      {3, "/tmp/tivlan-outside"},
+                      {5, "@/dev/ttyUSB1"},
+                      {6, "/tmp/tivlan-outside6"},
+                      {7, "/tmp/tivlan-outside7"},
+                      {8, "/tmp/tivlan-outside8"}},
+                     {},
+                     {}};
+  const FakeTree tree;
+  tree.Build(m);
+  SetEnvironment(m, tree);
+  static port_map::Listing listing;
+  port_map::ReadListing(listing);
+  const std::string byId = tree.Root() + "/dev/serial/by-id/";
+  struct Case {
+    int com;
+    std::string device;
+    std::string byId;
+  };
+  const Case cases[] = {
+      {1, tree.Expand("@/dev/ttyS0"), ""},
+      {2, tree.Expand("@/dev/ttyUSB0"), byId + "usb-Prolific_PL2303_X9-if00-port0"},
+      {3, "/tmp/tivlan-outside", ""},
+      {4, tree.Expand("@/dev/ttyACM0"), byId + "usb-Vendor_Modem_77-if00"},
+      {5, tree.Expand("@/dev/ttyUSB1"), byId + "usb-FTDI_FT232R_A1-if00-port0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(listing.coms[c.com - 1].device, c.device) << "COM" << c.com;
+    EXPECT_EQ(listing.coms[c.com - 1].byId, c.byId) << "COM" << c.com;
+    EXPECT_EQ(port_map::TargetOf(c.com).byId, c.byId) << "COM" << c.com;
+  }
+  ASSERT_EQ(listing.otherCount, 2);
+  EXPECT_EQ(listing.others[0].device, tree.Expand("@/dev/ttyUSB2"));
+  EXPECT_EQ(listing.others[0].byId, byId + "usb-Zeta_Serial_Q5-if00-port0");
+  EXPECT_EQ(listing.others[1].device, tree.Expand("@/dev/ttyUSB3"));
+  EXPECT_STREQ(listing.others[1].byId, "");
+  EXPECT_TRUE(listing.others[1].present);
 }
 
 TEST(PortMap, AComThatLeadsNowhereIsNotFoundAndNothingIsOpened) {
   test_support::KeepOffRealPorts();
   ::unsetenv("TIVLAN_COM4");
-  comm::OpenError error;
-  EXPECT_EQ(comm::OpenDevice("\\\\.\\COM4", &error), comm::InvalidHandle);
-  EXPECT_EQ(error.reason, comm::OpenReason::NotFound);
-  EXPECT_STREQ(error.device, "COM4");
-  EXPECT_EQ(error.systemCode, 0);
   char device[kPathMax];
   EXPECT_FALSE(comm::DevicePathOf("COM4", device, sizeof device));
 
@@ -229,7 +281,10 @@ TEST(PortMap, AComThatLeadsNowhereIsNotFoundAndNothingIsOpened) {
   EXPECT_TRUE(target.leads);
   EXPECT_FALSE(target.present);
   EXPECT_FALSE(target.accessible);
-  EXPECT_EQ(comm::OpenDevice("COM3", &error), comm::InvalidHandle);
+  ASSERT_TRUE(comm::DevicePathOf("COM3", device, sizeof device));
+  EXPECT_STREQ(device, target.device);
+  comm::OpenError error;
+  EXPECT_EQ(comm::OpenDevice(device, &error), comm::InvalidHandle);
   EXPECT_EQ(error.reason, comm::OpenReason::NotFound);
   EXPECT_STREQ(error.device, target.device) << "the open names the device it tried";
   EXPECT_EQ(error.systemCode, ENOENT);

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
-#include <QStyleOptionViewItem>
 #include <QTest>
 #include <stdexcept>
 #include <vector>
@@ -50,8 +49,10 @@ TEST(ComboBox, ListOnlyAddingItemsSelectsNothing) {
   EXPECT_EQ(combo->Items().Count(), 4);
   EXPECT_EQ(combo->Items().Strings(3), "115200");
   EXPECT_THROW((void)combo->Items().Strings(4), std::out_of_range);
-  const QSize item = box->itemDelegate()->sizeHint(QStyleOptionViewItem(), box->model()->index(0, 0));
-  EXPECT_EQ(item.height(), 13);
+  // The list that drops down draws its items at the item height.
+  box->showPopup();
+  EXPECT_EQ(box->view()->sizeHintForRow(0), 13);
+  box->hidePopup();
 
   combo->SetItemIndex(1);
   EXPECT_EQ(combo->Text(), "19200");

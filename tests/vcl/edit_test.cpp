@@ -1,4 +1,5 @@
 // The edit: what the operator may type or paste, and what the program may set.
+// The program's own character filter refuses "ü" here.
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,10 @@ const std::string k50 = Repeat("Ж", 50);
 const EditCase kCases[] = {
     {"typing stops at 36 characters", "", Type(Repeat("0123456789", 4)), Repeat("0123456789", 3) + "012345"},
     {"Ukrainian and Russian letters are typed", "", Type("ЇїІіЄєҐґ Ёё ЪЫ №"), "ЇїІіЄєҐґ Ёё ЪЫ №"},
-    {"a letter Windows-1251 lacks is refused, the rest typed", "ab", Type("cüd"), "abcd"},
+    {"a letter the edit's filter refuses is refused, the rest typed", "ab", Type("cüd"), "abcd"},
     {"a character beyond the basic plane is refused", "ab", Type("\U0001F600"), "ab"},
     {"a paste that does not fit is cut at the limit", k30, Paste("ABCDEFGHIJ"), k30 + "ABCDEF"},
-    {"a paste with one character Windows-1251 lacks is refused whole", "ab", Paste("cdü"), "ab"},
+    {"a paste with one character the filter refuses is refused whole", "ab", Paste("cdü"), "ab"},
     {"a paste with a control character is refused whole", "ab",
      Paste("c\x03"
            "d"),
@@ -96,6 +97,7 @@ TEST_P(EditInput, HoldsWhatTheOperatorMayEnter) {
   edit->SetParent(&form);
   edit->SetBounds(8, 8, 249, 21);
   edit->SetMaxLength(36);
+  edit->SetCharFilter([](char16_t ch) { return ch != u'ü'; });  // the program's own rule
   edit->SetText(c.programText);
   form.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidget(form)));
@@ -107,6 +109,25 @@ TEST_P(EditInput, HoldsWhatTheOperatorMayEnter) {
 
   EXPECT_EQ(edit->Text(), c.expected);
   form.Close();
+}
+
+TEST(Edit, WithoutAFilterTakesEveryCharacterButControlsAndHalvesOfPairs) {
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  struct Case {
+    char16_t c;
+    bool takes;
+  };
+  const Case cases[] = {{u'a', true},      {u'ü', true},   {u'Ж', true},     {u'€', true},
+                        {u'\u4E2D', true}, {u'\t', false}, {u'\x7F', false}, {u'\x85', false},
+                        {0xD83D, false},   {0xDE00, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(edit->MayType(c.c), c.takes) << static_cast<int>(c.c);
+  }
+  edit->SetCharFilter([](char16_t ch) { return ch < 0x80; });
+  EXPECT_TRUE(edit->MayType(u'a'));
+  EXPECT_FALSE(edit->MayType(u'Ж'));
+  EXPECT_FALSE(edit->MayType(u'\t')) << "the filter adds to the edit's own rule";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditInput, testing::ValuesIn(kCases),
@@ -126,6 +147,7 @@ TEST(Edit, OnChangeRunsForWhatTheOperatorChangesAndNotForTheProgramsText) {
   edit->SetParent(&form);
   edit->SetBounds(8, 8, 249, 21);
   edit->SetMaxLength(36);
+  edit->SetCharFilter([](char16_t ch) { return ch != u'ü'; });  // the program's own rule
   int changes = 0;
   edit->SetOnChange([&](TObject* sender) {
     EXPECT_EQ(sender, edit);
@@ -144,7 +166,7 @@ TEST(Edit, OnChangeRunsForWhatTheOperatorChangesAndNotForTheProgramsText) {
   const Step steps[] = {
       {"a text set by the program", [&] { edit->SetText("У К Р А Ї Н А"); }, 0},
       {"a letter typed", [&] { Type("ш")(*line); }, 1},
-      {"a letter Windows-1251 lacks, refused", [&] { Type("ü")(*line); }, 1},
+      {"a letter the filter refuses", [&] { Type("ü")(*line); }, 1},
       {"a paste", [&] { Paste("12")(*line); }, 2},
       {"Backspace", [&] { Keys(Qt::Key_Backspace, 1)(*line); }, 3},
       {"the program's text again", [&] { edit->SetText(""); }, 3},

@@ -1,5 +1,6 @@
 // Forms and the application object: window kinds, placing, focus,
-// activation, and how closing the main form ends the application.
+// activation, how closing the main form ends the application, and the work
+// that waits for the main form's first paint.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "modal_box.h"
 #include "vcl/Dialogs.h"
@@ -148,6 +151,53 @@ TEST(Application, TerminateBeforeRunLetsRunReturnAtOnce) {
   own.application.Terminate();
   own.application.Run();
   EXPECT_FALSE(QtWidget(*form)->isVisible());
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+    }
+    return false;
+  }
+};
+
+TEST(Application, WorkForAfterTheFirstPaintRunsOnceTheMainFormIsDrawn) {
+  OwnApplication own;
+  TForm* main = nullptr;
+  own.application.CreateForm(main);
+  main->SetBounds(0, 0, 200, 100);
+  TForm other(&own.application);
+  other.SetBounds(0, 0, 100, 50);
+  PaintCounter painted;
+  QtWidget(*main)->installEventFilter(&painted);
+  std::vector<std::string> ran;
+  own.application.AfterFirstPaint(
+      [&] { ran.push_back(painted.paints > 0 ? "first, drawn" : "first, not drawn"); });
+  own.application.AfterFirstPaint([&] { ran.push_back("second"); });
+
+  other.Show();  // not the main form
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(other)));
+  QApplication::processEvents();
+  EXPECT_TRUE(ran.empty());
+
+  main->Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2; }));
+  EXPECT_EQ(ran, (std::vector<std::string>{"first, drawn", "second"}));
+
+  own.application.AfterFirstPaint([&] { ran.push_back("later"); });
+  EXPECT_EQ(ran.size(), 2U) << "runs from the loop, not inside the call";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 3; }));
+  main->Repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(ran.size(), 3U) << "once";
+  other.Close();
+  main->Close();
 }
 
 TEST(Application, TitleIsTheProgramFilesNameWithoutExtension) {

@@ -2,11 +2,16 @@
 # End to end under Wine: the real tivlan.exe in the Wine lab's X server,
 # driven by mouse clicks and key presses, against the Linux printer stand-in
 # on COM1. Choose COM1 and 19200 from the lists, connect (the lamp turns
-# green), write the default lines and check the Windows-1251 bytes the
-# printer received, change a line in the window, read the lines back (the
-# window shows the printer's again), close with «Закрыть»: exit code 0.
-# What is typed into a line is held to 36 characters of Windows-1251.
-# Before that, a connect to a printer that refuses shows its message boxes.
+# green); writing the sample texts asks first, and «Нет» sends nothing; type
+# into line 1, write the lines (no question now), check the Windows-1251
+# bytes the printer received and the read-back, close the box that says what
+# was done; change a line in the window, read (the question, «Нет»: nothing
+# read; «Да»: the window shows the printer's lines again). A printer at 9600
+# baud behind COM7, connected to at 19200: the other rates are tried, and
+# «Да» connects at 9600. Close with «Закрыть»: exit code 0. What is typed
+# into a line is held to 36 characters of Windows-1251. Before that, a
+# connect to a printer that refuses shows its message boxes. Every box and
+# question is titled tivlan and answers in «Да» and «Нет».
 #   window_e2e.sh TIVLAN_EXE [SCREENSHOT]   (run by CTest inside scripts/windows/test.sh)
 # SCREENSHOT, when given, receives the window once connected.
 set -uo pipefail
@@ -23,8 +28,8 @@ record=$TIVLAN_LAB_DIR/printer.rec
 rm -rf "$work"
 mkdir -p "$work"
 
-tivlan_pid=""
-cleanup() { stop_started "$tivlan_pid"; }
+tivlan_pid="" com7_pid=""
+cleanup() { stop_started "$tivlan_pid" "$com7_pid"; }
 trap cleanup EXIT
 fatal() {
   echo "FAILED: $*"
@@ -99,12 +104,16 @@ choose() {  # choose CONTROL INDEX
 # name, one for the result and one for the failed connect; the lamp stays red.
 box_shows() { BOX=$(xdotool search --onlyvisible --name '^tivlan$' 2>/dev/null | head -1) && [[ -n $BOX ]]; }
 box_gone() { ! xdotool search --onlyvisible --name '^tivlan$' 2>/dev/null | grep -qx "$BOX"; }  # this box
-# Its caption bar takes the focus, then Return presses its one button.
+# Its caption bar takes the focus, then Return presses the button the
+# keyboard starts on (a message box's OK, a question's default answer), or
+# Tab and Space the other answer of a question: close_box [other]
 close_box() {
   local X=0 Y=0 WIDTH=0
+  local keys=(Return)
+  [[ ${1:-} == other ]] && keys=(Tab space)
   for _ in 1 2 3; do
     eval "$(xdotool getwindowgeometry --shell "$BOX")"
-    click_at $((X + WIDTH / 2)) $((Y + 8)) && xdotool key Return
+    click_at $((X + WIDTH / 2)) $((Y + 8)) && xdotool key "${keys[@]}"
     wait_until 3 box_gone && return 0
   done
   return 1
@@ -133,14 +142,26 @@ if [[ -n $keep_shot ]]; then
   cp "$work/connected.png" "$keep_shot"
 fi
 
+# Every edit still holds its sample text: the write asks, and Return answers «Нет».
+click_control Button2  # Запрограммировать
+if wait_until 15 box_shows; then
+  echo "ok: a question titled tivlan before writing the samples"
+  shot "$work/connected-question.png"
+  close_box || fatal "the question did not close with Return"
+else
+  check "a question titled tivlan before writing the samples" false
+fi
+sleep 0.5
+check "«Нет» sends nothing (got $(received | wc -l) frames)" test "$(received | wc -l)" -eq 1
+
 # Typing is held to 36 characters, and a character Windows-1251 cannot carry
 # is refused: line 1 holds 13, the Cyrillic letter goes in, the a-umlaut and
 # the ideograph take no place, and 22 of the 30 letters after them fit.
 click_control Edit1
 xdotool key End
 xdotool type --delay 20 "äш日$(printf 'x%.0s' {1..30})"
-click_control Button2  # Запрограммировать
-wait_until 30 received_at_least 10 || fatal "writing did not send its nine frames"
+click_control Button2  # Запрограммировать: a line was typed into, so no question
+wait_until 30 received_at_least 18 || fatal "writing did not send its nine frames and the read-back"
 expected_writes=$(
   cat <<HEX
 cmd=74	hex=57
@@ -156,6 +177,15 @@ HEX
 )
 check "the printer received exactly the eight lines' Windows-1251 bytes" \
   diff <(received | sed -n '2,10p' | cut -f2,3) <(printf '%s\n' "$expected_writes")
+check "the write read the eight lines back" \
+  diff <(received | sed -n '11,18p' | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
+if wait_until 15 box_shows; then
+  echo "ok: a box titled tivlan says what the write did"
+  close_box || fatal "the write's box did not close"
+else
+  check "a box titled tivlan says what the write did" false
+fi
+check "the lamp stays green after a write that checked out" lamp_is "0 255 0"
 
 # Change a line in the window only: reading must bring the printer's (empty) line back.
 click_control Edit8
@@ -163,20 +193,64 @@ xdotool type --delay 30 "not in the printer"
 typed_shows() { shot "$work/typed.png" && (($(edits_shot_differs "$work/start.png" "$work/typed.png") > 100)); }
 check "the typed text shows in the window" wait_until 5 typed_shows
 
+# The read would replace the typed line: it asks; Return answers «Нет».
 click_control Button3  # Прочитать
-wait_until 30 received_at_least 19 || fatal "reading did not send its nine frames"
+if wait_until 15 box_shows; then
+  echo "ok: a question titled tivlan before reading over a typed line"
+  close_box || fatal "the read's question did not close with Return"
+else
+  check "a question titled tivlan before reading over a typed line" false
+fi
+sleep 0.5
+check "«Нет» reads nothing (got $(received | wc -l) frames)" test "$(received | wc -l)" -eq 18
+check "the typed text is still there" typed_shows
+click_control Button3
+wait_until 15 box_shows || fatal "no question before reading over a typed line"
+close_box other || fatal "the read's question did not take «Да»"
+wait_until 30 received_at_least 27 || fatal "reading did not send its nine frames"
 check "reading asked for lines I0 to I7" \
-  diff <(received | sed -n '12,19p' | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
+  diff <(received | sed -n '20,27p' | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
 # A caret may blink in one of the edits: a few pixels may differ, a line of text would not.
 read_back() { shot "$work/after-read.png" && (($(edits_shot_differs "$work/start.png" "$work/after-read.png") <= 40)); }
 check "the lines read back show the default texts again" wait_until 5 read_back
 check "the lamp is green (clLime) while connected" lamp_is "0 255 0"
+
+# A printer at 9600 baud behind COM7, chosen at 19200: «Таймаут» and
+# «Ошибка подключения!» as ever, then the question for the rate it answers;
+# Return answers «Да» and the window connects at 9600.
+: "${TIVLAN_LAB_SIM:?the Wine lab names its printer stand-in}"
+"$TIVLAN_LAB_SIM" --link "$TIVLAN_LAB_DIR/com7" --baud 9600 --record "$work/com7.rec" \
+  >"$work/com7.out" 2>"$work/com7.log" &
+com7_pid=$!
+wait_until 10 test -L "$TIVLAN_LAB_DIR/com7" || fatal "the stand-in for COM7 did not start"
+click_control Button4  # Отключить
+wait_until 10 lamp_is "255 0 0" || fatal "the lamp did not turn red after disconnecting"
+# Six items on from COM1, by the keyboard in the dropped-down list: far down
+# the list, Wine's items are not 13 pixels apart to the pixel.
+before=$(visible_count)
+click_control ComboBox1
+wait_until 5 test "$(visible_count)" -gt "$before" || fatal "the list of ComboBox1 did not drop down"
+xdotool key Down Down Down Down Down Down Return
+check "COM7 is chosen" wait_until 5 test "$(visible_count)" -eq "$before"
+click_control Button4  # Подключить
+for message in "Таймаут" "Ошибка подключения!" "Принтер отвечает на скорости 9600 бод…"; do
+  if wait_until 20 box_shows; then
+    echo "ok: a box titled tivlan ($message)"
+    close_box || fatal "the box did not close"
+  else
+    check "a box titled tivlan ($message)" false
+  fi
+done
+check "the lamp turns green at the rate found" wait_until 15 lamp_is "0 255 0"
+check "COM7's printer heard the probe and the connect at 9600 baud" test "$(grep -c $'\tcmd=74\t' "$work/com7.rec")" -eq 2
 
 click_control Button1  # Закрыть
 status=0
 wait "$tivlan_pid" || status=$?
 tivlan_pid=""
 check "tivlan.exe exits with code 0 (got $status)" test "$status" -eq 0
+stop_started "$com7_pid"  # COM7 leads nowhere again, for the tests after this one
+com7_pid=""
 
 echo "screenshot: $work/after-read.png"
 exit $((failures > 0))

@@ -28,13 +28,19 @@ TEST(WinePortMap, AComIsTheSystemsOwnAndPresentWhenTheSystemHasIt) {
   EXPECT_FALSE(none.accessible);
 
   // The lab's COM9 is beyond the eight that the window offers.
-  char others[32][port_map::kPathMax];
-  const int count = port_map::OtherDevices(others, 32);
-  const std::vector<std::string> found(others, others + count);
+  static port_map::Listing listing;
+  port_map::ReadListing(listing);
+  std::vector<std::string> found;
+  for (int i = 0; i < listing.otherCount; ++i) {
+    found.emplace_back(listing.others[i].device);
+  }
   EXPECT_NE(std::find(found.begin(), found.end(), wine_lab::ComName(wine_lab::kInPieces)), found.end());
   for (const auto& other : found) {
     EXPECT_EQ(other.rfind("\\\\.\\COM", 0), 0u) << other;
   }
+  EXPECT_STREQ(listing.coms[wine_lab::kPrinter - 1].device, printer.device)
+      << "the listing maps as TargetOf does";
+  EXPECT_TRUE(listing.coms[wine_lab::kPrinter - 1].present);
 }
 
 }  // namespace

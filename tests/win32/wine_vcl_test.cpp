@@ -1,6 +1,7 @@
 // The USER32 form library under Wine: Enter on a focused button, the close
 // that the window system asks for, the busy cursor, the selected item's
-// hint, the program's icon, and text that fits its controls.
+// hint, the program's icon, the work that waits for the first paint, and
+// text that fits its controls.
 
 #include <windows.h>
 // After windows.h, which it builds on.
@@ -9,6 +10,7 @@
 
 #include <string>
 
+#include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/win32/LabelLayout.h"
@@ -147,6 +149,112 @@ TEST_F(Win32Forms, TheProgramsIconGoesOnItsForms) {
   ASSERT_TRUE(application.SetIcon("tivlan"));
   EXPECT_NE(::GetClassLongPtrW(Win32Window(*form), GCLP_HICON), 0);
   EXPECT_NE(::GetClassLongPtrW(Win32Window(*form), GCLP_HICONSM), 0);
+}
+
+// The fixture's form was drawn when it was shown: work given after that runs
+// from the loop, once; work given before it waits for the main form's first paint.
+TEST_F(Win32Forms, WorkForAfterTheFirstPaintRunsFromTheLoopOnceTheMainFormIsDrawn) {
+  int runs = 0;
+  application.AfterFirstPaint([&] { ++runs; });
+  EXPECT_EQ(runs, 0);
+  Pump();
+  EXPECT_EQ(runs, 1);
+  ::RedrawWindow(Win32Window(*form), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  EXPECT_EQ(runs, 1);
+
+  TApplication second{1, argv};
+  TForm* main = nullptr;
+  second.CreateForm(main);
+  main->SetBounds(120, 120, 200, 100);
+  second.AfterFirstPaint([&] { ++runs; });
+  Pump();
+  EXPECT_EQ(runs, 1) << "before its main form was drawn";
+  main->Show();
+  Pump();
+  EXPECT_EQ(runs, 2);
+  main->Close();
+}
+
+namespace {
+
+// What a question box showed, seen from a timer of the thread that waits in it.
+struct SeenQuestion {
+  bool found = false;
+  std::string title, text, yes, no;
+  int defaultId = 0;  // the button drawn as the default, which Return presses
+};
+SeenQuestion g_seen;
+int g_press = IDNO;  // the button the timer presses
+
+BOOL CALLBACK FindQuestion(HWND window, LPARAM found) {
+  wchar_t windowClass[16] = {};
+  ::GetClassNameW(window, windowClass, 16);
+  if (std::wstring(windowClass) == L"#32770" && ::IsWindowVisible(window) != FALSE) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::string ItemText(HWND box, int id) {
+  wchar_t text[64] = {};
+  ::GetDlgItemTextW(box, id, text, 64);
+  return vcl_win32::Utf8(text);
+}
+
+void CALLBACK AnswerQuestion(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindQuestion, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) {
+    return;
+  }
+  ::KillTimer(nullptr, timer);
+  g_seen.found = true;
+  g_seen.title = vcl_win32::WindowText(box);
+  g_seen.yes = ItemText(box, IDYES);
+  g_seen.no = ItemText(box, IDNO);
+  for (const int id : {IDYES, IDNO}) {
+    const LONG_PTR style = ::GetWindowLongPtrW(::GetDlgItem(box, id), GWL_STYLE);
+    if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+      g_seen.defaultId = id;
+    }
+  }
+  // The static text that holds the message is the box's item 0xFFFF.
+  g_seen.text = ItemText(box, 0xFFFF);
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(g_press, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(box, g_press)));
+}
+
+}  // namespace
+
+// The question box: «Да» and «Нет» whatever the system's language, the
+// application's title, the default button given, and the answer pressed.
+TEST_F(Win32Forms, AQuestionHasDaAndNetTheTitleAndTheDefaultGiven) {
+  struct Case {
+    TModalResult defaultButton;
+    int press;
+    TModalResult answer;
+  };
+  const Case cases[] = {
+      {mrNo, IDYES, mrYes},
+      {mrNo, IDNO, mrNo},
+      {mrYes, IDNO, mrNo},
+      {mrYes, IDYES, mrYes},
+  };
+  for (const Case& c : cases) {
+    g_seen = {};
+    g_press = c.press;
+    ASSERT_NE(::SetTimer(nullptr, 0, 20, AnswerQuestion), 0U);
+    const TModalResult answer = AskYesNo("Записать их в принтер?", c.defaultButton);
+    ASSERT_TRUE(g_seen.found);
+    EXPECT_EQ(answer, c.answer) << c.press;
+    EXPECT_EQ(g_seen.title, application.Title());
+    EXPECT_EQ(g_seen.text, "Записать их в принтер?");
+    EXPECT_EQ(g_seen.yes, "Да");
+    EXPECT_EQ(g_seen.no, "Нет");
+    EXPECT_EQ(g_seen.defaultId, c.defaultButton == mrYes ? IDYES : IDNO);
+  }
 }
 
 namespace {

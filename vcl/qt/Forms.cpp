@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +38,10 @@ class FormWidget : public QWidget {
       TPeerEvents::Activated(form_);
     }
     return QWidget::event(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QWidget::paintEvent(event);
+    TPeerEvents::Painted(form_);
   }
   void closeEvent(QCloseEvent* event) override {
     if (!TPeerEvents::CloseAsked(form_)) {
@@ -75,12 +82,72 @@ Qt::WindowFlags FlagsFor(const TFrameTraits& frame) {
   return flags;
 }
 
+class FormPeer : public QtPeerOf<TFormPeer> {
+ public:
+  explicit FormPeer(TForm& form) : QtPeerOf(new FormWidget(form)) {}
+
+  void SetText(const std::string& text) override { Widget()->setWindowTitle(vcl_qt::FromUtf8(text)); }
+  void SetBounds(const TRect& bounds) override {
+    QWidget* widget = Widget();
+    widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+    if (fixedSize_) {
+      widget->setFixedSize(bounds.width, bounds.height);
+    } else {
+      widget->setMinimumSize(0, 0);
+      widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      widget->resize(bounds.width, bounds.height);
+    }
+  }
+  void SetFrame(const TFrameTraits& frame) override {
+    fixedSize_ = !frame.sizeable && !frame.frameless;
+    QWidget* widget = Widget();
+    const bool shown = widget->isVisible();
+    widget->setWindowFlags(FlagsFor(frame));  // hides the window
+    if (shown) {
+      widget->show();
+    }
+  }
+  void SetColor(TColor color) override {
+    QPalette palette = Widget()->palette();
+    const TRgb rgb = ColorToRGB(color);
+    palette.setColor(QPalette::Window, QColor(rgb.red, rgb.green, rgb.blue));
+    Widget()->setPalette(palette);
+  }
+  TRect ScreenArea(bool wholeDesktop) const override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+      return {0, 0, 0, 0};
+    }
+    const QRect area = wholeDesktop ? screen->virtualGeometry() : screen->geometry();
+    return {area.left(), area.top(), area.width(), area.height()};
+  }
+  TRect FrameBounds() const override {
+    const QRect client = Widget()->geometry();
+    return {client.left(), client.top(), client.width(), client.height()};
+  }
+  void Show() override { Widget()->show(); }
+  void Activate() override {
+    Widget()->raise();
+    Widget()->activateWindow();
+  }
+  void Close() override { Widget()->close(); }
+  void SetTabOrder(const std::vector<TWinControl*>& chain) override {
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+      QWidget::setTabOrder(QtWidget(*chain[i - 1]), QtWidget(*chain[i]));
+    }
+  }
+
+ private:
+  bool fixedSize_ = false;
+};
+
 class ApplicationPeer : public TApplicationPeer {
  public:
   ApplicationPeer(int argc, char** argv) : argc_(argc), argv_(argv) {}
   ~ApplicationPeer() override {
     // Before the QApplication goes.
     deliver_.reset();
+    afterPaint_.reset();
     routes_.reset();
   }
 
@@ -119,12 +186,31 @@ class ApplicationPeer : public TApplicationPeer {
     }
     deliver_->start();
   }
+  void PostAfterFirstPaint() override {
+    if (QCoreApplication::instance() == nullptr) {
+      return;
+    }
+    if (!afterPaint_) {
+      afterPaint_ = std::make_unique<QTimer>();
+      afterPaint_->setSingleShot(true);
+      afterPaint_->setInterval(0);
+      QObject::connect(afterPaint_.get(), &QTimer::timeout, [] { TPeerEvents::RunAfterFirstPaint(); });
+    }
+    afterPaint_->start();
+  }
   bool SetIcon(const std::string& name) override {
     const QString path = QStringLiteral(":/vcl/icons/%1.png").arg(vcl_qt::FromUtf8(name));
     if (!QFile::exists(path)) {
       return false;
     }
-    QApplication::setWindowIcon(QIcon(path));
+    // Read as the PNG it is: left to guess, the reader would load every image format plugin to ask it.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull()) {
+      return false;
+    }
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(std::move(image))));
     return true;
   }
   void ShowError(const std::string& text, const std::string& title) override {
@@ -139,70 +225,13 @@ class ApplicationPeer : public TApplicationPeer {
   char** argv_;
   std::unique_ptr<QApplication> app_;  // none when someone else made it
   std::unique_ptr<vcl_qt::CloseRoutes> routes_;
-  std::unique_ptr<QTimer> deliver_;  // runs the close that waits, from the loop
+  std::unique_ptr<QTimer> deliver_;     // runs the close that waits, from the loop
+  std::unique_ptr<QTimer> afterPaint_;  // runs the work that waited for the first paint, from the loop
 };
 
 }  // namespace
 
 std::unique_ptr<TFormPeer> vcl_platform::MakePeer(TForm& form) {
-  class FormPeer : public QtPeerOf<TFormPeer> {
-   public:
-    explicit FormPeer(TForm& form) : QtPeerOf(new FormWidget(form)) {}
-
-    void SetText(const std::string& text) override { Widget()->setWindowTitle(vcl_qt::FromUtf8(text)); }
-    void SetBounds(const TRect& bounds) override {
-      QWidget* widget = Widget();
-      widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
-      if (fixedSize_) {
-        widget->setFixedSize(bounds.width, bounds.height);
-      } else {
-        widget->setMinimumSize(0, 0);
-        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        widget->resize(bounds.width, bounds.height);
-      }
-    }
-    void SetFrame(const TFrameTraits& frame) override {
-      fixedSize_ = !frame.sizeable && !frame.frameless;
-      QWidget* widget = Widget();
-      const bool shown = widget->isVisible();
-      widget->setWindowFlags(FlagsFor(frame));  // hides the window
-      if (shown) {
-        widget->show();
-      }
-    }
-    void SetColor(TColor color) override {
-      QPalette palette = Widget()->palette();
-      const TRgb rgb = ColorToRGB(color);
-      palette.setColor(QPalette::Window, QColor(rgb.red, rgb.green, rgb.blue));
-      Widget()->setPalette(palette);
-    }
-    TRect ScreenArea(bool wholeDesktop) const override {
-      const QScreen* screen = QGuiApplication::primaryScreen();
-      if (screen == nullptr) {
-        return {0, 0, 0, 0};
-      }
-      const QRect area = wholeDesktop ? screen->virtualGeometry() : screen->geometry();
-      return {area.left(), area.top(), area.width(), area.height()};
-    }
-    TRect FrameBounds() const override {
-      const QRect client = Widget()->geometry();
-      return {client.left(), client.top(), client.width(), client.height()};
-    }
-    void Show() override { Widget()->show(); }
-    void Activate() override {
-      Widget()->raise();
-      Widget()->activateWindow();
-    }
-    void Close() override { Widget()->close(); }
-    void SetTabOrder(const std::vector<TWinControl*>& chain) override {
-      for (std::size_t i = 1; i < chain.size(); ++i) {
-        QWidget::setTabOrder(QtWidget(*chain[i - 1]), QtWidget(*chain[i]));
-      }
-    }
-
-   private:
-    bool fixedSize_ = false;
-  };
   return std::make_unique<FormPeer>(form);
 }
 

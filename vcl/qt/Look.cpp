@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontDatabase>
 #include <QObject>
 #include <QPalette>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -20,9 +22,20 @@ namespace {
 
 constexpr int kFontPixels = 11;
 
+// "MS Sans Serif" where it is installed, else Liberation Sans. Asked for by
+// a name it does not have, Qt would have fontconfig sort every font on the
+// system before it tried the next name; so only a font that is there is named.
+QStringList LookFamilies() {
+  static const bool hasMsSansSerif = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"));
+  if (hasMsSansSerif) {
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")};
+  }
+  return {QStringLiteral("Liberation Sans")};
+}
+
 QFont LookFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+  font.setFamilies(LookFamilies());
   font.setPixelSize(kFontPixels);
   return font;
 }

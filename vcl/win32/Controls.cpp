@@ -47,6 +47,9 @@ LRESULT CALLBACK ParkingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case vcl_win32::kDeliverClose:
       TPeerEvents::DeliverClose();
       return 0;
+    case vcl_win32::kRunAfterFirstPaint:
+      TPeerEvents::RunAfterFirstPaint();
+      return 0;
     default:
       break;
   }

@@ -64,54 +64,83 @@ void SetFormBrush(HWND form, TColor color) {
   ::InvalidateRect(form, nullptr, TRUE);
 }
 
+// A child's notification, to the child's own handler.
+bool ChildCommand(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  const Win32Peer* child = Win32Peer::Of(reinterpret_cast<HWND>(lParam));
+  if (child == nullptr || !child->command) {
+    return false;
+  }
+  child->command(HIWORD(wParam));
+  result = 0;
+  return true;
+}
+
+// Labels, group boxes and buttons on the form's own colour.
+LRESULT ChildColours(const TForm& form, HWND window, WPARAM wParam) {
+  const auto dc = reinterpret_cast<HDC>(wParam);
+  const TRgb back = ColorToRGB(form.Color());
+  ::SetBkColor(dc, RGB(back.red, back.green, back.blue));
+  ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+  return reinterpret_cast<LRESULT>(FormBrush(window));
+}
+
+LRESULT EraseBackground(HWND window, WPARAM wParam) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  ::FillRect(reinterpret_cast<HDC>(wParam), &client, FormBrush(window));
+  return 1;
+}
+
+// Keeps the focus over a switch to another window and back.
+void Activation(TForm& form, HWND window, WPARAM wParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    const HWND focus = ::GetFocus();
+    ::SetPropW(window, kFocusProperty, ::IsChild(window, focus) ? focus : nullptr);
+    return;
+  }
+  const auto focus = static_cast<HWND>(::GetPropW(window, kFocusProperty));
+  if (focus != nullptr && ::IsChild(window, focus)) {
+    ::SetFocus(focus);
+  }
+  TPeerEvents::Activated(form);
+}
+
+// The close button, Alt+F4, another program's request: OnClose decides, unless Close sent it.
+void CloseAsked(TForm& form, HWND window) {
+  if (TPeerEvents::CloseAsked(form)) {
+    ::ShowWindow(window, SW_HIDE);
+    TPeerEvents::Closed(form);
+  }
+}
+
+void ForgetProperties(HWND window) {
+  if (auto* brush = static_cast<HBRUSH>(::RemovePropW(window, kBrushProperty)); brush != nullptr) {
+    ::DeleteObject(brush);
+  }
+  ::RemovePropW(window, kFocusProperty);
+}
+
 // The form's window procedure, before the default one.
 bool FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
     case WM_COMMAND:
-      if (const Win32Peer* child = Win32Peer::Of(reinterpret_cast<HWND>(lParam));
-          child != nullptr && child->command) {
-        child->command(HIWORD(wParam));
-        result = 0;
-        return true;
-      }
-      return false;
+      return ChildCommand(wParam, lParam, result);
     case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN: {
-      // Labels, group boxes and buttons on the form's own colour.
-      const auto dc = reinterpret_cast<HDC>(wParam);
-      const TRgb back = ColorToRGB(form.Color());
-      ::SetBkColor(dc, RGB(back.red, back.green, back.blue));
-      ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-      result = reinterpret_cast<LRESULT>(FormBrush(window));
+    case WM_CTLCOLORBTN:
+      result = ChildColours(form, window, wParam);
       return true;
-    }
-    case WM_ERASEBKGND: {
-      RECT client{};
-      ::GetClientRect(window, &client);
-      ::FillRect(reinterpret_cast<HDC>(wParam), &client, FormBrush(window));
-      result = 1;
+    case WM_ERASEBKGND:
+      result = EraseBackground(window, wParam);
       return true;
-    }
+    case WM_PAINT:
+      TPeerEvents::Painted(form);  // the default procedure paints it; the report only posts
+      return false;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        // Remember the focus, to give it back when the form is active again.
-        const HWND focus = ::GetFocus();
-        ::SetPropW(window, kFocusProperty, ::IsChild(window, focus) ? focus : nullptr);
-      } else {
-        const auto focus = static_cast<HWND>(::GetPropW(window, kFocusProperty));
-        if (focus != nullptr && ::IsChild(window, focus)) {
-          ::SetFocus(focus);
-        }
-        TPeerEvents::Activated(form);
-      }
+      Activation(form, window, wParam);
       result = 0;
       return true;
     case WM_CLOSE:
-      // The close button, Alt+F4, another program's request: OnClose decides, unless Close sent it.
-      if (TPeerEvents::CloseAsked(form)) {
-        ::ShowWindow(window, SW_HIDE);
-        TPeerEvents::Closed(form);
-      }
+      CloseAsked(form, window);
       result = 0;
       return true;
     case WM_QUERYENDSESSION:
@@ -125,10 +154,7 @@ bool FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM l
       result = 0;
       return true;
     case WM_NCDESTROY:
-      if (auto* brush = static_cast<HBRUSH>(::RemovePropW(window, kBrushProperty)); brush != nullptr) {
-        ::DeleteObject(brush);
-      }
-      ::RemovePropW(window, kFocusProperty);
+      ForgetProperties(window);
       return false;
     default:
       return false;
@@ -145,6 +171,75 @@ void Dispatch(MSG& message) {
   ::TranslateMessage(&message);
   ::DispatchMessageW(&message);
 }
+
+class FormPeer : public Win32PeerOf<TFormPeer> {
+ public:
+  explicit FormPeer(TForm& form) : Win32PeerOf(vcl_win32::FormClass(), WS_CLIPCHILDREN | WS_CAPTION, 0) {
+    filter = [this, &form](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+      return FormMessage(form, window, message, wParam, lParam, result);
+    };
+  }
+
+  void SetParent(TControlPeer*) override {}  // a form has none
+  void SetBounds(const TRect& bounds) override {
+    // Width and height are the client area's: the frame comes around it.
+    RECT outer{0, 0, bounds.width, bounds.height};
+    ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    ::SetWindowPos(window, nullptr, bounds.left, bounds.top, outer.right - outer.left,
+                   outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  void SetFrame(const TFrameTraits& traits) override {
+    const FrameStyle frame = StyleFor(traits);
+    const LONG_PTR visible = ::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE;
+    ::SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(frame.style) | visible);
+    ::SetWindowLongPtrW(window, GWL_EXSTYLE, static_cast<LONG_PTR>(frame.exStyle));
+    ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  void SetColor(TColor color) override { SetFormBrush(window, color); }
+  TRect ScreenArea(bool wholeDesktop) const override {
+    if (wholeDesktop) {
+      return {::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+              ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    }
+    return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  }
+  TRect FrameBounds() const override {
+    RECT outer{};
+    ::GetWindowRect(window, &outer);
+    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+  }
+  void Show() override { ::ShowWindow(window, SW_SHOW); }
+  void Activate() override {
+    ::SetForegroundWindow(window);
+    ::UpdateWindow(window);
+  }
+  void Close() override { ::SendMessageW(window, WM_CLOSE, 0, 0); }
+  void SetTabOrder(const std::vector<TWinControl*>& chain) override {
+    // Tab follows the windows' order among their siblings: put each tab stop,
+    // and each holder on the way to it, behind the one before it in its parent.
+    std::map<HWND, HWND> lastIn;
+    std::set<HWND> placed;
+    for (TWinControl* control : chain) {
+      std::vector<TWinControl*> path;
+      for (TWinControl* c = control; c != nullptr && Win32Window(*c) != window; c = c->Parent()) {
+        path.push_back(c);
+      }
+      for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const HWND child = Win32Window(**it);
+        if (!placed.insert(child).second) {
+          continue;
+        }
+        const HWND parent = ::GetParent(child);
+        const auto previous = lastIn.find(parent);
+        ::SetWindowPos(child, previous == lastIn.end() ? HWND_TOP : previous->second, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        lastIn[parent] = child;
+      }
+    }
+  }
+};
 
 class ApplicationPeer : public TApplicationPeer {
  public:
@@ -180,6 +275,9 @@ class ApplicationPeer : public TApplicationPeer {
   void PostDeliverClose() override {
     ::PostMessageW(vcl_win32::ParkingWindow(), vcl_win32::kDeliverClose, 0, 0);
   }
+  void PostAfterFirstPaint() override {
+    ::PostMessageW(vcl_win32::ParkingWindow(), vcl_win32::kRunAfterFirstPaint, 0, 0);
+  }
   bool SetIcon(const std::string& name) override {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     const std::wstring resource = vcl_win32::Wide(name);
@@ -207,74 +305,6 @@ class ApplicationPeer : public TApplicationPeer {
 }  // namespace
 
 std::unique_ptr<TFormPeer> vcl_platform::MakePeer(TForm& form) {
-  class FormPeer : public Win32PeerOf<TFormPeer> {
-   public:
-    explicit FormPeer(TForm& form) : Win32PeerOf(vcl_win32::FormClass(), WS_CLIPCHILDREN | WS_CAPTION, 0) {
-      filter = [this, &form](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-        return FormMessage(form, window, message, wParam, lParam, result);
-      };
-    }
-
-    void SetParent(TControlPeer*) override {}  // a form has none
-    void SetBounds(const TRect& bounds) override {
-      // Width and height are the client area's: the frame comes around it.
-      RECT outer{0, 0, bounds.width, bounds.height};
-      ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)));
-      ::SetWindowPos(window, nullptr, bounds.left, bounds.top, outer.right - outer.left,
-                     outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    void SetFrame(const TFrameTraits& traits) override {
-      const FrameStyle frame = StyleFor(traits);
-      const LONG_PTR visible = ::GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE;
-      ::SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(frame.style) | visible);
-      ::SetWindowLongPtrW(window, GWL_EXSTYLE, static_cast<LONG_PTR>(frame.exStyle));
-      ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    void SetColor(TColor color) override { SetFormBrush(window, color); }
-    TRect ScreenArea(bool wholeDesktop) const override {
-      if (wholeDesktop) {
-        return {::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
-                ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-      }
-      return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    }
-    TRect FrameBounds() const override {
-      RECT outer{};
-      ::GetWindowRect(window, &outer);
-      return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
-    }
-    void Show() override { ::ShowWindow(window, SW_SHOW); }
-    void Activate() override {
-      ::SetForegroundWindow(window);
-      ::UpdateWindow(window);
-    }
-    void Close() override { ::SendMessageW(window, WM_CLOSE, 0, 0); }
-    void SetTabOrder(const std::vector<TWinControl*>& chain) override {
-      // Tab follows the windows' order among their siblings: put each tab stop,
-      // and each holder on the way to it, behind the one before it in its parent.
-      std::map<HWND, HWND> lastIn;
-      std::set<HWND> placed;
-      for (TWinControl* control : chain) {
-        std::vector<TWinControl*> path;
-        for (TWinControl* c = control; c != nullptr && Win32Window(*c) != window; c = c->Parent()) {
-          path.push_back(c);
-        }
-        for (auto it = path.rbegin(); it != path.rend(); ++it) {
-          const HWND child = Win32Window(**it);
-          if (!placed.insert(child).second) {
-            continue;
-          }
-          const HWND parent = ::GetParent(child);
-          const auto previous = lastIn.find(parent);
-          ::SetWindowPos(child, previous == lastIn.end() ? HWND_TOP : previous->second, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-          lastIn[parent] = child;
-        }
-      }
-    }
-  };
   return std::make_unique<FormPeer>(form);
 }
 

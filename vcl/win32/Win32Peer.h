@@ -23,6 +23,8 @@ std::string WindowText(HWND window);
 
 // Posted to the parking window: run the close that waits.
 constexpr UINT kDeliverClose = WM_APP + 0x10;
+// Posted to the parking window: run the work that waited for the main form's first paint.
+constexpr UINT kRunAfterFirstPaint = WM_APP + 0x11;
 
 // The hidden window that controls without a parent wait in.
 HWND ParkingWindow();

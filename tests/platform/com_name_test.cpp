@@ -1,0 +1,30 @@
+// COM names as every part of the program reads them: the window's items, the
+// link's "\\.\COMn", what a user types after -p, the system's own list.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/com_name.h"
+
+namespace {
+
+TEST(ComName, EachWayOfWritingAComHasItsNumberAndAnythingElseNone) {
+  struct Case {
+    const char* name;
+    int number;  // 0: not a COM name
+  };
+  const Case cases[] = {
+      {"COM1", 1},    {"\\\\.\\COM8", 8}, {"com3", 3},         {"Com12", 12},  {"\\\\.\\com255", 255},
+      {"COM256", 0},  {"COM0", 0},        {"COM01", 0},        {"COM", 0},     {"COM-1", 0},
+      {"COM+1", 0},   {"COMx", 0},        {"COM1 ", 0},        {"COM1000", 0}, {"LPT1", 0},
+      {"\\\\.\\", 0}, {"\\\\?\\COM1", 0}, {"/dev/ttyUSB0", 0}, {"", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(com_name::NumberOf(c.name), c.number) << c.name;
+    EXPECT_EQ(com_name::NumberOf(std::string_view(c.name)), c.number) << c.name;
+  }
+  EXPECT_EQ(com_name::NumberOf(static_cast<const char*>(nullptr)), 0);
+  EXPECT_EQ(com_name::NumberOf(std::string_view("COM1\0", 5)), 0) << "a NUL inside is no COM name";
+}
+
+}  // namespace
