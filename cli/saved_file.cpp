@@ -1,8 +1,5 @@
 #include "cli/saved_file.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace cli {
 namespace {
 
@@ -39,17 +36,22 @@ std::string SavedFileName(const std::string& dir, std::string_view port, std::st
 }
 
 bool MakeFolder(const std::string& dir, std::string& error) {
-  std::error_code code;
-  const std::filesystem::path path(dir);
-  if (std::filesystem::is_directory(path, code)) {
-    return true;
+  // Each folder from the top down: "a/b/c" is a, then a/b, then a/b/c.
+  for (std::size_t end = 0; end != std::string::npos;) {
+    end = dir.find_first_of("/\\", end + 1);
+    const std::string folder = dir.substr(0, end);
+    if (folder.empty() || folder.back() == ':' || IsFolder(folder)) {
+      continue;  // the root, a drive, or there already
+    }
+    if (!CreateFolder(folder, error)) {
+      return false;
+    }
   }
-  std::filesystem::create_directories(path, code);
-  if (std::filesystem::is_directory(path, code)) {
-    return true;
+  if (!IsFolder(dir)) {
+    error = "папка " + dir + " не создаётся: это не папка";
+    return false;
   }
-  error = "папка " + dir + " не создаётся" + (code ? ": " + code.message() : std::string());
-  return false;
+  return true;
 }
 
 bool SaveInFolder(const std::string& dir, std::string_view port, const std::string& content,

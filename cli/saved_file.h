@@ -28,6 +28,11 @@ bool MakeFolder(const std::string& dir, std::string& error);
 bool SaveInFolder(const std::string& dir, std::string_view port, const std::string& content,
                   std::string& path, std::string& error);
 
+// Platform: whether path is a folder.
+bool IsFolder(const std::string& path);
+// Platform: creates the one folder path (its parent exists); true also when it is there already.
+bool CreateFolder(const std::string& path, std::string& error);
+
 // Platform: creates path only when nothing of that name exists, holding content.
 enum class NewFile { Created, Taken, Failed };
 NewFile CreateNewFile(const std::string& path, const std::string& content, std::string& error);

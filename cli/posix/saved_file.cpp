@@ -1,6 +1,7 @@
 // Files of their own on Linux: created with O_EXCL, the time from localtime_r.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,19 @@ std::string LocalTimeStamp() {
   (void)::localtime_r(&now, &local);
   char stamp[32];
   return std::string(stamp, std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local));
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool CreateFolder(const std::string& path, std::string& error) {
+  if (::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsFolder(path))) {
+    return true;
+  }
+  error = "папка " + path + " не создаётся: " + std::strerror(errno);
+  return false;
 }
 
 NewFile CreateNewFile(const std::string& path, const std::string& content, std::string& error) {

@@ -1,5 +1,6 @@
 // Files of their own on Windows: created with _O_EXCL, the time from localtime_s.
 
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -19,6 +20,19 @@ std::string LocalTimeStamp() {
   (void)::localtime_s(&local, &now);
   char stamp[32];
   return std::string(stamp, std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local));
+}
+
+bool IsFolder(const std::string& path) {
+  struct _stat info {};
+  return ::_stat(path.c_str(), &info) == 0 && (info.st_mode & _S_IFDIR) != 0;
+}
+
+bool CreateFolder(const std::string& path, std::string& error) {
+  if (::_mkdir(path.c_str()) == 0 || (errno == EEXIST && IsFolder(path))) {
+    return true;
+  }
+  error = "папка " + path + " не создаётся: " + std::strerror(errno);
+  return false;
 }
 
 NewFile CreateNewFile(const std::string& path, const std::string& content, std::string& error) {
