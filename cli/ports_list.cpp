@@ -33,7 +33,7 @@ struct PortState {
 void Probe(int com, int probeWaitMs, PortState& state) {
   header::FrontEnd frontEnd;
   frontEnd.stopRequested = [] { return interrupt::Requested(); };
-  const header::RateSearch search = header::FindRate(com, header::kBauds, probeWaitMs, frontEnd);
+  const header::RateSearch search = header::FindRate(header::PortName{com, state.device}, header::kBauds, probeWaitMs, frontEnd);
   if (search.outcome == header::SearchOutcome::Found) {
     state.printerBaud = search.baud;
     (void)ClosePort();
