@@ -86,7 +86,8 @@ void TForm1::OfferAnotherRate(int32_t comNumber, int32_t triedRate) {
     }
   }
   // The probes are quiet: a rate the printer does not answer is no error to show.
-  const header::RateSearch search = header::FindRate(comNumber, rates, header::kDefaultProbeWaitMs, {});
+  const header::RateSearch search =
+      header::FindRate(header::PortName{comNumber, {}}, rates, header::kDefaultProbeWaitMs, {});
   if (search.outcome != header::SearchOutcome::Found) {
     return;  // no rate answered: the operator has heard all there is
   }

@@ -3,7 +3,9 @@
 //     (each port in its own process: the eight should take about as long as one);
 //   - status, start to exit, against the floor of its one exchange;
 //   - -b auto with the printer at the rate tried last, beside its floor:
-//     three short waits at the wrong rates and one exchange at the right one.
+//     three short waits at the wrong rates and one exchange at the right one;
+//   - apply of the header a printer holds already (nothing to write) against
+//     read of the same printer: apply's comparison costs no exchange of its own.
 // Every COM port of each run leads to a stand-in of the benchmark.
 
 #include <benchmark/benchmark.h>
@@ -42,6 +44,7 @@ constexpr int kStatusReplyBytes = 17;  // no data, six status bytes
 constexpr int kWriteIterations = 5;
 constexpr int kStatusIterations = 15;
 constexpr int kAutoIterations = 5;
+constexpr int kHeldIterations = 7;
 
 // Eight lines of 36 characters: the longest a typed line is.
 constexpr const char* kHeaderFile =
@@ -65,6 +68,7 @@ double Median(std::vector<double> values) {
 struct Printers {
   std::vector<std::unique_ptr<test_support::StandIn>> paced;
   test_support::StandIn lastRate;
+  test_support::StandIn holding;  // holds the header file's lines from its start
   std::string headerPath;
   std::string error;
 
@@ -83,6 +87,18 @@ struct Printers {
       error = "the stand-in at " + std::to_string(kLastBaud) + " baud did not start: " + lastRate.Error();
       return false;
     }
+    std::vector<std::string> held = {"--pace"};
+    const std::string lines = kHeaderFile;
+    std::size_t start = 0;
+    for (int index = 0; start < lines.size(); ++index) {
+      const std::size_t end = lines.find('\n', start);
+      held.insert(held.end(), {"--line", std::to_string(index) + "=" + lines.substr(start, end - start)});
+      start = end + 1;
+    }
+    if (!holding.Start(held)) {
+      error = "the stand-in that holds the header did not start: " + holding.Error();
+      return false;
+    }
     char pattern[] = "/tmp/tivlan-bench-header-XXXXXX";
     const int fd = ::mkstemp(pattern);
     if (fd < 0 || ::write(fd, kHeaderFile, std::char_traits<char>::length(kHeaderFile)) < 0) {
@@ -96,6 +112,7 @@ struct Printers {
   void Stop() {
     paced.clear();
     (void)lastRate.Stop();
+    (void)holding.Stop();
     if (!headerPath.empty()) {
       ::unlink(headerPath.c_str());
     }
@@ -204,6 +221,20 @@ void BM_CliAuto(benchmark::State& state) {
         kWrongRates * kProbeWaitMs + ExchangeFloorMs(kStatusFrameBytes, kStatusReplyBytes, kLastBaud));
 }
 
+// read, or apply of the header the printer holds: the same status check and eight lines read.
+void BM_CliHeld(benchmark::State& state, bool apply) {
+  Printers& printers = ThePrinters();
+  if (!printers.Start()) {
+    state.SkipWithError(printers.error.c_str());
+    return;
+  }
+  std::vector<std::string> args = {apply ? "apply" : "read", "-p", "COM1", "-b", std::to_string(kBaud)};
+  if (apply) {
+    args.push_back(printers.headerPath);
+  }
+  Timed(state, args, EnvironmentFor({printers.holding.DevicePath()}), 0);
+}
+
 }  // namespace
 
 void RegisterCliBenchmarks() {
@@ -223,6 +254,12 @@ void RegisterCliBenchmarks() {
       ->Iterations(kAutoIterations)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
+  for (const bool apply : {false, true}) {
+    benchmark::RegisterBenchmark(apply ? names::kCliApplyHeld : names::kCliReadHeld, BM_CliHeld, apply)
+        ->Iterations(kHeldIterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
 }
 
 void StopCliBenchmarks() {

@@ -16,6 +16,8 @@ inline constexpr const char* kCliWriteOne = "Cli/write/1port";
 inline constexpr const char* kCliWriteEight = "Cli/write/8ports";
 inline constexpr const char* kCliStatus = "Cli/status";
 inline constexpr const char* kCliAuto = "Cli/status_auto_last_rate";
+inline constexpr const char* kCliReadHeld = "Cli/read";
+inline constexpr const char* kCliApplyHeld = "Cli/apply_nothing_differs";
 }  // namespace names
 
 // The name of a benchmark run at one baud rate: "Exchange/74W/9600".
@@ -31,7 +33,7 @@ void RegisterExchangeBenchmarks();
 void StopExchangeBenchmarks();
 std::vector<int> ExchangeBauds();
 
-// tivlan-cli as a whole process: write on one port and on eight, status, -b auto.
+// tivlan-cli as a whole process: write on one port and on eight, status, -b auto, apply against read.
 void RegisterCliBenchmarks();
 // Stops their stand-ins.
 void StopCliBenchmarks();

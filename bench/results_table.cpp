@@ -184,6 +184,17 @@ void CliRows(const ResultsCollector& results, std::vector<Row>& rows) {
                     "1 port: " + Fixed(Counter(*one, "median_ms"), 1) + " ms", Fixed(ratio, 3),
                     "≤ " + Fixed(kCliRatioTarget, 2), Verdict(ratio <= kCliRatioTarget)});
   }
+  const std::string held = "tivlan-cli apply where nothing differs ÷ read of the same printer, 19200 baud";
+  const auto* read = results.Find(names::kCliReadHeld);
+  const auto* apply = results.Find(names::kCliApplyHeld);
+  if (!Usable(read) || !Usable(apply)) {
+    rows.push_back(Missing(held, Usable(read) ? apply : read, "did not run"));
+  } else {
+    const double ratio = Counter(*apply, "median_ms") / Counter(*read, "median_ms");
+    rows.push_back({held, Fixed(Counter(*apply, "median_ms"), 1) + " ms",
+                    "read: " + Fixed(Counter(*read, "median_ms"), 1) + " ms", Fixed(ratio, 3),
+                    "≤ " + Fixed(kCliRatioTarget, 2), Verdict(ratio <= kCliRatioTarget)});
+  }
   struct Floored {
     const char* name;
     std::string measure;

@@ -14,9 +14,10 @@ inline constexpr int kNoReply = 2;       // a time-out, or no rate answered for 
 inline constexpr int kPortFailed = 3;    // the port cannot be opened
 inline constexpr int kMismatch = 4;      // a line read back differs from the one written
 inline constexpr int kLineLost = 5;      // the line to the printer was lost during the job
+inline constexpr int kWouldChange = 6;   // apply --check: the printer holds other lines
 inline constexpr int kUsage = 64;        // unknown command or option, a bad value
 inline constexpr int kBadHeaderFile = 65;
-inline constexpr int kOutput = 74;  // standard output cannot be written, or -o cannot be created
+inline constexpr int kOutput = 74;  // standard output cannot be written, or -o or --backup cannot be created
 }  // namespace exit_code
 
 struct ExitCodeMeaning {
@@ -25,7 +26,7 @@ struct ExitCodeMeaning {
   std::string_view text;   // for --help, UTF-8
 };
 
-inline constexpr std::array<ExitCodeMeaning, 9> kExitCodeMeanings = {{
+inline constexpr std::array<ExitCodeMeaning, 10> kExitCodeMeanings = {{
     {exit_code::kDone, "готово", "готово (для write: записано и проверено)"},
     {exit_code::kPrinterError, "ошибка принтера",
      "принтер сообщил об ошибке (флаг состояния, отказ, неверная контрольная сумма)"},
@@ -35,11 +36,14 @@ inline constexpr std::array<ExitCodeMeaning, 9> kExitCodeMeanings = {{
     {exit_code::kMismatch, "строки не совпали", "при проверке строка прочитана не такой, какой записана"},
     {exit_code::kLineLost, "связь потеряна",
      "связь с принтером потеряна во время задания (COM-порт закрыт или отключён)"},
+    {exit_code::kWouldChange, "есть отличия",
+     "apply --check: принтер хранит другие строки, apply записал бы их (ничего не записано)"},
     {exit_code::kUsage, "неверный вызов",
      "неверный вызов (неизвестная команда или параметр, неверная скорость)"},
     {exit_code::kBadHeaderFile, "неверный файл", "неверный файл заголовка"},
     {exit_code::kOutput, "вывод не записан",
-     "стандартный вывод не записывается или файл -o не создаётся (проверяется до обмена)"},
+     "стандартный вывод не записывается, файл -o или папка (-o ПАПКА/, --backup) не создаётся (проверяется "
+     "до обмена)"},
 }};
 
 // The brief meaning of a code for the summary table; "" for a code not in the table.

@@ -60,7 +60,7 @@ int RunOnEveryPort(const Options& options, const std::string& headerContent) {
   std::vector<process::Child> children;
   for (const std::string& port : options.ports) {
     children.push_back(
-        {OnePortArguments(options, port), options.command == Command::Write ? headerContent : ""});
+        {OnePortArguments(options, port), TakesHeaderFile(options.command) ? headerContent : ""});
   }
   std::vector<PortOutcome> outcomes(children.size());
   Prefixer prefixer(options, outcomes);

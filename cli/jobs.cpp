@@ -5,6 +5,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
 #include "header/job.h"
@@ -28,6 +29,7 @@ int ExchangesOf(const Options& options) {
       return kStatusExchanges + kLineExchanges;
     case Command::Write:
       return kStatusExchanges + kLineExchanges * (options.verify ? 2 : 1);
+    case Command::Apply:
     case Command::Ports:
       break;
   }
@@ -171,6 +173,7 @@ header::Account RunOpened(const Options& options, const printer::Opened& opened,
       }
       break;
     case Command::Status:
+    case Command::Apply:  // apply_job.cpp
     case Command::Ports:
       break;
   }
@@ -189,13 +192,34 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
   result.command = options.command;
   PortTarget target;
   std::string error;
-  if (!ResolvePort(port, target, error)) {
+  if (port != kAutoPort && !ResolvePort(port, target, error)) {
     Fail(result, exit_code::kUsage, error_kind::kUsage, error);
     return result;
   }
   console::StartProgress(port + ": обмен", ExchangesOf(options));
   const header::FrontEnd frontEnd = printer::FrontEnd();
-  const printer::Opened opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
+  printer::Opened opened;
+  if (port == kAutoPort) {
+    const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, frontEnd);
+    if (!found.found) {
+      if (found.interrupted) {
+        Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано при поиске принтера.");
+      } else {
+        Fail(result, exit_code::kNoReply, error_kind::kNoReply,
+             "принтер не найден ни на одном COM-порту:\n" + found.tried);
+      }
+      console::EndProgress();
+      return result;
+    }
+    result.found = true;
+    result.port = "COM" + std::to_string(found.com);
+    opened.device = found.device;
+    opened.baud = found.baud;
+    opened.status = found.status;
+    opened.statusDone = true;
+  } else {
+    opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
+  }
   result.device = opened.device;
   result.baud = opened.baud;
   result.baudFound = options.baud == 0 && opened.baud != 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/apply_job.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/fan_out.h"
@@ -26,6 +27,7 @@
 #include "cli/port_target.h"
 #include "cli/ports_list.h"
 #include "cli/report.h"
+#include "cli/saved_file.h"
 #include "cli/terminal.h"
 #include "cli/trace.h"
 #include "tivlan_version.h"
@@ -86,6 +88,9 @@ int CheckOutput(int code) {
 bool CheckPorts(const cli::Options& options, std::string& error) {
   std::map<std::string, std::string> seen;  // device -> the -p that named it first
   for (const std::string& port : options.ports) {
+    if (port == cli::kAutoPort) {
+      continue;  // found among the COM ports when the job runs
+    }
     cli::PortTarget target;
     if (!cli::ResolvePort(port, target, error)) {
       return false;
@@ -123,8 +128,12 @@ int Report(const cli::Options& options, cli::PortResult result) {
         cli::console::Output(file);
       } else {
         std::string error;
-        if (cli::WriteWhole(options.outputFile, file, error)) {
-          report.push_back("прочитаны строки 1–8, записаны в " + options.outputFile);
+        std::string path = options.outputFile;
+        const bool saved = cli::OutputIsFolder(options)
+                               ? cli::SaveInFolder(options.outputFile, result.port, file, path, error)
+                               : cli::WriteWhole(options.outputFile, file, error);
+        if (saved) {
+          report.push_back("прочитаны строки 1–8, записаны в " + path);
         } else {
           result.exitCode = cli::exit_code::kOutput;
           result.message = error + "\nПрочитаны строки 1–8, но файл не записан.";
@@ -143,6 +152,22 @@ int Report(const cli::Options& options, cli::PortResult result) {
     Complain(result.message);
   }
   return CheckOutput(result.exitCode);
+}
+
+// The outcome of apply on one port; exit 6 (--check, lines differ) is an answer, not a failure.
+int ReportApply(const cli::Options& options, const cli::ApplyResult& result) {
+  const int code = result.port.exitCode;
+  if (options.json) {
+    cli::console::OutputLine(cli::ApplyJson(result));
+  } else {
+    for (const std::string& line : cli::ApplyText(result)) {
+      cli::console::OutputLine(line);
+    }
+  }
+  if (code != cli::exit_code::kDone && code != cli::exit_code::kWouldChange) {
+    Complain(result.port.message);
+  }
+  return code;
 }
 
 }  // namespace
@@ -172,15 +197,27 @@ int main(int argc, char** argv) {
                   std::string(kStandardOutput) + " не записывается: " + why);
   }
   if (options.command == cli::Command::Ports) {
-    return CheckOutput(cli::ListPorts(options.json));
+    if (options.probe) {
+      cli::interrupt::Install();  // a device being probed is closed before the program ends
+    }
+    return CheckOutput(cli::ListPorts(options.json, options.probe, options.probeWaitMs));
   }
   if (!CheckPorts(options, error)) {
     return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
   }
 
+  // Folders the job saves into exist before any exchange, so that no job is lost for want of one.
+  for (const std::string& folder :
+       {cli::OutputIsFolder(options) ? options.outputFile : std::string(), options.backupDir}) {
+    if (!folder.empty() && !cli::MakeFolder(folder, error)) {
+      return Refuse(json, cli::exit_code::kOutput, cli::error_kind::kOutput,
+                    error + "\nНичего не отправлено.");
+    }
+  }
+
   std::string content;  // the header file as UTF-8 text
   cli::HeaderLines header;
-  if (options.command == cli::Command::Write) {
+  if (cli::TakesHeaderFile(options.command)) {
     std::string bytes;
     if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, bytes, error) ||
         !cli::DecodeHeaderFile(bytes, options.headerFile, options.encoding, content, error) ||
@@ -190,7 +227,8 @@ int main(int argc, char** argv) {
     }
   }
   bool created = false;
-  if (!options.outputFile.empty() && !cli::PrepareOutputFile(options.outputFile, created, error)) {
+  if (!options.outputFile.empty() && !cli::OutputIsFolder(options) &&
+      !cli::PrepareOutputFile(options.outputFile, created, error)) {
     return Refuse(json, cli::exit_code::kOutput, cli::error_kind::kOutput, error + "\nНичего не отправлено.");
   }
 
@@ -200,6 +238,9 @@ int main(int argc, char** argv) {
   }
   if (options.trace) {
     cli::trace::Enable();
+  }
+  if (options.command == cli::Command::Apply) {
+    return CheckOutput(ReportApply(options, cli::RunApply(options, options.ports.front(), header)));
   }
   const int code = Report(options, cli::RunJob(options, options.ports.front(), &header));
   if (code != 0 && code != cli::exit_code::kOutput && created) {

@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -13,14 +14,12 @@ struct CommandEntry {
   Command command;
 };
 constexpr CommandEntry kCommands[] = {
-    {"ports", Command::Ports},
-    {"status", Command::Status},
-    {"read", Command::Read},
-    {"write", Command::Write},
+    {"ports", Command::Ports}, {"status", Command::Status}, {"read", Command::Read},
+    {"write", Command::Write}, {"apply", Command::Apply},
 };
 
 // Options that take a value, in the forms "-p X", "-pX", "--port X", "--port=X".
-enum class Valued { Port, Baud, ProbeWait, Output, MaxLength, Encoding };
+enum class Valued { Port, Baud, ProbeWait, Output, MaxLength, Backup, Encoding };
 struct ValuedEntry {
   std::string_view shortName;  // "" when there is none
   std::string_view longName;
@@ -29,18 +28,20 @@ struct ValuedEntry {
 constexpr ValuedEntry kValued[] = {
     {"-p", "--port", Valued::Port},          {"-b", "--baud", Valued::Baud},
     {"", "--probe-wait", Valued::ProbeWait}, {"-o", "--output", Valued::Output},
-    {"", "--max-length", Valued::MaxLength}, {"", "--encoding", Valued::Encoding},
+    {"", "--max-length", Valued::MaxLength}, {"", "--backup", Valued::Backup},
+    {"", "--encoding", Valued::Encoding},
 };
 
-enum class Flag { Json, Trace, NoVerify, Help, Version };
+enum class Flag { Json, Trace, NoVerify, Check, Probe, Help, Version };
 struct FlagEntry {
   std::string_view shortName;
   std::string_view longName;
   Flag which;
 };
 constexpr FlagEntry kFlags[] = {
-    {"", "--json", Flag::Json},   {"", "--trace", Flag::Trace},       {"", "--no-verify", Flag::NoVerify},
-    {"-h", "--help", Flag::Help}, {"-V", "--version", Flag::Version},
+    {"", "--json", Flag::Json},         {"", "--trace", Flag::Trace}, {"", "--no-verify", Flag::NoVerify},
+    {"", "--check", Flag::Check},       {"", "--probe", Flag::Probe}, {"-h", "--help", Flag::Help},
+    {"-V", "--version", Flag::Version},
 };
 
 std::string Quoted(std::string_view text) {
@@ -79,6 +80,12 @@ struct Parser {
         break;
       case Flag::NoVerify:
         options.verify = false;
+        break;
+      case Flag::Check:
+        options.check = true;
+        break;
+      case Flag::Probe:
+        options.probe = true;
         break;
       case Flag::Help:
         outcome = ParseOutcome::Help;
@@ -149,6 +156,12 @@ struct Parser {
         options.maxLength = static_cast<int>(number);
         options.maxLengthGiven = true;
         return true;
+      case Valued::Backup:
+        if (value.empty()) {
+          return Fail("пустое имя папки после " + std::string(name));
+        }
+        options.backupDir = value;
+        return true;
       case Valued::Encoding:
         if (!ParseHeaderEncoding(value, options.encoding)) {
           return Fail("--encoding " + Quoted(value) + ": " + std::string(kHeaderEncodingNames));
@@ -200,7 +213,7 @@ struct Parser {
           return true;
         }
       }
-      return Fail("неизвестная команда " + Quoted(arg) + ": ports, status, read или write");
+      return Fail("неизвестная команда " + Quoted(arg) + ": ports, status, read, write или apply");
     }
     operands.emplace_back(arg);
     return true;
@@ -209,14 +222,15 @@ struct Parser {
   // What the command allows and needs, once every argument is read.
   bool CheckCombination() {
     if (!commandSeen) {
-      return Fail("не указана команда: ports, status, read или write");
+      return Fail("не указана команда: ports, status, read, write или apply");
     }
     const Command command = options.command;
     const char* word = CommandWord(command);
-    if (command == Command::Write) {
+    if (TakesHeaderFile(command)) {
       if (operands.size() != 1) {
-        return Fail(operands.empty() ? "write: не указан файл заголовка (или «-» для стандартного ввода)"
-                                     : "write: лишний аргумент " + Quoted(operands[1]));
+        return Fail(operands.empty()
+                        ? std::string(word) + ": не указан файл заголовка (или «-» для стандартного ввода)"
+                        : std::string(word) + ": лишний аргумент " + Quoted(operands[1]));
       }
       options.headerFile = operands[0];
     } else if (!operands.empty()) {
@@ -226,33 +240,50 @@ struct Parser {
       if (!options.ports.empty() || options.baudGiven) {
         return Fail("ports: -p и -b не нужны, команда показывает все порты");
       }
-    } else {
-      if (options.ports.empty()) {
-        return Fail(std::string(word) + ": не указан порт (-p COMn или путь к устройству)");
-      }
-      if (!options.baudGiven) {
-        return Fail(std::string(word) + ": не указана скорость (-b 9600|19200|57600|115200|auto)");
-      }
+    } else if (options.ports.empty()) {
+      return Fail(std::string(word) + ": не указан порт (-p COMn, путь к устройству или auto)");
     }
-    if (options.probeWaitGiven && !(options.baudGiven && options.baud == 0)) {
-      return Fail("--probe-wait действует только с -b auto");
+    const bool autoPort =
+        std::find(options.ports.begin(), options.ports.end(), kAutoPort) != options.ports.end();
+    if (autoPort && options.ports.size() > 1) {
+      return Fail("-p auto ищет принтер сам и не сочетается с другими -p");
+    }
+    if (options.probeWaitGiven && options.baud != 0 && !autoPort) {
+      return Fail("--probe-wait действует только с -b auto или -p auto");
     }
     if (!options.verify && command != Command::Write) {
       return Fail("--no-verify действует только с write");
     }
-    if (options.maxLengthGiven && command != Command::Write) {
-      return Fail("--max-length действует только с write");
+    if (options.maxLengthGiven && !TakesHeaderFile(command)) {
+      return Fail("--max-length действует только с write и apply");
     }
-    if (options.encodingGiven && command != Command::Write) {
-      return Fail("--encoding действует только с write");
+    if (options.check && command != Command::Apply) {
+      return Fail("--check действует только с apply");
+    }
+    if (!options.backupDir.empty()) {
+      if (command != Command::Apply) {
+        return Fail("--backup действует только с apply");
+      }
+      if (options.check) {
+        return Fail("apply --check ничего не пишет, и копия (--backup) не нужна");
+      }
+    }
+    if (options.probe && command != Command::Ports) {
+      return Fail("--probe действует только с ports");
+    }
+    if (command == Command::Ports && options.probeWaitGiven && !options.probe) {
+      return Fail("ports: --probe-wait действует только с --probe");
+    }
+    if (options.encodingGiven && !TakesHeaderFile(command)) {
+      return Fail("--encoding действует только с write и apply");
     }
     if (!options.outputFile.empty()) {
       if (command != Command::Read) {
         return Fail("-o действует только с read");
       }
-      if (options.ports.size() > 1) {
+      if (options.ports.size() > 1 && !OutputIsFolder(options)) {
         return Fail("read -o: в один файл помещаются строки одного регистратора, а портов указано " +
-                    std::to_string(options.ports.size()));
+                    std::to_string(options.ports.size()) + "; для папки: -o ПАПКА/");
       }
     }
     return true;
@@ -293,6 +324,15 @@ const char* CommandWord(Command command) {
   return "";
 }
 
+bool TakesHeaderFile(Command command) {
+  return command == Command::Write || command == Command::Apply;
+}
+
+bool OutputIsFolder(const Options& options) {
+  return !options.outputFile.empty() &&
+         (options.outputFile.back() == '/' || options.outputFile.back() == '\\');
+}
+
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
   Parser parser{argc, argv, options, error, false, {}};
   return parser.Run();
@@ -313,6 +353,12 @@ std::vector<std::string> OnePortArguments(const Options& options, const std::str
   if (!options.verify) {
     args.emplace_back("--no-verify");
   }
+  if (options.check) {
+    args.emplace_back("--check");
+  }
+  if (!options.backupDir.empty()) {
+    args.insert(args.end(), {"--backup", options.backupDir});
+  }
   if (options.maxLengthGiven) {
     args.insert(args.end(), {"--max-length", std::to_string(options.maxLength)});
   }
@@ -320,7 +366,7 @@ std::vector<std::string> OnePortArguments(const Options& options, const std::str
     args.insert(args.end(), {"-o", options.outputFile});
   }
   // The file reaches each port's process already decoded, as UTF-8 on its standard input: no --encoding.
-  if (options.command == Command::Write) {
+  if (TakesHeaderFile(options.command)) {
     args.insert(args.end(), {"--", "-"});
   }
   return args;

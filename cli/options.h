@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/header_encoding.h"
@@ -12,7 +13,7 @@
 
 namespace cli {
 
-enum class Command { Ports, Status, Read, Write };
+enum class Command { Ports, Status, Read, Write, Apply };
 
 // The rates and the probe's waits are the rate search's.
 inline constexpr auto kBauds = header::kBauds;
@@ -21,21 +22,26 @@ inline constexpr int kShortestProbeWaitMs = header::kShortestProbeWaitMs;
 inline constexpr int kLongestProbeWaitMs = header::kLongestProbeWaitMs;
 // Ports of one run; each gets its own process.
 inline constexpr std::size_t kMostPorts = 64;
+// -p auto: the first COM that leads to a printer that answers.
+inline constexpr std::string_view kAutoPort = "auto";
 
 struct Options {
   Command command = Command::Ports;
   std::vector<std::string> ports;  // as given, in order
-  int32_t baud = 0;                // 0: -b auto
+  int32_t baud = 0;                // 0: -b auto, also when -b is not given
   bool baudGiven = false;
   int probeWaitMs = kDefaultProbeWaitMs;
   bool probeWaitGiven = false;
   bool json = false;
   bool trace = false;
   bool verify = true;
+  bool check = false;     // apply --check: compare only, write nothing
+  bool probe = false;     // ports --probe: ask each device for a printer
+  std::string backupDir;  // apply --backup DIR; empty: none
   int maxLength = kDefaultMaxLength;
   bool maxLengthGiven = false;
-  std::string outputFile;                           // read -o FILE; empty: standard output
-  std::string headerFile;                           // write FILE; "-" is standard input
+  std::string outputFile;  // read -o FILE or -o DIR/ (a folder: one file per port); empty: standard output
+  std::string headerFile;  // write and apply FILE; "-" is standard input
   HeaderEncoding encoding = HeaderEncoding::kUtf8;  // of a header file without a byte-order mark
   bool encodingGiven = false;
 };
@@ -50,5 +56,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& option
 std::vector<std::string> OnePortArguments(const Options& options, const std::string& port);
 
 const char* CommandWord(Command command);
+
+// Whether the command takes a header file (write, apply).
+bool TakesHeaderFile(Command command);
+
+// Whether -o names a folder ("DIR/"): one file per port inside it.
+bool OutputIsFolder(const Options& options);
 
 }  // namespace cli

@@ -33,6 +33,7 @@ struct PortResult {
   std::string device;      // what it leads to; "" when unknown or nowhere
   int32_t baud = 0;        // 0 when none is in use
   bool baudFound = false;  // found by -b auto
+  bool found = false;      // the printer found by -p auto (port is the COM)
   Command command = Command::Status;
   // The job's account, once the port was open and the job ran.
   std::optional<header::Account> account;

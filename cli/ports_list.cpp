@@ -6,10 +6,13 @@
 
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "cli/interrupt.h"
 #include "cli/json.h"
 #include "cli/port_result.h"
 #include "cli/report.h"
+#include "header/rate_search.h"
 #include "header/utf8.h"
+#include "link/link.h"
 #include "platform/port_map.h"
 
 namespace cli {
@@ -21,8 +24,21 @@ struct PortState {
   std::string byId;    // the adapter's /dev/serial/by-id name; "" when it has none
   bool present = false;
   bool accessible = false;
-  std::string problem;  // "" when it may be opened
+  std::string problem;      // "" when it may be opened
+  bool probed = false;      // --probe: printer_baud is reported (the device asked when it may be opened)
+  int32_t printerBaud = 0;  // the rate a printer answered at; 0 when none did or it was not asked
 };
+
+// --probe: the rate search on the COM (each rate, the short wait); the port is closed again.
+void Probe(int com, int probeWaitMs, PortState& state) {
+  header::FrontEnd frontEnd;
+  frontEnd.stopRequested = [] { return interrupt::Requested(); };
+  const header::RateSearch search = header::FindRate(com, header::kBauds, probeWaitMs, frontEnd);
+  if (search.outcome == header::SearchOutcome::Found) {
+    state.printerBaud = search.baud;
+    (void)ClosePort();
+  }
+}
 
 // The state of a device, behind COMn (com > 0) or behind none (com 0).
 PortState Describe(int com, const port_map::Target& target) {
@@ -48,7 +64,11 @@ std::string Json(const PortState& state) {
   };
   return "{\"port\":" + text(state.port) + ",\"device\":" + text(state.device) +
          ",\"by_id\":" + text(state.byId) + ",\"present\":" + (state.present ? "true" : "false") +
-         ",\"accessible\":" + (state.accessible ? "true" : "false") + ",\"error\":" +
+         ",\"accessible\":" + (state.accessible ? "true" : "false") +
+         (state.probed ? ",\"printer_baud\":" + (state.printerBaud == 0 ? std::string("null")
+                                                                         : std::to_string(state.printerBaud))
+                       : std::string()) +
+         ",\"error\":" +
          JsonError(state.problem.empty() ? 0 : exit_code::kPortFailed, error_kind::kPort, state.problem) +
          "}";
 }
@@ -68,7 +88,7 @@ std::string Padded(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-int ListPorts(bool json) {
+int ListPorts(bool json, bool probe, int probeWaitMs) {
   // One reading of the machine's devices serves the whole list.
   static port_map::Listing listing;
   port_map::ReadListing(listing);
@@ -76,6 +96,10 @@ int ListPorts(bool json) {
   std::size_t width = 1;
   for (int com = 1; com <= port_map::kComCount; ++com) {
     coms.push_back(Describe(com, listing.coms[com - 1]));
+    coms.back().probed = probe;
+    if (probe && coms.back().accessible && !interrupt::Requested()) {
+      Probe(com, probeWaitMs, coms.back());
+    }
     width = std::max(width, header::utf8::Length(Shown(coms.back())));
   }
   for (const PortState& com : coms) {
@@ -83,8 +107,13 @@ int ListPorts(bool json) {
       console::OutputLine(Json(com));
       continue;
     }
+    std::string printer;
+    if (com.probed && com.accessible) {
+      printer = com.printerBaud != 0 ? "; принтер отвечает на " + std::to_string(com.printerBaud) + " бод"
+                                     : std::string("; принтер не отвечает");
+    }
     console::OutputLine(Padded(com.port, 6) + Padded(Shown(com), width + 2) +
-                        (com.problem.empty() ? "есть, доступен" : com.problem));
+                        (com.problem.empty() ? "есть, доступен" : com.problem) + printer);
   }
   if (!json && listing.otherCount > 0) {
     console::OutputLine("другие последовательные устройства (для -p):");
@@ -93,7 +122,7 @@ int ListPorts(bool json) {
     const PortState other = Describe(0, listing.others[i]);
     console::OutputLine(json ? Json(other) : "  " + Shown(other));
   }
-  return exit_code::kDone;
+  return interrupt::Requested() ? interrupt::ExitCode() : exit_code::kDone;
 }
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include "cli/port_result.h"
 #include "cli/trace.h"
 #include "header/operator_texts.h"
+#include "header/port_name.h"
 #include "header/rate_search.h"
 #include "link/link.h"
 
@@ -36,8 +37,8 @@ std::string RateList() {
   return list;
 }
 
-void OpenAtRate(const std::string& given, const PortTarget& target, int32_t baud, Opened& opened) {
-  if (OpenPort(target.comNumber, baud) >= 0) {
+void OpenAtRate(const std::string& given, const header::PortName& port, int32_t baud, Opened& opened) {
+  if (header::OpenNamedPort(port, baud) >= 0) {
     opened.baud = baud;
     return;
   }
@@ -51,11 +52,11 @@ void OpenAtRate(const std::string& given, const PortTarget& target, int32_t baud
                                   failure.systemText != nullptr ? failure.systemText : "");
 }
 
-void Search(const std::string& given, const PortTarget& target, int probeWaitMs,
+void Search(const std::string& given, const header::PortName& port, int probeWaitMs,
             const header::FrontEnd& frontEnd, Opened& opened) {
   bool first = true;
   const header::RateSearch search =
-      header::FindRate(target.comNumber, header::kBauds, probeWaitMs, frontEnd, [&first](int32_t) {
+      header::FindRate(port, header::kBauds, probeWaitMs, frontEnd, [&first](int32_t) {
         if (!first) {
           console::AddToTotal(1);  // one more probe than the progress line counted
         }
@@ -114,12 +115,15 @@ header::FrontEnd FrontEnd() {
 Opened Open(const std::string& given, const PortTarget& target, int32_t baud, int probeWaitMs,
             const header::FrontEnd& frontEnd) {
   Opened opened;
-  PointLinkAt(target);
+  // COMn is turned into its device once, here: every open of the job (each
+  // rate of a search too) names that device. A COM that leads nowhere is
+  // opened as COMn, which the link reports as not found.
   opened.device = DeviceOf(target);
+  const header::PortName port{target.comNumber, opened.device};
   if (baud == 0) {
-    Search(given, target, probeWaitMs, frontEnd, opened);
+    Search(given, port, probeWaitMs, frontEnd, opened);
   } else {
-    OpenAtRate(given, target, baud, opened);
+    OpenAtRate(given, port, baud, opened);
   }
   return opened;
 }

@@ -92,12 +92,17 @@ std::string JsonObject(const PortResult& result) {
 
 std::vector<std::string> TextReport(const PortResult& result) {
   std::vector<std::string> lines;
-  std::string port = "порт: " + result.port;
-  if (!result.device.empty() && result.device != result.port) {
-    port += " (" + result.device + ")";
+  if (result.found) {
+    lines.push_back("найден на " + result.port + " (" + result.device + "), " + std::to_string(result.baud) +
+                    " бод");
+  } else {
+    std::string port = "порт: " + result.port;
+    if (!result.device.empty() && result.device != result.port) {
+      port += " (" + result.device + ")";
+    }
+    lines.push_back(port);
   }
-  lines.push_back(port);
-  if (result.baud != 0) {
+  if (result.baud != 0 && !result.found) {
     lines.push_back("скорость: " + std::to_string(result.baud) + " бод" +
                     (result.baudFound ? " (найдена подбором)" : ""));
   }

@@ -116,6 +116,8 @@ string(REPLACE "\n\n" "\n.\n" tivlan_permission "${tivlan_permission}")
 string(REPLACE "\n" "\n " TIVLAN_LICENSE_DEP5 " ${tivlan_permission}")
 configure_file(${tivlan_share}/copyright.in ${tivlan_made}/doc/copyright @ONLY)
 install(FILES ${tivlan_made}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The changelog of the Ansible collection's package (scripts/package.sh makes that package).
+configure_file(${tivlan_share}/ansible/changelog.in ${tivlan_made}/ansible/changelog @ONLY)
 
 add_custom_target(tivlan_share_files ALL DEPENDS ${tivlan_made_files})
 

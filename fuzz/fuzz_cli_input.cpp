@@ -8,6 +8,7 @@
 // is accepted runs its job on each port with the arguments the program gives
 // that port's process, and those arguments read back as the same job.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -56,7 +57,8 @@ void HeaderFile(std::string_view content, int maxLength) {
 bool SameJob(const cli::Options& a, const cli::Options& b) {
   return a.command == b.command && a.baud == b.baud && a.probeWaitGiven == b.probeWaitGiven &&
          a.probeWaitMs == b.probeWaitMs && a.json == b.json && a.trace == b.trace && a.verify == b.verify &&
-         a.maxLength == b.maxLength && a.outputFile == b.outputFile;
+         a.maxLength == b.maxLength && a.outputFile == b.outputFile && a.check == b.check &&
+         a.backupDir == b.backupDir;
 }
 
 void CommandLine(std::string_view bytes) {
@@ -86,8 +88,10 @@ void CommandLine(std::string_view bytes) {
   if (outcome != cli::ParseOutcome::Run) {
     return;
   }
-  Require(options.command == cli::Command::Ports || (!options.ports.empty() && options.baudGiven),
-          "a printer command has its ports and its rate");
+  Require(options.command == cli::Command::Ports || !options.ports.empty(), "a printer command has its ports");
+  Require(options.ports.size() == 1 || std::find(options.ports.begin(), options.ports.end(), cli::kAutoPort) ==
+                                           options.ports.end(),
+          "-p auto stands alone");
   Require(options.ports.size() <= cli::kMostPorts, "no more ports than processes allowed");
   for (const std::string& port : options.ports) {
     std::vector<std::string> child = {"tivlan-cli"};
@@ -105,7 +109,7 @@ void CommandLine(std::string_view bytes) {
             "a port's process accepts the arguments it is given");
     Require(SameJob(options, reread), "and runs the same job");
     Require(reread.ports == std::vector<std::string>{port}, "on its one port");
-    Require(options.command != cli::Command::Write || reread.headerFile == "-",
+    Require(!cli::TakesHeaderFile(options.command) || reread.headerFile == "-",
             "reading the header file from standard input");
   }
 }

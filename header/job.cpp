@@ -200,4 +200,54 @@ Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd, S
   return account;
 }
 
+Account RunWriteLines(const Texts& cp1251, const LineSet& which, const FrontEnd& frontEnd) {
+  Account account;
+  account.job = JobKind::Write;
+  account.readBack = true;
+  account.sent = cp1251;
+  account.ended = Phase::Lines;
+  for (int index = 0; index < kLineCount; ++index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (!which[i]) {
+      continue;
+    }
+    account.line = index;
+    if (StopRequested(frontEnd, account)) {
+      return account;
+    }
+    const Exchange exchange =
+        Run(frontEnd, [&] { return SetHeaderText(nullptr, &Record, 0, index, cp1251[i].c_str()); });
+    const bool failed = Failed(frontEnd, exchange);
+    account.written[i] = failed ? StateOfFailedWrite(exchange) : WriteState::Written;
+    Keep(account, exchange, frontEnd);
+    if (failed) {
+      return account;
+    }
+  }
+  account.ended = Phase::ReadBack;
+  for (int index = 0; index < kLineCount; ++index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (!which[i]) {
+      continue;
+    }
+    account.line = index;
+    if (StopRequested(frontEnd, account)) {
+      return account;
+    }
+    const Exchange exchange = ReadLineExchange(frontEnd, index);
+    const bool failed = Failed(frontEnd, exchange);
+    if (!failed) {
+      account.text[i] = exchange.reply;
+      account.checked[i] = exchange.reply == account.sent[i] ? CheckState::Verified : CheckState::Mismatched;
+    }
+    Keep(account, exchange, frontEnd);
+    if (failed) {
+      return account;
+    }
+  }
+  account.line = -1;
+  account.ended = Phase::Done;
+  return account;
+}
+
 }  // namespace header

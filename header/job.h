@@ -10,6 +10,7 @@
 // failed is then the front end's call (the window: its error count), so a
 // front end that shows a message per error decides exactly as it shows.
 
+#include <array>
 #include <functional>
 
 #include "header/account.h"
@@ -46,6 +47,16 @@ Account RunRead(const FrontEnd& frontEnd, StatusDone statusDone = nullptr);
 // by CheckLine) written; with readBack, then each read back and compared.
 Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd,
                  StatusDone statusDone = nullptr);
+
+// Lines to take part in a job, by index 0 to 7.
+using LineSet = std::array<bool, kLineCount>;
+
+// The lines in which written (Windows-1251, each already checked by
+// CheckLine), the others left as the printer holds them, then each of them
+// read back and compared; without a status check of its own: for a job that
+// has just had one (apply's read). The account's lines outside which stay
+// not written and not checked.
+Account RunWriteLines(const Texts& cp1251, const LineSet& which, const FrontEnd& frontEnd);
 
 // One exchange through the job's callback: the status check (74 "W").
 Exchange StatusExchange(const FrontEnd& frontEnd);

@@ -139,3 +139,43 @@ inline constexpr std::string_view kCheckedOne = "проверена";
 inline constexpr std::string_view kCheckedMany = "проверены";
 
 }  // namespace header
+
+// ---- What an apply did ---------------------------------------------------
+// Line lists are numbers joined by ", " after "строка"/"строки".
+
+struct ApplyWords {
+  std::string_view alreadyHeld;  // nothing differs
+  std::string_view differOne;    // check only: before "строка 3"
+  std::string_view differMany;   // check only: before "строки 3, 5"
+  std::string_view nothingWritten;
+  std::string_view verifiedOne;   // before "строка 3."
+  std::string_view verifiedMany;  // before "строки 3, 5."
+  std::string_view writtenOne;    // before "строка 3"
+  std::string_view writtenMany;   // before "строки 3, 5"
+  std::string_view mismatchOne;   // after the lines written: the line that read back different
+  std::string_view mismatchMany;
+  std::string_view notWrittenOne;   // after "Строка 5"
+  std::string_view notWrittenMany;  // after "Строки 5, 8"
+  std::string_view checkStopped;    // after the lines written, before the lines checked
+  std::string_view checkedNone;
+  std::string_view checkedOne;
+  std::string_view checkedMany;
+};
+inline constexpr ApplyWords kApplyWords = {
+    "Принтер уже хранит эти строки: ничего не записано.",
+    "Отличается",
+    "Отличаются",
+    "ничего не записано.",
+    "Записана и проверена",
+    "Записаны и проверены",
+    "Записана",
+    "Записаны",
+    ", но при проверке принтер вернул другой текст в строке ",
+    ", но при проверке принтер вернул другой текст в строках ",
+    " не записана.",
+    " не записаны.",
+    "; проверка прервана",
+    ", ни одна строка не проверена.",
+    ", проверена ",
+    ", проверены ",
+};

@@ -8,8 +8,8 @@ namespace {
 constexpr int kTriesPerRate = 2;
 
 // Opens the port at rate; false when it does not open, with why kept in search.
-bool OpenAt(int32_t comNumber, int32_t rate, RateSearch& search) {
-  if (OpenPort(comNumber, rate) >= 0) {
+bool OpenAt(const PortName& port, int32_t rate, RateSearch& search) {
+  if (OpenNamedPort(port, rate) >= 0) {
     return true;
   }
   const OpenFailure failure = LastOpenFailure();
@@ -45,7 +45,7 @@ bool Probe(int32_t rate, int probeWaitMs, const FrontEnd& frontEnd,
 
 }  // namespace
 
-RateSearch FindRate(int32_t comNumber, std::span<const int32_t> rates, int probeWaitMs,
+RateSearch FindRate(const PortName& port, std::span<const int32_t> rates, int probeWaitMs,
                     const FrontEnd& frontEnd, const std::function<void(int32_t)>& beforeRate) {
   RateSearch search;
   for (const int32_t rate : rates) {
@@ -57,7 +57,7 @@ RateSearch FindRate(int32_t comNumber, std::span<const int32_t> rates, int probe
       beforeRate(rate);
     }
     // Opening afresh purges whatever the last rate left on the line.
-    if (!OpenAt(comNumber, rate, search)) {
+    if (!OpenAt(port, rate, search)) {
       if (search.failure == PortFailure::SettingsRefused) {
         search.refused.push_back(rate);
         continue;

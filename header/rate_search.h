@@ -18,6 +18,7 @@
 
 #include "header/account.h"
 #include "header/job.h"
+#include "header/port_name.h"
 #include "link/link.h"
 
 namespace header {
@@ -48,10 +49,10 @@ struct RateSearch {
   int32_t systemCode = 0;
 };
 
-// Tries COMn (comNumber) at each of rates in order, each with the status check
-// and a silence wait of probeWaitMs. beforeRate, when set, is called before
-// each rate is opened. The port is closed unless the outcome is Found.
-RateSearch FindRate(int32_t comNumber, std::span<const int32_t> rates, int probeWaitMs,
+// Tries the port at each of rates in order, each with the status check and a
+// silence wait of probeWaitMs. beforeRate, when set, is called before each
+// rate is opened. The port is closed unless the outcome is Found.
+RateSearch FindRate(const PortName& port, std::span<const int32_t> rates, int probeWaitMs,
                     const FrontEnd& frontEnd, const std::function<void(int32_t)>& beforeRate = {});
 
 }  // namespace header

@@ -3,8 +3,10 @@
 # one table: exchange times against their floors on the paced printer
 # stand-in, CPU while waiting, allocations per exchange, tivlan-cli as a
 # whole process (eight ports at once against one, status against its
-# exchange's floor, -b auto), and the window program's start-up and memory
-# beside a Qt window of the same size showing one text label (under Xvfb).
+# exchange's floor, -b auto, apply with nothing to write against read), the
+# window program's start-up and memory beside a Qt window of the same size
+# showing one text label (under Xvfb), and the Ansible collection's example
+# playbook on eight shops against one.
 #   scripts/bench.sh                  print the table
 #   scripts/bench.sh --write-results  also write it to bench/RESULTS.md
 # Google Benchmark's own report: build-bench/bench-details.txt. About two minutes.
@@ -29,7 +31,7 @@ done
 mkdir -p "$dir"
 echo "building into $dir ..." >&2
 if ! { cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTIVLAN_BENCH=ON &&
-  cmake --build "$dir" -j"$(nproc)" --target tivlan-bench; } >"$dir/build.log" 2>&1; then
+  cmake --build "$dir" -j"$(nproc)" --target tivlan-bench tivlan-printer-sim; } >"$dir/build.log" 2>&1; then
   tail -30 "$dir/build.log" >&2
   echo "bench.sh: the build failed (see $dir/build.log)" >&2
   exit 1
@@ -60,6 +62,13 @@ table=$dir/bench-table.md
   echo "bench.sh: the benchmarks failed (see $dir/bench-details.txt)" >&2
   exit 1
 }
+echo "running the collection's playbook on one shop and on eight (about a minute) ..." >&2
+python3 "$root/bench/ansible_bench.py" --cli "$dir/cli/tivlan-cli" --sim "$dir/sim/tivlan-printer-sim" \
+  --collection "$root/ansible" >>"$table" 2>>"$dir/bench-details.txt" || {
+  tail -40 "$dir/bench-details.txt" >&2
+  echo "bench.sh: the collection's benchmark failed (see $dir/bench-details.txt)" >&2
+  exit 1
+}
 cat "$table"
 
 if ((write_results)); then
@@ -70,7 +79,14 @@ if ((write_results)); then
     echo "Figures from one run on one machine, not promises: $(date -u +%Y-%m-%d), $(nproc) CPUs ($cpu), Linux $(uname -r)."
     echo "Made with \`scripts/bench.sh --write-results\`; start-up under Xvfb (a bare X server, no window manager)."
     echo
-    cat "$table"
+    echo "running the collection's playbook on one shop and on eight (about a minute) ..." >&2
+python3 "$root/bench/ansible_bench.py" --cli "$dir/cli/tivlan-cli" --sim "$dir/sim/tivlan-printer-sim" \
+  --collection "$root/ansible" >>"$table" 2>>"$dir/bench-details.txt" || {
+  tail -40 "$dir/bench-details.txt" >&2
+  echo "bench.sh: the collection's benchmark failed (see $dir/bench-details.txt)" >&2
+  exit 1
+}
+cat "$table"
     echo
     cat <<'NOTES'
 How to read it:
@@ -107,6 +123,15 @@ How to read it:
   `-b auto`: a stand-in that answers only at 115200, the rate tried last,
   so three probes wait their 500 ms in vain before the one exchange; the
   floor is those three waits and that exchange's floor.
+- apply where nothing differs against read: a stand-in (paced, 19200 baud)
+  that holds the header file's lines; both make the status check and read
+  the eight lines, and apply then compares them and writes nothing.
+- The collection: `bench/ansible_bench.py` runs the example playbook
+  `examples/shops.yml` (with its backup) under the real ansible-playbook,
+  local connection, forks 8, on one shop and on eight, each shop's printer a
+  paced stand-in of its own at 19200 baud; every run changes five of the
+  eight lines of every printer it runs on, so each writes and reads back.
+  Medians of five runs of each, taken in turn.
 - Repetitions of the benchmarks run in random order, so that a change in the
   machine's load falls on all of them alike.
 NOTES

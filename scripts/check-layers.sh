@@ -8,8 +8,12 @@
 # character filter); sim/ talks to the rest over the wire alone; link/internal/ is for
 # the link, its tests, its fuzzers and its benchmarks. A path with ".." would
 # step around all of this, so the program's own folders never use one.
-# Both #include "..." and #include <...> are checked. Prints every include
-# that breaks a rule, as FILE:LINE, and exits 1 when there is one.
+# Both #include "..." and #include <...> are checked. Outside the harnesses
+# (tests/, fuzz/, bench/) no file sets a TIVLAN_COM variable (setenv, putenv,
+# qputenv, SetEnvironmentVariable): a program resolves COMn to its device
+# once and opens the device, never by pointing a COM at it in its own
+# environment. Prints every line that breaks a rule, as FILE:LINE, and exits
+# 1 when there is one.
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
@@ -60,7 +64,21 @@ while IFS= read -r dir; do
   done < <(includes "$name" | grep -E 'link/internal/')
 done < <(find "$root" -mindepth 1 -maxdepth 1 -type d ! -name '.*' ! -name 'build*')
 
+# Where a program's own environment may point a COM at a device.
+env_allowed="tests fuzz bench"
+setters='(^|[^A-Za-z0-9_])(setenv|putenv|_putenv|_wputenv|qputenv|SetEnvironmentVariable[AW]?)[[:space:]]*\('
+while IFS= read -r dir; do
+  name=$(basename "$dir")
+  [[ " $env_allowed " == *" $name "* ]] && continue
+  # The files that name a COM variable, and in them each call that sets a variable.
+  while IFS= read -r file; do
+    while IFS= read -r line; do
+      [[ -n $line ]] && report "$file:$line" "only ${env_allowed// /\/, }/ may set a TIVLAN_COM variable"
+    done < <(grep -nE "$setters" "$file" | grep -vE '^[0-9]+:[[:space:]]*//')
+  done < <(grep -rlE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' 'TIVLAN_COM' "$dir")
+done < <(find "$root" -mindepth 1 -maxdepth 1 -type d ! -name '.*' ! -name 'build*')
+
 if [[ $found -eq 0 ]]; then
-  echo "layers: every include follows them"
+  echo "layers: every include follows them, and no program sets a COM variable"
 fi
 exit $found

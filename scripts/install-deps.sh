@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-liberation libx11-dev libxdamage-dev
+  qt6-base-dev libgl-dev libfontconfig-dev fonts-liberation libx11-dev libxdamage-dev
   xvfb xdotool x11-utils imagemagick qt6ct
   clang libclang-rt-14-dev clang-tidy llvm
   shellcheck
@@ -19,6 +19,8 @@ packages=(
   qt6-wayland weston
   # the packages: building them (scripts/package.sh) and checking them (tests/package/)
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db debootstrap zip unzip
+  # the Ansible collection: its modules run under ansible-playbook in the tests, ansible-galaxy builds it
+  ansible-core
 )
 if [[ $# -gt 0 ]]; then
   packages+=("$@")

@@ -26,16 +26,8 @@ bool ResolvePort(std::string_view given, PortTarget& target, std::string& error)
     error = "порт: путь к устройству длиннее " + std::to_string(port_map::kPathMax - 1) + " байт";
     return false;
   }
-  target.comNumber = 1;
   target.devicePath = given;
   return true;
-}
-
-void PointLinkAt(const PortTarget& target) {
-  if (!target.devicePath.empty()) {
-    const std::string name = "TIVLAN_COM" + std::to_string(target.comNumber);
-    ::setenv(name.c_str(), target.devicePath.c_str(), 1);
-  }
 }
 
 std::string DeviceOf(const PortTarget& target) {

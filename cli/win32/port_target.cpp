@@ -17,8 +17,6 @@ bool ResolvePort(std::string_view given, PortTarget& target, std::string& error)
   return true;
 }
 
-void PointLinkAt(const PortTarget&) {}
-
 std::string DeviceOf(const PortTarget& target) {
   return "\\\\.\\COM" + std::to_string(target.comNumber);
 }

@@ -168,11 +168,24 @@ bool Start(const Child& child, std::size_t index, Running& running, Queue& queue
   return true;
 }
 
+// Waits for a child whose streams have ended and tells the listener its code.
+void Reap(Running& r, std::size_t index, Listener& listener) {
+  r.out.join();
+  r.err.join();
+  ::WaitForSingleObject(r.process, INFINITE);
+  DWORD code = 0;
+  const bool gotCode = ::GetExitCodeProcess(r.process, &code) != 0;
+  ::CloseHandle(r.process);
+  r.process = nullptr;
+  listener.OnExit(index, gotCode ? static_cast<int>(code) : -1, gotCode ? "" : "код завершения не получен");
+}
+
 }  // namespace
 
 void RunAll(const std::vector<Child>& children, Listener& listener) {
   Queue queue;
   std::vector<Running> running(children.size());
+  std::vector<int> ended(children.size(), 0);  // streams of each child that have ended
   std::size_t openStreams = 0;
   for (std::size_t i = 0; i < children.size(); ++i) {
     std::string why;
@@ -184,23 +197,20 @@ void RunAll(const std::vector<Child>& children, Listener& listener) {
   }
   while (openStreams > 0) {
     const Event event = queue.Pop();
-    if (event.end) {
-      --openStreams;
-    } else {
+    if (!event.end) {
       listener.OnLine(event.child, event.fromError, event.line);
+      continue;
+    }
+    --openStreams;
+    // Both streams ended: the port is done, and counts as done at once.
+    if (++ended[event.child] == 2) {
+      Reap(running[event.child], event.child, listener);
     }
   }
   for (std::size_t i = 0; i < running.size(); ++i) {
-    if (running[i].process == nullptr) {
-      continue;
+    if (running[i].process != nullptr) {
+      Reap(running[i], i, listener);
     }
-    running[i].out.join();
-    running[i].err.join();
-    ::WaitForSingleObject(running[i].process, INFINITE);
-    DWORD code = 0;
-    const bool gotCode = ::GetExitCodeProcess(running[i].process, &code) != 0;
-    ::CloseHandle(running[i].process);
-    listener.OnExit(i, gotCode ? static_cast<int>(code) : -1, gotCode ? "" : "код завершения не получен");
   }
 }
 

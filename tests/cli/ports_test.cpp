@@ -70,6 +70,43 @@ TEST(CliPortsList, EveryComWithItsDeviceThenTheOtherDevices) {
   EXPECT_TRUE(printer.Frames().empty());
 }
 
+TEST(CliPortsList, ProbeAsksEachDeviceThatMayBeOpenedForAPrinterAndItsRate) {
+  Printer atRate({"--baud", "57600"});
+  Printer silent({"--fault", "silence"});
+  ASSERT_TRUE(atRate.Started() && silent.Started());
+  Environment env;
+  env.SetCom(1, silent.Path());
+  env.SetCom(3, atRate.Path());
+  const CliRun text = env.Cli({"ports", "--probe", "--probe-wait", "100"});
+  EXPECT_EQ(text.code, 0) << text.err;
+  const std::vector<std::string> lines = Lines(text.out);
+  ASSERT_GE(lines.size(), 8U) << text.out;
+  EXPECT_THAT(lines[0], HasSubstr("есть, доступен; принтер не отвечает"));
+  EXPECT_THAT(lines[1], ::testing::EndsWith("устройства нет"));
+  EXPECT_THAT(lines[2], HasSubstr("есть, доступен; принтер отвечает на 57600 бод"));
+
+  const CliRun json = env.Cli({"ports", "--probe", "--probe-wait", "100", "--json"});
+  EXPECT_EQ(json.code, 0) << json.err;
+  const std::vector<std::string> objects = Lines(json.out);
+  ASSERT_GE(objects.size(), 8U);
+  for (int n = 1; n <= 8; ++n) {
+    Json object;
+    ASSERT_TRUE(ParseJson(objects[static_cast<std::size_t>(n - 1)], object));
+    EXPECT_EQ(object["printer_baud"].kind, n == 3 ? Json::Kind::Number : Json::Kind::Null) << n;
+    EXPECT_EQ(object.Keys().size(), 7U) << "printer_baud beside the six of ports";
+  }
+  Json com3;
+  ASSERT_TRUE(ParseJson(objects[2], com3));
+  EXPECT_EQ(com3["printer_baud"].number, 57600);
+  // Only status commands were sent: --probe asks, it never reads or writes a line.
+  for (const Printer* printer : {&atRate, &silent}) {
+    for (const std::string& frame : printer->Frames()) {
+      EXPECT_EQ(frame, "74 W");
+    }
+  }
+  EXPECT_EQ(env.Cli({"ports", "--probe-wait", "100"}).code, 64);
+}
+
 // An adapter is shown with its /dev/serial/by-id name, which names it by
 // vendor, model and serial number whatever ttyUSB number it has today.
 TEST(CliPortsList, AdaptersAreShownWithTheirByIdNames) {

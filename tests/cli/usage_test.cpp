@@ -22,7 +22,8 @@ TEST(CliUsage, BadCommandLinesAreExit64AndOpenNothing) {
   const std::vector<Usage> cases = {
       {{}, "не указана команда"},
       {{"frobnicate"}, "неизвестная команда «frobnicate»"},
-      {{"status", "-p", "COM1"}, "status: не указана скорость"},
+      {{"status", "-p", "auto", "-p", "COM1"}, "-p auto ищет принтер сам и не сочетается с другими -p"},
+      {{"status", "-p", "COM1", "-p", "auto"}, "-p auto ищет принтер сам"},
       {{"status", "-b", "9600"}, "status: не указан порт"},
       {{"status", "-p", "COM1", "-b", "4800"}, "неверная скорость «4800»"},
       {{"status", "-p", "COM1", "-b", "9600 "}, "неверная скорость «9600 »"},
@@ -48,6 +49,15 @@ TEST(CliUsage, BadCommandLinesAreExit64AndOpenNothing) {
        "--encoding «koi8-r»: utf-8 или cp1251"},
       {{"read", "-p", "COM1", "-b", "9600", "--encoding=cp1251"}, "--encoding действует только с write"},
       {{"ports", "-p", "COM1"}, "ports: -p и -b не нужны"},
+      {{"ports", "--check"}, "--check действует только с apply"},
+      {{"status", "-p", "COM1", "--probe"}, "--probe действует только с ports"},
+      {{"apply", "-p", "COM1"}, "apply: не указан файл заголовка"},
+      {{"apply", "-p", "COM1", "a", "b"}, "apply: лишний аргумент «b»"},
+      {{"apply", "-p", "COM1", "--check", "--backup", "saved", "-"}, "копия (--backup) не нужна"},
+      {{"apply", "-p", "COM1", "--backup=", "-"}, "пустое имя папки после --backup"},
+      {{"write", "-p", "COM1", "--backup", "saved", "-"}, "--backup действует только с apply"},
+      {{"read", "-p", "COM1", "--max-length", "40"}, "--max-length действует только с write и apply"},
+      {{"apply", "-p", "COM1", "-b", "9600", "-o", "x", "-"}, "-o действует только с read"},
       {{"status", "-p", "COM1", "-b", "\xFF\xFE"}, "неверная скорость «\xEF\xBF\xBD\xEF\xBF\xBD»"},
   };
   Printer printer;

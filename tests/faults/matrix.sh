@@ -45,6 +45,7 @@ section() {  # section FIRST-DIGIT TITLE
   section 2 "Ports"
   section 3 "Nothing lost"
   section 4 "The real program under Xvfb"
+  section 5 "One account through both front ends (the window offscreen and tivlan-cli, each with a stand-in failing at line 4; held = the lines the stand-in holds afterwards)"
 } >"$out"
 
 echo "$summary"

@@ -42,6 +42,8 @@ class StandIn {
   bool Running() const { return process_.Running(); }
   // SIGTERM and wait; the exit code, -1 when it did not exit normally (or was not running).
   int Stop() { return process_.Stop(SIGTERM); }
+  // SIGKILL: gone at once, as a printer switched off; -1 (it did not exit normally).
+  int Kill() { return process_.Stop(SIGKILL); }
   // Waits for the stand-in to end by itself; exit code, or -1 on time-out.
   int WaitExit(int timeoutMs) { return process_.WaitExit(timeoutMs); }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "header/operator_texts.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -24,10 +25,11 @@ TEST(LineRules, EachFaultIsFoundWhereItIsAndNamedInBothFrontEndsWords) {
   const Case cases[] = {
       {"Магазин №1", 36, LineFault::None, "", ""},
       {std::string(36, 'x'), 36, LineFault::None, "", ""},
+      // A limit of none allows only the empty line.
+      {"", 0, LineFault::None, "", ""},
+      {"a", 0, LineFault::TooLong, "1 символ, а можно не больше 0", nullptr},
       {std::string(37, 'x'), 36, LineFault::TooLong, "37 символов, а можно не больше 36", nullptr},
       {std::string(218, 'x'), 218, LineFault::None, "", ""},
-      // Found by fuzzing: a limit of 0 (tivlan-cli --max-length 0) let one character through.
-      {"]", 0, LineFault::TooLong, "1 символ, а можно не больше 0", nullptr},
       {std::string(219, 'x'), 218, LineFault::TooLong, "219 символов, а можно не больше 218",
        "Строка 3 длиннее 218 знаков и не помещается в команду принтера. Ничего не записано."},
       {"ab\tc", 36, LineFault::Control, "символ 3 — управляющий (U+0009)",
@@ -44,7 +46,11 @@ TEST(LineRules, EachFaultIsFoundWhereItIsAndNamedInBothFrontEndsWords) {
     if (c.windowText != nullptr) {
       EXPECT_EQ(header::WindowLineProblem(2, check), c.windowText) << c.line;
     }
-    EXPECT_EQ(bytes.empty(), c.fault != LineFault::None) << c.line;
+    if (c.fault == LineFault::None) {
+      EXPECT_EQ(codepage::Cp1251ToUtf8(bytes), c.line) << "the bytes sent are the line";
+    } else {
+      EXPECT_TRUE(bytes.empty()) << c.line;
+    }
   }
   std::string bytes;
   ASSERT_EQ(header::CheckLine("Ёж €", 36, bytes).fault, LineFault::None);

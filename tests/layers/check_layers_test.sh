@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check against small trees: each include against the layers alone
-# makes it fail, and the same include where it is allowed passes.
+# makes it fail, and the same include where it is allowed passes; so does a
+# program that sets a TIVLAN_COM variable, against a harness that may.
 #   tests/layers/check_layers_test.sh CHECK_SCRIPT
 set -uo pipefail
 check_script=$1
@@ -10,11 +11,12 @@ source "$here/../support/checks.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 
-# verdict FILE LINE: what the check says of a tree that holds only FILE with LINE
+# verdict FILE TEXT: what the check says of a tree that holds only FILE with
+# TEXT (a \n in it starts a new line)
 verdict() {
   rm -rf "${tree:?}"/*
   mkdir -p "$tree/$(dirname "$1")"
-  printf '%s\n' "$2" >"$tree/$1"
+  printf '%b\n' "$2" >"$tree/$1"
   if bash "$check_script" "$tree" >/dev/null; then echo pass; else echo fail; fi
 }
 
@@ -44,6 +46,18 @@ cases=(
   'bench/link_session.cpp|#include "link/internal/link_state.h"|pass'
   'sim/server.cpp|#include "platform/codepage.h"|pass'
   'vcl/Forms.cpp|// #include "link/link.h" in a comment|pass'
+  'cli/posix/port_target.cpp|::setenv("TIVLAN_COM1", path, 1);|fail'
+  'cli/posix/port_target.cpp|const std::string name = "TIVLAN_COM" + std::to_string(n);\n  setenv(name.c_str(), path, 1);|fail'
+  'app/tivlan.cpp|putenv(const_cast<char*>("TIVLAN_COM3=/dev/ttyUSB0"));|fail'
+  'cli/win32/port_target.cpp|::SetEnvironmentVariableA("TIVLAN_COM2", "COM5");|fail'
+  'vcl/qt/Forms.cpp|qputenv("TIVLAN_COM1", "/dev/ttyUSB0");|fail'
+  'tests/support/pty_peer.cpp|::setenv("TIVLAN_COM1", path, 1);|pass'
+  'bench/link_session.cpp|::setenv("TIVLAN_COM1", path, 1);|pass'
+  'fuzz/fuzz_port_map.cpp|::setenv("TIVLAN_COM1", path, 1);|pass'
+  'vcl/qt/Forms.cpp|qputenv("QT_QPA_PLATFORMTHEME", "generic");|pass'
+  'platform/posix/port_map.cpp|const char* value = std::getenv("TIVLAN_COM1");|pass'
+  'cli/main.cpp|// never ::setenv("TIVLAN_COM1", path, 1) here|pass'
+  'cli/main.cpp|::unsetenv("TIVLAN_COM1");|pass'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file line expected <<<"$c"

@@ -5,7 +5,9 @@
 # version and licence, the window's help and what it says without a display, tivlan-cli against the
 # installed printer stand-in, on a pseudo-terminal of the root's own — then removes the package and
 # checks that nothing it installed is left. The licence (MIT) is checked in the copyright file and the
-# metainfo. Needs root (debootstrap, chroot, mounts).
+# metainfo. The Ansible collection goes the same way: its package (tivlan-ansible_…_all.deb) and its
+# tarball are checked, both installed in the root beside ansible-core, and a playbook runs there against
+# the installed stand-in. Needs root (debootstrap, chroot, mounts).
 #   tests/package/deb-test.sh
 # The minimal root is made once by debootstrap, from the Debian mirror this machine's apt uses, and kept
 # in build-package/debian-root/base; each run works on a throwaway layer over it, and the packages apt
@@ -96,17 +98,40 @@ expect_output() {  # expect_output WHAT EXPECTED COMMAND...
 # --- the package ---------------------------------------------------------------------------------
 say "building the package"
 t=$SECONDS
-deb=$("$root/scripts/package.sh" | tail -n1) || fail "scripts/package.sh failed"
+made=$("$root/scripts/package.sh") || fail "scripts/package.sh failed"
+deb=$(tail -n1 <<<"$made")
 [[ -f $deb ]] || fail "scripts/package.sh made no package"
 version=$(dpkg-deb -f "$deb" Version)
+ansible_deb=$root/build-package/tivlan-ansible_${version}_all.deb
+semver="${version%%.*}.$((10#${version#*.})).0"
+tarball=$root/build-package/tivlan-printer-$semver.tar.gz
+grep -qxF "$ansible_deb" <<<"$made" || fail "scripts/package.sh made no $(basename "$ansible_deb")"
+grep -qxF "$tarball" <<<"$made" || fail "scripts/package.sh made no $(basename "$tarball")"
 arch=$(dpkg --print-architecture)
 [[ $(basename "$deb") == "tivlan_${version}_${arch}.deb" ]] || fail "unexpected file name $(basename "$deb")"
 echo "   $(basename "$deb"), $(stat -c %s "$deb") bytes ($(elapsed "$t"))"
 
 say "lintian (no error, no warning; information tags shown)"
-lintian --fail-on error,warning --info --display-info "$deb" 2>&1 | grep -v 'running with root privileges' |
-  sed 's/^/   /'
-[[ ${PIPESTATUS[0]} -eq 0 ]] || fail "lintian found errors or warnings"
+for package in "$deb" "$ansible_deb"; do
+  lintian --fail-on error,warning --info --display-info "$package" 2>&1 | grep -v 'running with root privileges' |
+    sed 's/^/   /'
+  [[ ${PIPESTATUS[0]} -eq 0 ]] || fail "lintian found errors or warnings in $(basename "$package")"
+done
+
+say "the Ansible collection's package and tarball"
+collection=usr/share/ansible/collections/ansible_collections/tivlan/printer
+[[ $(dpkg-deb -f "$ansible_deb" Architecture) == all ]] || fail "tivlan-ansible is not Architecture: all"
+[[ $(dpkg-deb -f "$ansible_deb" Version) == "$version" ]] || fail "tivlan-ansible's version is not $version"
+dpkg-deb -f "$ansible_deb" Recommends | grep -qw ansible-core || fail "tivlan-ansible does not recommend ansible-core"
+ansible_files=$(dpkg-deb -c "$ansible_deb" | awk '{ print $NF }')
+tarball_files=$(tar -tzf "$tarball")
+for file in MANIFEST.json FILES.json README.md meta/runtime.yml plugins/modules/header.py plugins/modules/status.py \
+  plugins/module_utils/tivlan_cli.py examples/shops.yml; do
+  grep -qxF "./$collection/$file" <<<"$ansible_files" || fail "tivlan-ansible lacks /$collection/$file"
+  grep -qxF "$file" <<<"$tarball_files" || fail "$(basename "$tarball") lacks $file"
+done
+tar -xzOf "$tarball" MANIFEST.json | grep -q "\"version\": \"$semver\"" || fail "the tarball's version is not $semver"
+echo "   $(basename "$ansible_deb") (all, $version), $(basename "$tarball"): the collection's files, version $semver"
 
 contents=$work/contents
 rm -rf "$contents" && mkdir -p "$contents"
@@ -216,11 +241,12 @@ rm -f "$scratch/dev/ptmx" && ln -s pts/ptmx "$scratch/dev/ptmx"
 mount --bind "$archives" "$scratch/var/cache/apt/archives" || fail "cannot share the package cache"
 cp /etc/resolv.conf "$scratch/etc/resolv.conf"
 mkdir -p "$scratch/tmp/no-devices"
-cp "$deb" "$scratch/tmp/"
+cp "$deb" "$ansible_deb" "$tarball" "$scratch/tmp/"
 
 say "apt-get install ./$(basename "$deb")"
 t=$SECONDS
-install=(apt-get install -y --no-install-recommends "./tmp/$(basename "$deb")")
+install=(apt-get install -y --no-install-recommends "./tmp/$(basename "$deb")" "./tmp/$(basename "$ansible_deb")"
+  ansible-core)
 if ! in_root "${install[@]}" >"$run/apt-install.log" 2>&1; then
   # The cached root's package lists may be older than the mirror: refresh them once.
   if ! in_root apt-get update >>"$run/apt-install.log" 2>&1 ||
@@ -306,17 +332,74 @@ read_out=$(in_root tivlan-cli read -p COM1 -b 9600 2>"$run/read.err") ||
 expected_lines=$'ТОВ "Ромашка"\n\n\n\n\n\n\nДякуємо за покупку!'
 [[ $read_out == "$expected_lines" ]] || fail "tivlan-cli read gave: $read_out"
 echo "   tivlan-cli read -p COM1 -b 9600: the eight lines the stand-in holds"
+
+say "the Ansible collection in the root: a playbook against the installed stand-in"
+# The collection from its package, on ansible-core's default path (no ANSIBLE_COLLECTIONS_PATH).
+listed=$(in_root ansible-galaxy collection list tivlan.printer 2>/dev/null | awk '$1 == "tivlan.printer" { print $1, $2 }')
+[[ $listed == "tivlan.printer $semver" ]] || fail "ansible-galaxy collection list shows: $listed"
+in_root ansible-doc tivlan.printer.header 2>&1 | grep -q -- '- backup_dir' || fail "ansible-doc tivlan.printer.header"
+mkdir -p "$scratch/tmp/play"
+cat >"$scratch/tmp/play/inventory.yml" <<'INVENTORY'
+shops:
+  hosts:
+    shop:
+      ansible_connection: local
+      ansible_python_interpreter: /usr/bin/python3
+      tivlan_port: COM1
+      shop_name: Магазин №1
+INVENTORY
+cat >"$scratch/tmp/play/header.yml" <<'PLAYBOOK'
+- hosts: shops
+  gather_facts: false
+  tasks:
+    - name: The printer holds the shop's header
+      tivlan.printer.header:
+        port: "{{ tivlan_port }}"
+        lines: ['ТОВ "Ромашка"', "{{ shop_name }}", "", "", "", "", "", "Дякуємо за покупку!"]
+        backup: true
+    - name: The printer's status
+      tivlan.printer.status:
+        port: "{{ tivlan_port }}"
+        baud: "9600"
+PLAYBOOK
+play() { in_root env ANSIBLE_NOCOLOR=1 ansible-playbook -i /tmp/play/inventory.yml /tmp/play/header.yml "$@"; }
+recap() { sed -nE 's/^shop +: ok=([0-9]+) +changed=([0-9]+) +unreachable=0 +failed=([0-9]+).*/ok=\1 changed=\2 failed=\3/p' "$1"; }
+play --check --diff >"$run/play-check.log" 2>&1 || fail "the playbook with --check --diff: exit code $? ($(tail -n 20 "$run/play-check.log"))"
+[[ $(recap "$run/play-check.log") == "ok=2 changed=1 failed=0" ]] || fail "--check --diff: $(recap "$run/play-check.log")"
+grep -q '^+Магазин №1$' "$run/play-check.log" || fail "--check --diff does not show the new line"
+play >"$run/play.log" 2>&1 || fail "the playbook: exit code $? ($(tail -n 20 "$run/play.log"))"
+[[ $(recap "$run/play.log") == "ok=2 changed=1 failed=0" ]] || fail "the playbook: $(recap "$run/play.log")"
+play >"$run/play-again.log" 2>&1 || fail "the playbook again: exit code $?"
+[[ $(recap "$run/play-again.log") == "ok=2 changed=0 failed=0" ]] || fail "the playbook again: $(recap "$run/play-again.log")"
+backups=("$scratch"/root/.local/state/tivlan/backups/COM1-*.txt)
+[[ ${#backups[@]} -eq 1 && -f ${backups[0]} ]] || fail "no single backup in /root/.local/state/tivlan/backups"
+[[ $(cat "${backups[0]}") == "$expected_lines" ]] || fail "the backup holds: $(cat "${backups[0]}")"
+expected_now=$'ТОВ "Ромашка"\nМагазин №1\n\n\n\n\n\nДякуємо за покупку!'
+[[ $(in_root tivlan-cli read -p COM1 2>/dev/null) == "$expected_now" ]] || fail "the printer does not hold the header"
+echo "   --check --diff: changed, the new line shown; applied with a backup; again: changed=0"
+# The tarball, for controllers that are not Debian, installs with ansible-galaxy.
+in_root ansible-galaxy collection install "/tmp/$(basename "$tarball")" -p /tmp/galaxy >"$run/galaxy.log" 2>&1 ||
+  fail "ansible-galaxy collection install: $(cat "$run/galaxy.log")"
+[[ -f $scratch/tmp/galaxy/ansible_collections/tivlan/printer/plugins/modules/header.py ]] ||
+  fail "ansible-galaxy installed no header module"
+in_root env ANSIBLE_COLLECTIONS_PATH=/tmp/galaxy ansible-doc tivlan.printer.status 2>&1 | grep -q -- '- printer_ok' ||
+  fail "ansible-doc of the collection installed from the tarball"
+echo "   $(basename "$tarball"): installed by ansible-galaxy, its modules documented"
+
 kill -TERM "$sim_pid"
 wait "$sim_pid" || fail "the printer stand-in did not end cleanly (exit code $?)"
 sim_pid=
 
-say "apt-get remove --purge tivlan"
-in_root apt-get remove --purge -y tivlan >"$run/apt-remove.log" 2>&1 || {
+say "apt-get remove --purge tivlan tivlan-ansible"
+in_root dpkg-query -L tivlan-ansible >>"$run/installed.list" || fail "dpkg knows no files of tivlan-ansible"
+in_root apt-get remove --purge -y tivlan tivlan-ansible >"$run/apt-remove.log" 2>&1 || {
   tail -n 20 "$run/apt-remove.log" >&2
   fail "apt-get remove failed"
 }
-state=$(in_root dpkg-query -W -f="\${db:Status-Status}" tivlan 2>/dev/null)
-[[ $state == installed ]] && fail "tivlan is still installed"
+for package in tivlan tivlan-ansible; do
+  state=$(in_root dpkg-query -W -f="\${db:Status-Status}" "$package" 2>/dev/null)
+  [[ $state == installed ]] && fail "$package is still installed"
+done
 left=()
 while read -r path; do
   [[ -z $path || $path == /. ]] && continue

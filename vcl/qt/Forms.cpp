@@ -143,12 +143,17 @@ class FormPeer : public QtPeerOf<TFormPeer> {
 
 class ApplicationPeer : public TApplicationPeer {
  public:
-  ApplicationPeer(int argc, char** argv) : argc_(argc), argv_(argv) {}
+  ApplicationPeer(int argc, char** argv) : argc_(argc), argv_(argv) {
+    if (QApplication::instance() == nullptr) {
+      vcl_qt::StartReadingFontConfig();
+    }
+  }
   ~ApplicationPeer() override {
     // Before the QApplication goes.
     deliver_.reset();
     afterPaint_.reset();
     routes_.reset();
+    vcl_qt::WaitForFontConfig();
   }
 
   void Initialize() override {
@@ -165,6 +170,7 @@ class ApplicationPeer : public TApplicationPeer {
     app_ = std::make_unique<QApplication>(argc_, argv_);
     vcl_qt::ReleaseDisplayProbe();
     QApplication::setQuitOnLastWindowClosed(false);
+    vcl_qt::WaitForFontConfig();  // the look measures text
     vcl_qt::KeepLook();
     routes_ = std::make_unique<vcl_qt::CloseRoutes>();
   }

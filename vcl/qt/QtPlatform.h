@@ -21,6 +21,12 @@ void KeepLook();
 // Gives a top-level widget made outside the forms (a message box) the same look.
 void ApplyLook(QWidget& widget);
 
+// Reads the font configuration on a thread of its own, while the
+// application starts; the wait is over once it is read. Before any text is
+// measured, the application waits; it waits before it ends, too.
+void StartReadingFontConfig();
+void WaitForFontConfig();
+
 // Whether the window goes to a Wayland compositor (vcl/qt/Wayland.cpp).
 // platform is QT_QPA_PLATFORM's name, "" when unset. kNotWayland: the X
 // display decides; kOpens: a window can open there; kFails: it cannot, and

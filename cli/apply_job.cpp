@@ -1,0 +1,355 @@
+#include "cli/apply_job.h"
+
+#include <cstdio>
+
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "cli/interrupt.h"
+#include "cli/json.h"
+#include "cli/port_finder.h"
+#include "cli/port_target.h"
+#include "cli/printer.h"
+#include "cli/report.h"
+#include "cli/saved_file.h"
+#include "cli/trace.h"
+#include "header/operator_texts.h"
+#include "header/sentences.h"
+#include "platform/codepage.h"
+
+namespace cli {
+namespace {
+
+// The exchanges of an apply after the port is open: the status check and the eight lines read.
+constexpr int kReadExchanges = 1 + kHeaderLineCount;
+// Each line that differs: its write and its read-back.
+constexpr int kExchangesPerChange = 2;
+
+struct FailureCode {
+  header::Failure failure;
+  int code;
+  const char* kind;
+};
+constexpr FailureCode kFailureCodes[] = {
+    {header::Failure::LineLost, exit_code::kLineLost, error_kind::kLineLost},
+    {header::Failure::NoReply, exit_code::kNoReply, error_kind::kNoReply},
+    {header::Failure::Refused, exit_code::kPrinterError, error_kind::kRefused},
+    {header::Failure::Checksum, exit_code::kPrinterError, error_kind::kChecksum},
+    {header::Failure::PrinterStatus, exit_code::kPrinterError, error_kind::kPrinterStatus},
+    {header::Failure::Mismatch, exit_code::kMismatch, error_kind::kMismatch},
+    {header::Failure::NotSent, exit_code::kPrinterError, error_kind::kPort},
+};
+
+void Fail(ApplyResult& result, int code, const char* kind, std::string message) {
+  result.port.exitCode = code;
+  result.port.kind = kind;
+  result.port.message = std::move(message);
+}
+
+std::string StatusHex(const header::Exchange& exchange) {
+  std::string hex;
+  for (const uint8_t b : exchange.status) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, hex.empty() ? "%02X" : " %02X", b);
+    hex += digits;
+  }
+  return hex;
+}
+
+std::string Utf8(const std::optional<std::string>& cp1251) {
+  return codepage::Cp1251ToUtf8(cp1251.value_or(""));
+}
+
+// Where the job stopped, in front of the printer's message: "запись строки 5".
+std::string StoppedWhere(const header::ApplyAccount& apply) {
+  const header::Account& account = apply.wrote ? apply.write : apply.read;
+  const std::string line = std::to_string(account.line + 1);
+  switch (account.ended) {
+    case header::Phase::Status:
+      return "проверка состояния";
+    case header::Phase::Lines:
+      return (apply.wrote ? "запись строки " : "чтение строки ") + line;
+    case header::Phase::ReadBack:
+      return "проверка строки " + line;
+    case header::Phase::Done:
+      break;
+  }
+  return {};
+}
+
+std::string Mismatches(const header::ApplyAccount& apply, const HeaderLines& wanted) {
+  std::string text;
+  for (const int n : header::LinesChecked(apply.write, header::CheckState::Mismatched)) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + wanted.utf8[i] +
+            "», прочитано «" + Utf8(apply.write.text[i]) + "»\n";
+  }
+  return text;
+}
+
+// The backup: the eight lines read, as a header file in the folder, before the first line is written.
+bool SaveBackup(ApplyResult& result, const Options& options, const header::Account& read) {
+  HeaderTexts lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines[i] = Utf8(read.text[i]);
+    const std::string unfit = UnfitForFile(lines[i]);
+    if (!unfit.empty()) {
+      Fail(result, exit_code::kOutput, error_kind::kOutput,
+           "копия не сохраняется: строка " + std::to_string(i + 1) +
+               " из принтера не помещается в файл заголовка: " + unfit + "\n" +
+               std::string(header::kWriteWords.nothing));
+      return false;
+    }
+  }
+  std::string path;
+  std::string error;
+  if (!SaveInFolder(options.backupDir, result.port.port, FormatHeaderFile(lines), path, error)) {
+    Fail(result, exit_code::kOutput, error_kind::kOutput,
+         "копия не сохранена: " + error + "\n" + std::string(header::kWriteWords.nothing));
+    return false;
+  }
+  result.backup = path;
+  return true;
+}
+
+// Opens the port named, or finds the printer for -p auto; false (the result says why) when there is none.
+bool Reach(ApplyResult& result, const Options& options, const std::string& port,
+           const header::FrontEnd& frontEnd, header::Exchange& probe, bool& probed) {
+  if (port == kAutoPort) {
+    const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, frontEnd);
+    if (found.interrupted) {
+      Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано при поиске принтера.");
+      return false;
+    }
+    if (!found.found) {
+      Fail(result, exit_code::kNoReply, error_kind::kNoReply,
+           "принтер не найден ни на одном COM-порту:\n" + found.tried);
+      return false;
+    }
+    result.found = true;
+    result.port.port = "COM" + std::to_string(found.com);
+    result.port.device = found.device;
+    result.port.baud = found.baud;
+    result.port.baudFound = options.baud == 0;
+    probe = found.status;
+    probed = true;
+    return true;
+  }
+  PortTarget target;
+  std::string error;
+  if (!ResolvePort(port, target, error)) {
+    Fail(result, exit_code::kUsage, error_kind::kUsage, error);
+    return false;
+  }
+  const printer::Opened opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
+  result.port.device = opened.device;
+  result.port.baud = opened.baud;
+  result.port.baudFound = options.baud == 0 && opened.baud != 0;
+  if (opened.exitCode != 0) {
+    Fail(result, opened.exitCode, opened.kind, opened.message);
+    return false;
+  }
+  probe = opened.status;
+  probed = opened.statusDone;
+  return true;
+}
+
+void Judge(ApplyResult& result, const Options& options) {
+  const header::ApplyAccount& apply = *result.apply;
+  const header::Account& last = apply.wrote ? apply.write : apply.read;
+  if (header::Replied(last.last)) {
+    result.port.status = StatusHex(last.last);
+  }
+  result.port.flags = header::StatusFlagTexts(last.last.flags);
+  if (apply.held) {
+    return;  // the backup failed and said why
+  }
+  const header::Failure failure = header::FailureOf(apply);
+  if (failure == header::Failure::None) {
+    const bool differs = !header::LinesDiffering(apply).empty();
+    result.port.exitCode = options.check && differs ? exit_code::kWouldChange : exit_code::kDone;
+    return;
+  }
+  const std::string sentence = header::ApplySentence(apply);
+  if (failure == header::Failure::Interrupted) {
+    Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано: " + sentence);
+    return;
+  }
+  for (const FailureCode& row : kFailureCodes) {
+    if (row.failure != failure) {
+      continue;
+    }
+    if (failure == header::Failure::Mismatch) {
+      Fail(result, row.code, row.kind, Mismatches(apply, result.wanted) + sentence);
+      return;
+    }
+    const header::PrinterMessage* message = header::FirstPrinterMessage(last.last.flags);
+    const std::string text = message != nullptr ? std::string(message->text) : std::string(header::kNotSent);
+    std::string why = StoppedWhere(apply);
+    why += ": ";
+    why += text;
+    why += "\n";
+    why += sentence;
+    Fail(result, row.code, row.kind, std::move(why));
+    return;
+  }
+}
+
+std::string JsonNumbers(const std::vector<int>& numbers) {
+  std::string out = "[";
+  for (const int n : numbers) {
+    out += (out.size() > 1 ? "," : "") + std::to_string(n);
+  }
+  return out + "]";
+}
+
+std::string JsonTexts(const std::vector<std::string>& texts) {
+  std::string out = "[";
+  for (const std::string& text : texts) {
+    out += (out.size() > 1 ? "," : "") + json::Quote(text);
+  }
+  return out + "]";
+}
+
+// Eight entries, each a text or null.
+template <typename TextOf>
+std::string JsonEight(TextOf textOf) {
+  std::string out = "[";
+  for (int index = 0; index < kHeaderLineCount; ++index) {
+    const std::optional<std::string> text = textOf(index);
+    out += (index > 0 ? "," : "") + (text ? json::Quote(codepage::Cp1251ToUtf8(*text)) : std::string("null"));
+  }
+  return out + "]";
+}
+
+std::vector<int> Among(const std::vector<int>& lines, const header::LineSet& which) {
+  std::vector<int> kept;
+  for (const int n : lines) {
+    if (which[static_cast<std::size_t>(n - 1)]) {
+      kept.push_back(n);
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+ApplyResult RunApply(const Options& options, const std::string& port, const HeaderLines& wanted) {
+  ApplyResult result;
+  result.port.port = port;
+  result.wanted = wanted;
+  const header::FrontEnd frontEnd = printer::FrontEnd();
+  console::StartProgress(port + ": обмен", kReadExchanges);
+  header::Exchange probe;
+  bool probed = false;
+  if (!Reach(result, options, port, frontEnd, probe, probed)) {
+    console::EndProgress();
+    return result;
+  }
+  const auto beforeWrite = [&](const header::Account& read) {
+    if (!options.backupDir.empty() && !SaveBackup(result, options, read)) {
+      return false;
+    }
+    int changes = 0;
+    for (std::size_t i = 0; i < wanted.cp1251.size(); ++i) {
+      changes += read.text[i] != wanted.cp1251[i] ? 1 : 0;
+    }
+    console::AddToTotal(kExchangesPerChange * changes);
+    return true;
+  };
+  result.apply =
+      header::RunApply(wanted.cp1251, options.check, frontEnd, probed ? &probe : nullptr, beforeWrite);
+  printer::Close();
+  console::EndProgress();
+  Judge(result, options);
+  return result;
+}
+
+std::string ApplyJson(const ApplyResult& result) {
+  const PortResult& port = result.port;
+  std::string out = "{\"port\":" + json::Quote(port.port);
+  out += ",\"device\":" + (port.device.empty() ? std::string("null") : json::Quote(port.device));
+  out += ",\"baud\":" + (port.baud == 0 ? std::string("null") : std::to_string(port.baud));
+  const std::optional<header::ApplyAccount>& apply = result.apply;
+  out += ",\"lines\":";
+  out += apply ? JsonEight([&](int i) { return header::HeldText(*apply, i); })
+               : JsonEight([](int) { return std::optional<std::string>(); });
+  out += ",\"status\":" + (port.status ? json::Quote(*port.status) : std::string("null"));
+  out += ",\"flags\":" + JsonTexts(port.flags);
+  const bool wrote = apply && apply->wrote;
+  const header::LineSet none{};
+  const header::LineSet& differs = apply ? apply->differs : none;
+  const auto written = [&](header::WriteState state) {
+    return wrote ? Among(header::LinesWritten(apply->write, state), differs) : std::vector<int>();
+  };
+  const auto checked = [&](header::CheckState state) {
+    return wrote ? header::LinesChecked(apply->write, state) : std::vector<int>();
+  };
+  out += ",\"written\":" + JsonNumbers(written(header::WriteState::Written));
+  out += ",\"unconfirmed\":" + JsonNumbers(written(header::WriteState::Unconfirmed));
+  out += ",\"not_written\":" + JsonNumbers(written(header::WriteState::NotWritten));
+  out += ",\"verified\":" + JsonNumbers(checked(header::CheckState::Verified));
+  out += ",\"mismatched\":" + JsonNumbers(checked(header::CheckState::Mismatched));
+  out += ",\"read_back\":";
+  out += wrote ? JsonEight([&](int i) {
+    const auto k = static_cast<std::size_t>(i);
+    return apply->write.checked[k] != header::CheckState::NotChecked ? apply->write.text[k]
+                                                                     : std::optional<std::string>();
+  })
+               : std::string("null");
+  const std::vector<int> changed = apply ? header::LinesDiffering(*apply) : std::vector<int>();
+  const bool anyWritten =
+      !written(header::WriteState::Written).empty() || !written(header::WriteState::Unconfirmed).empty();
+  // A line was written (or may have been), or with --check would be.
+  const bool isChanged = apply && (apply->checkOnly ? !changed.empty() : anyWritten);
+  // --check finding lines that differ is an answer, not an error.
+  out += ",\"error\":" +
+         JsonError(port.exitCode == exit_code::kWouldChange ? 0 : port.exitCode, port.kind, port.message);
+  out += std::string(",\"changed\":") + (isChanged ? "true" : "false");
+  out += ",\"changed_lines\":" + JsonNumbers(changed);
+  out += ",\"before\":";
+  out += apply ? JsonEight([&](int i) { return apply->read.text[static_cast<std::size_t>(i)]; })
+               : std::string("null");
+  out += ",\"backup\":" + (result.backup.empty() ? std::string("null") : json::Quote(result.backup));
+  return out + "}";
+}
+
+std::vector<std::string> ApplyText(const ApplyResult& result) {
+  const PortResult& port = result.port;
+  std::vector<std::string> lines;
+  if (result.found) {
+    lines.push_back("найден на " + port.port + " (" + port.device + "), " + std::to_string(port.baud) +
+                    " бод");
+  } else {
+    lines.push_back(
+        "порт: " + port.port +
+        (!port.device.empty() && port.device != port.port ? " (" + port.device + ")" : std::string()));
+    if (port.baud != 0) {
+      lines.push_back("скорость: " + std::to_string(port.baud) + " бод" +
+                      (port.baudFound ? " (найдена подбором)" : ""));
+    }
+  }
+  if (port.status) {
+    lines.push_back("состояние: " + *port.status);
+  }
+  for (const std::string& flag : port.flags) {
+    lines.push_back("флаг: " + flag);
+  }
+  if (!result.apply) {
+    return lines;
+  }
+  const header::ApplyAccount& apply = *result.apply;
+  for (const int n : header::LinesDiffering(apply)) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    lines.push_back("строка " + std::to_string(n) + ": «" + Utf8(apply.read.text[i]) + "» → «" +
+                    result.wanted.utf8[i] + "»");
+  }
+  if (port.exitCode == exit_code::kDone || port.exitCode == exit_code::kWouldChange) {
+    lines.push_back(header::ApplySentence(apply));
+  }
+  if (!result.backup.empty()) {
+    lines.push_back("копия прежних строк: " + result.backup);
+  }
+  return lines;
+}
+
+}  // namespace cli

@@ -1,0 +1,70 @@
+#include "cli/port_finder.h"
+
+#include <span>
+#include <vector>
+
+#include "header/operator_texts.h"
+#include "header/rate_search.h"
+#include "platform/port_map.h"
+
+namespace cli {
+namespace {
+
+std::string Rates(const std::vector<int32_t>& rates) {
+  std::string text;
+  for (const int32_t rate : rates) {
+    text += (text.empty() ? "" : ", ") + std::to_string(rate);
+  }
+  return text;
+}
+
+// Why a COM's search found no printer, for the list of what was tried.
+std::string WhyNot(const header::RateSearch& search, const std::string& device, int probeWaitMs) {
+  switch (search.outcome) {
+    case header::SearchOutcome::PortFailed:
+      return header::FillIn(header::OpenFailureRowOf(search.failure).brief, device, 0);
+    case header::SearchOutcome::NoRateTaken:
+      return device + " не принял ни одной скорости (" + Rates(search.refused) + ")";
+    case header::SearchOutcome::NoAnswer:
+    case header::SearchOutcome::Found:
+    case header::SearchOutcome::Interrupted:
+      break;
+  }
+  return "нет ответа на " + Rates(search.tried) + " бод (ожидание " + std::to_string(probeWaitMs) + " мс)";
+}
+
+}  // namespace
+
+FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const header::FrontEnd& frontEnd) {
+  FoundPrinter printer;
+  const std::span<const int32_t> rates =
+      baud == 0 ? std::span<const int32_t>(header::kBauds) : std::span<const int32_t>(&baud, 1);
+  for (int com = 1; com <= port_map::kComCount; ++com) {
+    const port_map::Target target = port_map::TargetOf(com);
+    if (!target.leads || !target.present) {
+      continue;  // no device behind it: nothing to open
+    }
+    const std::string name = "COM" + std::to_string(com) + " (" + target.device + ")";
+    const header::RateSearch search = header::FindRate(com, rates, probeWaitMs, frontEnd);
+    if (search.outcome == header::SearchOutcome::Found) {
+      printer.found = true;
+      printer.com = com;
+      printer.device = target.device;
+      printer.baud = search.baud;
+      printer.status = search.status;
+      return printer;
+    }
+    if (search.outcome == header::SearchOutcome::Interrupted) {
+      printer.interrupted = true;
+      return printer;
+    }
+    printer.tried +=
+        (printer.tried.empty() ? "" : "\n") + name + ": " + WhyNot(search, target.device, probeWaitMs);
+  }
+  if (printer.tried.empty()) {
+    printer.tried = "ни один из COM1…COM" + std::to_string(port_map::kComCount) + " не ведёт к устройству";
+  }
+  return printer;
+}
+
+}  // namespace cli

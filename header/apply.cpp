@@ -1,0 +1,185 @@
+#include "header/apply.h"
+
+#include "header/operator_texts.h"
+#include "header/sentences.h"
+
+namespace header {
+namespace {
+
+std::string Numbers(const std::vector<int>& numbers) {
+  std::string text;
+  for (const int n : numbers) {
+    text += (text.empty() ? "" : ", ") + std::to_string(n);
+  }
+  return text;
+}
+
+// "строка 3" / "строки 3, 5"; capital: "Строка 3" / "Строки 3, 5".
+std::string Lines(const std::vector<int>& numbers, bool capital = false) {
+  const char* word =
+      numbers.size() == 1 ? (capital ? "Строка " : "строка ") : (capital ? "Строки " : "строки ");
+  return word + Numbers(numbers);
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!part.empty()) {
+      text += (text.empty() ? "" : " ") + part;
+    }
+  }
+  return text;
+}
+
+std::vector<int> Among(const std::vector<int>& lines, const LineSet& which) {
+  std::vector<int> kept;
+  for (const int n : lines) {
+    if (which[static_cast<std::size_t>(n - 1)]) {
+      kept.push_back(n);
+    }
+  }
+  return kept;
+}
+
+// A write of the differing lines that stopped while writing line index.
+std::string StoppedWriting(const ApplyAccount& apply) {
+  const ApplyAccount& a = apply;
+  const std::vector<int> written = LinesWritten(a.write, WriteState::Written);
+  const std::vector<int> unconfirmed = LinesWritten(a.write, WriteState::Unconfirmed);
+  const std::vector<int> notWritten = Among(LinesWritten(a.write, WriteState::NotWritten), a.differs);
+  if (written.empty() && unconfirmed.empty()) {
+    return std::string(kWriteWords.nothing);
+  }
+  const ApplyWords& w = kApplyWords;
+  return Joined(
+      {written.empty()
+           ? std::string()
+           : std::string(written.size() == 1 ? w.writtenOne : w.writtenMany) + " " + Lines(written) + ".",
+       unconfirmed.empty() ? std::string() : Lines(unconfirmed, true) + std::string(kUnconfirmed),
+       notWritten.empty() ? std::string()
+                          : Lines(notWritten, true) +
+                                std::string(notWritten.size() == 1 ? w.notWrittenOne : w.notWrittenMany)});
+}
+
+}  // namespace
+
+std::vector<int> LinesDiffering(const ApplyAccount& apply) {
+  std::vector<int> lines;
+  for (int index = 0; index < kLineCount; ++index) {
+    if (apply.differs[static_cast<std::size_t>(index)]) {
+      lines.push_back(index + 1);
+    }
+  }
+  return lines;
+}
+
+bool Holds(const ApplyAccount& apply) {
+  if (!apply.compared) {
+    return false;
+  }
+  if (LinesDiffering(apply).empty()) {
+    return true;
+  }
+  return apply.wrote && apply.write.ended == Phase::Done &&
+         LinesChecked(apply.write, CheckState::Mismatched).empty();
+}
+
+Failure FailureOf(const ApplyAccount& apply) {
+  if (!apply.compared) {
+    return FailureOf(apply.read);
+  }
+  if (apply.wrote) {
+    return FailureOf(apply.write);
+  }
+  return Failure::None;
+}
+
+std::optional<std::string> HeldText(const ApplyAccount& apply, int index) {
+  if (index < 0 || index >= kLineCount) {
+    return std::nullopt;
+  }
+  const auto i = static_cast<std::size_t>(index);
+  if (apply.compared && !apply.differs[i]) {
+    return apply.read.text[i];
+  }
+  if (apply.wrote) {
+    return HeldText(apply.write, index);
+  }
+  // A line that differs and was not written: the printer holds what was read.
+  return apply.read.text[i];
+}
+
+ApplyAccount RunApply(const Texts& wanted, bool checkOnly, const FrontEnd& frontEnd, StatusDone statusDone,
+                      const std::function<bool(const Account& read)>& beforeWrite) {
+  ApplyAccount apply;
+  apply.checkOnly = checkOnly;
+  apply.read = RunRead(frontEnd, statusDone);
+  if (apply.read.ended != Phase::Done) {
+    return apply;
+  }
+  apply.compared = true;
+  bool any = false;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    apply.differs[i] = apply.read.text[i] != wanted[i];
+    any = any || apply.differs[i];
+  }
+  if (!any || checkOnly) {
+    return apply;
+  }
+  if (beforeWrite && !beforeWrite(apply.read)) {
+    apply.held = true;
+    return apply;
+  }
+  apply.wrote = true;
+  apply.write = RunWriteLines(wanted, apply.differs, frontEnd);
+  return apply;
+}
+
+std::string ApplySentence(const ApplyAccount& apply) {
+  const ApplyWords& w = kApplyWords;
+  if (!apply.compared) {
+    if (apply.read.ended == Phase::Status) {
+      return std::string(kWriteWords.nothing);
+    }
+    return Sentence(apply.read) + " " + std::string(kWriteWords.nothing);
+  }
+  const std::vector<int> differing = LinesDiffering(apply);
+  if (differing.empty()) {
+    return std::string(w.alreadyHeld);
+  }
+  if (apply.checkOnly) {
+    return std::string(differing.size() == 1 ? w.differOne : w.differMany) + " " + Lines(differing) + ": " +
+           std::string(w.nothingWritten);
+  }
+  if (!apply.wrote) {
+    return std::string(kWriteWords.nothing);
+  }
+  const Account& write = apply.write;
+  const std::string all = Lines(differing);
+  const bool one = differing.size() == 1;
+  switch (write.ended) {
+    case Phase::Done: {
+      const std::vector<int> mismatched = LinesChecked(write, CheckState::Mismatched);
+      if (mismatched.empty()) {
+        return std::string(one ? w.verifiedOne : w.verifiedMany) + " " + all + ".";
+      }
+      return std::string(one ? w.writtenOne : w.writtenMany) + " " + all +
+             std::string(mismatched.size() == 1 ? w.mismatchOne : w.mismatchMany) + Numbers(mismatched) + ".";
+    }
+    case Phase::ReadBack: {
+      const std::vector<int> checked = Among(LinesChecked(write, CheckState::Verified), apply.differs);
+      std::string text =
+          std::string(one ? w.writtenOne : w.writtenMany) + " " + all + std::string(w.checkStopped);
+      if (checked.empty()) {
+        return text + std::string(w.checkedNone);
+      }
+      return text + std::string(checked.size() == 1 ? w.checkedOne : w.checkedMany) + Lines(checked) + ".";
+    }
+    case Phase::Lines:
+    case Phase::Status:
+      break;
+  }
+  return StoppedWriting(apply);
+}
+
+}  // namespace header

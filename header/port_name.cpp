@@ -1,0 +1,14 @@
+#include "header/port_name.h"
+
+#include "link/link.h"
+
+namespace header {
+
+int32_t OpenNamedPort(const PortName& port, int32_t baud) {
+  if (!port.device.empty()) {
+    return OpenPortDevice(port.device.c_str(), baud);
+  }
+  return OpenPort(port.comNumber, baud);
+}
+
+}  // namespace header
