@@ -45,7 +45,8 @@ FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const header::FrontEnd& 
       continue;  // no device behind it: nothing to open
     }
     const std::string name = "COM" + std::to_string(com) + " (" + target.device + ")";
-    const header::RateSearch search = header::FindRate(com, rates, probeWaitMs, frontEnd);
+    const header::RateSearch search =
+        header::FindRate(header::PortName{com, {}}, rates, probeWaitMs, frontEnd);
     if (search.outcome == header::SearchOutcome::Found) {
       printer.found = true;
       printer.com = com;

@@ -33,7 +33,8 @@ struct PortState {
 void Probe(int com, int probeWaitMs, PortState& state) {
   header::FrontEnd frontEnd;
   frontEnd.stopRequested = [] { return interrupt::Requested(); };
-  const header::RateSearch search = header::FindRate(com, header::kBauds, probeWaitMs, frontEnd);
+  const header::RateSearch search =
+      header::FindRate(header::PortName{com, {}}, header::kBauds, probeWaitMs, frontEnd);
   if (search.outcome == header::SearchOutcome::Found) {
     state.printerBaud = search.baud;
     (void)ClosePort();
@@ -66,7 +67,7 @@ std::string Json(const PortState& state) {
          ",\"by_id\":" + text(state.byId) + ",\"present\":" + (state.present ? "true" : "false") +
          ",\"accessible\":" + (state.accessible ? "true" : "false") +
          (state.probed ? ",\"printer_baud\":" + (state.printerBaud == 0 ? std::string("null")
-                                                                         : std::to_string(state.printerBaud))
+                                                                        : std::to_string(state.printerBaud))
                        : std::string()) +
          ",\"error\":" +
          JsonError(state.problem.empty() ? 0 : exit_code::kPortFailed, error_kind::kPort, state.problem) +
