@@ -209,15 +209,27 @@ void RulesAlone(Input& in) {
 
 // ---- a tree read as a machine ----
 
-std::string TreeRoot() {
-  static const std::string root = [] {
+// The fake tree's folder, made once per process and removed when it ends.
+struct TreeFolder {
+  std::string path;
+  TreeFolder() {
     char name[] = "/tmp/tivlan-fuzz-port-map-XXXXXX";
     if (::mkdtemp(name) == nullptr) {
       Broken("no folder for the fake tree");
     }
-    return std::string(name);
-  }();
-  return root;
+    path = name;
+  }
+  ~TreeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  TreeFolder(const TreeFolder&) = delete;
+  TreeFolder& operator=(const TreeFolder&) = delete;
+};
+
+const std::string& TreeRoot() {
+  static const TreeFolder folder;
+  return folder.path;
 }
 
 // root followed by the parts, as one path.
@@ -236,7 +248,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 void Tree(Input& in) {
   namespace fs = std::filesystem;
-  const std::string root = TreeRoot();
+  const std::string& root = TreeRoot();
   std::error_code ignored;
   fs::remove_all(root + "/dev", ignored);
   fs::remove_all(root + "/sys", ignored);

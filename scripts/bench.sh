@@ -129,9 +129,9 @@ How to read it:
 - The collection: `bench/ansible_bench.py` runs the example playbook
   `examples/shops.yml` (with its backup) under the real ansible-playbook,
   local connection, forks 8, on one shop and on eight, each shop's printer a
-  paced stand-in of its own at 19200 baud; every run changes seven of the
-  eight lines of every printer (two headers in turn), so each writes and
-  reads back. Medians of five runs of each, taken in turn.
+  paced stand-in of its own at 19200 baud; every run changes five of the
+  eight lines of every printer it runs on, so each writes and reads back.
+  Medians of five runs of each, taken in turn.
 - Repetitions of the benchmarks run in random order, so that a change in the
   machine's load falls on all of them alike.
 NOTES

@@ -14,6 +14,9 @@ packages=(
   openbox wmctrl
   # a desktop session's end, played by the tests' own session manager
   libsm-dev libice-dev
+  # a Wayland session without X: Qt's Wayland plugin and a compositor that draws nowhere (weston's
+  # headless backend), for the test that the window opens there
+  qt6-wayland weston
   # the packages: building them (scripts/package.sh) and checking them (tests/package/)
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db debootstrap zip unzip
   # the Ansible collection: its modules run under ansible-playbook in the tests, ansible-galaxy builds it

@@ -15,6 +15,7 @@ mkdir -p "$work/collections/ansible_collections/tivlan" "$work/home"
 ln -s "$collection" "$work/collections/ansible_collections/tivlan/printer"
 export ANSIBLE_COLLECTIONS_PATH=$work/collections HOME=$work/home ANSIBLE_LOCAL_TEMP=$work/tmp
 
+quietly() { "$@" >/dev/null 2>&1; }
 # lacks PATTERN TEXT: no line of TEXT matches PATTERN.
 lacks() { ! grep -q "$1" <<<"$2"; }
 listed=$(ansible-doc -t module -l tivlan.printer 2>&1)
@@ -35,6 +36,16 @@ for word in "- port" "- baud" "- tivlan_cli" "- printer_ok" "- flags" "- status"
 done
 
 check "no file of the collection starts with a shebang" test -z "$(grep -rlI --include='*.py' '^#!' "$collection")"
+
+for playbook in "$collection"/examples/*.yml; do
+  [[ $(basename "$playbook") == inventory.yml ]] && continue
+  check "ansible-playbook --syntax-check examples/$(basename "$playbook")" \
+    quietly ansible-playbook --syntax-check -i "$collection/examples/inventory.yml" "$playbook"
+done
+inventory=$(ansible-inventory -i "$collection/examples/inventory.yml" --list 2>/dev/null)
+ports=$(grep -c '"tivlan_port"' <<<"$inventory")
+check "the example inventory: shops, each naming its port and its shop" \
+  test "$ports" -gt 1 -a "$ports" -eq "$(grep -c '"shop_name"' <<<"$inventory")"
 
 version=$(sed -n 's/^version: *//p' "$collection/galaxy.yml")
 check "galaxy.yml: a SemVer version" grep -qE '^[0-9]+\.[0-9]+\.[0-9]+$' <<<"$version"

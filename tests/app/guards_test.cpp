@@ -37,9 +37,9 @@ class Guards : public WindowTest {
     QTest::keyClicks(QtWidget(*Line(item)), QString::fromStdString(text));
   }
   std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
+    std::vector<std::string> texts(8);
     for (int item = 0; item < 8; ++item) {
-      texts.push_back(Line(item)->Text());
+      texts[static_cast<std::size_t>(item)] = Line(item)->Text();
     }
     return texts;
   }

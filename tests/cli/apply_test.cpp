@@ -12,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "cli_runner.h"
@@ -213,6 +214,36 @@ TEST(CliApply, AutoFindsThePrinterOnSomeComAtSomeRate) {
               HasSubstr("COM3 (" + silent.Path() + "): нет ответа на 9600, 19200, 57600, 115200 бод"));
   for (const std::string& frame : silent.Frames()) {
     EXPECT_EQ(frame, "74 W");
+  }
+}
+
+TEST(CliApply, SeveralPortsEachApplyAndReadIntoAFolderGivesOneFilePerPort) {
+  Printer holds(StoredLines(kNew));
+  Printer differs(StoredLines(kOld));
+  ASSERT_TRUE(holds.Started() && differs.Started());
+  Environment env;
+  env.SetCom(1, holds.Path());
+  env.SetCom(2, differs.Path());
+  const CliRun check = env.Cli({"apply", "-p", "COM1", "-p", "COM2", "--check", "-"}, HeaderFile(kNew));
+  EXPECT_EQ(check.code, 6) << "the largest of 0 and 6: " << check.err;
+  EXPECT_THAT(check.out, HasSubstr("COM1: Принтер уже хранит эти строки: ничего не записано.\n"));
+  EXPECT_THAT(check.out, HasSubstr("COM2: Отличаются строки 2, 8: ничего не записано.\n"));
+  EXPECT_THAT(check.out, ::testing::ContainsRegex("COM2 +6 +есть отличия"));
+
+  const std::string folder = env.Dir() + "/read/";
+  const CliRun read = env.Cli({"read", "-p", "COM1", "-p", "COM2", "-o", folder});
+  EXPECT_EQ(read.code, 0) << read.err;
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    files[name.substr(0, 4)] = Slurp(entry.path().string());
+    EXPECT_THAT(name, ::testing::MatchesRegex("COM[12]-[0-9]{8}-[0-9]{6}\\.txt"));
+  }
+  EXPECT_EQ(files, (std::map<std::string, std::string>{{"COM1", HeaderFile(kNew)}, {"COM2", HeaderFile(kOld)}}));
+  for (const Printer* printer : {&holds, &differs}) {
+    for (const std::string& frame : printer->Frames()) {
+      EXPECT_TRUE(frame == "74 W" || frame.starts_with("43 I")) << "a write frame: " << frame;
+    }
   }
 }
 

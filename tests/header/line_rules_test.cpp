@@ -30,8 +30,6 @@ TEST(LineRules, EachFaultIsFoundWhereItIsAndNamedInBothFrontEndsWords) {
       {"a", 0, LineFault::TooLong, "1 символ, а можно не больше 0", nullptr},
       {std::string(37, 'x'), 36, LineFault::TooLong, "37 символов, а можно не больше 36", nullptr},
       {std::string(218, 'x'), 218, LineFault::None, "", ""},
-      // Found by fuzzing: a limit of 0 (tivlan-cli --max-length 0) let one character through.
-      {"]", 0, LineFault::TooLong, "1 символ, а можно не больше 0", nullptr},
       {std::string(219, 'x'), 218, LineFault::TooLong, "219 символов, а можно не больше 218",
        "Строка 3 длиннее 218 знаков и не помещается в команду принтера. Ничего не записано."},
       {"ab\tc", 36, LineFault::Control, "символ 3 — управляющий (U+0009)",

@@ -154,7 +154,8 @@ TEST_F(LinkBehaviour, WhatTheLineDoesDecidesTheErrorFlags) {
   }
 }
 
-// The hang-up is the line lost: the first exchange's frame left, the second's cannot.
+// The hang-up is the line lost (where the platform reads it so): the first
+// exchange's frame left, the second's cannot.
 TEST_F(LinkBehaviour, PrinterHangingUpMidReplyLosesTheLineForThisExchangeAndTheNext) {
   ASSERT_GE(OpenPort(Port(Role::HangsUp), 115200), 0);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
@@ -162,7 +163,8 @@ TEST_F(LinkBehaviour, PrinterHangingUpMidReplyLosesTheLineForThisExchangeAndTheN
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0) << "the dead line must not hang the link";
   EXPECT_FALSE(LastFrameSent());
   ASSERT_EQ(g_delivered.size(), 2u);
-  EXPECT_EQ(g_delivered[0].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
+  EXPECT_EQ(g_delivered[0].ErrorFlags,
+            link_lab::HangUpsReadAsLost() ? ErrorFlag::LineLost | ErrorFlag::NoReply : ErrorFlag::NoReply);
   EXPECT_EQ(g_delivered[1].ErrorFlags, ErrorFlag::LineLost | ErrorFlag::NoReply);
   (void)ClosePort();
 }

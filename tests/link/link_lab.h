@@ -36,6 +36,10 @@ std::string RecordPath();
 // Whether a second open of a port this program holds is refused (Wine opens it again).
 bool HeldPortsAreRefused();
 
+// Whether a line that hangs up while a reply is awaited reads as lost (Wine
+// reads a hung-up line as one that stays silent; the next write fails there too).
+bool HangUpsReadAsLost();
+
 // A window that results may be posted to, and its end.
 WindowHandle NewWindow();
 void EndWindow(WindowHandle window);

@@ -101,6 +101,10 @@ bool HeldPortsAreRefused() {
   return true;
 }
 
+bool HangUpsReadAsLost() {
+  return true;
+}
+
 WindowHandle NewWindow() {
   return new int(0);  // any address stands for a window: messages are queued on this thread
 }

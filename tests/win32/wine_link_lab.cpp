@@ -44,6 +44,10 @@ bool HeldPortsAreRefused() {
   return !wine_lab::UnderWine();  // Windows keeps a held port to its holder; Wine opens it again
 }
 
+bool HangUpsReadAsLost() {
+  return !wine_lab::UnderWine();  // Windows fails the read of a device gone; Wine returns no byte
+}
+
 WindowHandle NewWindow() {
   return ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ::GetModuleHandleA(nullptr),
                            nullptr);
