@@ -29,11 +29,12 @@ struct PortState {
   int32_t printerBaud = 0;  // the rate a printer answered at; 0 when none did or it was not asked
 };
 
-// --probe: the rate search on the COM (each rate, the short wait); the port is closed again.
+// --probe: the rate search on the COM's device (each rate, the short wait); the port is closed again.
 void Probe(int com, int probeWaitMs, PortState& state) {
   header::FrontEnd frontEnd;
   frontEnd.stopRequested = [] { return interrupt::Requested(); };
-  const header::RateSearch search = header::FindRate(header::PortName{com, state.device}, header::kBauds, probeWaitMs, frontEnd);
+  const header::RateSearch search =
+      header::FindRate(header::PortName{com, state.device}, header::kBauds, probeWaitMs, frontEnd);
   if (search.outcome == header::SearchOutcome::Found) {
     state.printerBaud = search.baud;
     (void)ClosePort();
@@ -66,7 +67,7 @@ std::string Json(const PortState& state) {
          ",\"by_id\":" + text(state.byId) + ",\"present\":" + (state.present ? "true" : "false") +
          ",\"accessible\":" + (state.accessible ? "true" : "false") +
          (state.probed ? ",\"printer_baud\":" + (state.printerBaud == 0 ? std::string("null")
-                                                                         : std::to_string(state.printerBaud))
+                                                                        : std::to_string(state.printerBaud))
                        : std::string()) +
          ",\"error\":" +
          JsonError(state.problem.empty() ? 0 : exit_code::kPortFailed, error_kind::kPort, state.problem) +
