@@ -1,7 +1,6 @@
 #include "cli/saved_file.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 namespace cli {
 namespace {
@@ -39,17 +38,26 @@ std::string SavedFileName(const std::string& dir, std::string_view port, std::st
 }
 
 bool MakeFolder(const std::string& dir, std::string& error) {
-  std::error_code code;
-  const std::filesystem::path path(dir);
-  if (std::filesystem::is_directory(path, code)) {
-    return true;
+  if (dir.empty()) {
+    error = "папка не названа";
+    return false;
   }
-  std::filesystem::create_directories(path, code);
-  if (std::filesystem::is_directory(path, code)) {
-    return true;
+  // Each folder on the way, from the top down; a leading separator or a drive ("C:") is no folder to make.
+  for (std::size_t at = 1; at <= dir.size(); ++at) {
+    if (at != dir.size() && !IsFolderSeparator(dir[at])) {
+      continue;
+    }
+    const std::string folder = dir.substr(0, at);
+    if (IsFolderSeparator(folder.back()) || (folder.size() == 2 && folder[1] == ':')) {
+      continue;
+    }
+    int code = 0;
+    if (!CreateFolder(folder, code)) {
+      error = "папка " + dir + " не создаётся: " + folder + ": " + std::strerror(code);
+      return false;
+    }
   }
-  error = "папка " + dir + " не создаётся" + (code ? ": " + code.message() : std::string());
-  return false;
+  return true;
 }
 
 bool SaveInFolder(const std::string& dir, std::string_view port, const std::string& content,

@@ -1,6 +1,7 @@
 // Files of their own on Linux: created with O_EXCL, the time from localtime_r.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,25 @@ std::string LocalTimeStamp() {
   (void)::localtime_r(&now, &local);
   char stamp[32];
   return std::string(stamp, std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local));
+}
+
+bool IsFolderSeparator(char c) {
+  return c == '/';
+}
+
+bool CreateFolder(const std::string& path, int& code) {
+  if (::mkdir(path.c_str(), 0755) == 0) {
+    return true;
+  }
+  code = errno;
+  struct stat info {};
+  if (code == EEXIST) {
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      return true;
+    }
+    code = ENOTDIR;
+  }
+  return false;
 }
 
 NewFile CreateNewFile(const std::string& path, const std::string& content, std::string& error) {

@@ -1,5 +1,6 @@
 // Files of their own on Windows: created with _O_EXCL, the time from localtime_s.
 
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -19,6 +20,25 @@ std::string LocalTimeStamp() {
   (void)::localtime_s(&local, &now);
   char stamp[32];
   return std::string(stamp, std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local));
+}
+
+bool IsFolderSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
+bool CreateFolder(const std::string& path, int& code) {
+  if (::_mkdir(path.c_str()) == 0) {
+    return true;
+  }
+  code = errno;
+  struct _stat info {};
+  if (code == EEXIST || code == EACCES) {
+    if (::_stat(path.c_str(), &info) == 0 && (info.st_mode & _S_IFDIR) != 0) {
+      return true;
+    }
+    code = code == EEXIST ? ENOTDIR : code;
+  }
+  return false;
 }
 
 NewFile CreateNewFile(const std::string& path, const std::string& content, std::string& error) {
