@@ -102,7 +102,9 @@ bool CheckPorts(const cli::Options& options, std::string& error) {
     const auto [at, fresh] = seen.emplace(key, port);
     if (!fresh) {
       error = "порты «" + at->second + "» и «";
-      error += port + "» ведут к одному устройству " + key;
+      error += port;
+      error += "» ведут к одному устройству ";
+      error += key;
       return false;
     }
   }

@@ -39,14 +39,17 @@ FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const header::FrontEnd& 
   FoundPrinter printer;
   const std::span<const int32_t> rates =
       baud == 0 ? std::span<const int32_t>(header::kBauds) : std::span<const int32_t>(&baud, 1);
+  // One reading of the machine's devices: each COM's search opens the device found for it.
+  static port_map::Listing listing;
+  port_map::ReadListing(listing);
   for (int com = 1; com <= port_map::kComCount; ++com) {
-    const port_map::Target target = port_map::TargetOf(com);
+    const port_map::Target& target = listing.coms[com - 1];
     if (!target.leads || !target.present) {
       continue;  // no device behind it: nothing to open
     }
     const std::string name = "COM" + std::to_string(com) + " (" + target.device + ")";
     const header::RateSearch search =
-        header::FindRate(header::PortName{com, {}}, rates, probeWaitMs, frontEnd);
+        header::FindRate(header::PortName{com, target.device}, rates, probeWaitMs, frontEnd);
     if (search.outcome == header::SearchOutcome::Found) {
       printer.found = true;
       printer.com = com;

@@ -29,12 +29,12 @@ struct PortState {
   int32_t printerBaud = 0;  // the rate a printer answered at; 0 when none did or it was not asked
 };
 
-// --probe: the rate search on the COM (each rate, the short wait); the port is closed again.
+// --probe: the rate search on the COM's device (each rate, the short wait); the port is closed again.
 void Probe(int com, int probeWaitMs, PortState& state) {
   header::FrontEnd frontEnd;
   frontEnd.stopRequested = [] { return interrupt::Requested(); };
   const header::RateSearch search =
-      header::FindRate(header::PortName{com, {}}, header::kBauds, probeWaitMs, frontEnd);
+      header::FindRate(header::PortName{com, state.device}, header::kBauds, probeWaitMs, frontEnd);
   if (search.outcome == header::SearchOutcome::Found) {
     state.printerBaud = search.baud;
     (void)ClosePort();

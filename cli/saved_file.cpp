@@ -1,5 +1,7 @@
 #include "cli/saved_file.h"
 
+#include <cstring>
+
 namespace cli {
 namespace {
 
@@ -36,20 +38,24 @@ std::string SavedFileName(const std::string& dir, std::string_view port, std::st
 }
 
 bool MakeFolder(const std::string& dir, std::string& error) {
-  // Each folder from the top down: "a/b/c" is a, then a/b, then a/b/c.
-  for (std::size_t end = 0; end != std::string::npos;) {
-    end = dir.find_first_of("/\\", end + 1);
-    const std::string folder = dir.substr(0, end);
-    if (folder.empty() || folder.back() == ':' || IsFolder(folder)) {
-      continue;  // the root, a drive, or there already
+  if (dir.empty()) {
+    error = "папка не названа";
+    return false;
+  }
+  // Each folder on the way, from the top down; a leading separator or a drive ("C:") is no folder to make.
+  for (std::size_t at = 1; at <= dir.size(); ++at) {
+    if (at != dir.size() && !IsFolderSeparator(dir[at])) {
+      continue;
     }
-    if (!CreateFolder(folder, error)) {
+    const std::string folder = dir.substr(0, at);
+    if (IsFolderSeparator(folder.back()) || (folder.size() == 2 && folder[1] == ':')) {
+      continue;
+    }
+    int code = 0;
+    if (!CreateFolder(folder, code)) {
+      error = "папка " + dir + " не создаётся: " + folder + ": " + std::strerror(code);
       return false;
     }
-  }
-  if (!IsFolder(dir)) {
-    error = "папка " + dir + " не создаётся: это не папка";
-    return false;
   }
   return true;
 }

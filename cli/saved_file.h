@@ -28,10 +28,12 @@ bool MakeFolder(const std::string& dir, std::string& error);
 bool SaveInFolder(const std::string& dir, std::string_view port, const std::string& content,
                   std::string& path, std::string& error);
 
-// Platform: whether path is a folder.
-bool IsFolder(const std::string& path);
-// Platform: creates the one folder path (its parent exists); true also when it is there already.
-bool CreateFolder(const std::string& path, std::string& error);
+// Platform: whether c separates folders in a path ('/'; on Windows '\\' too).
+bool IsFolderSeparator(char c);
+
+// Platform: makes the one folder path (its parent exists). true when it is a
+// folder now, made or found; false with the system's code otherwise.
+bool CreateFolder(const std::string& path, int& code);
 
 // Platform: creates path only when nothing of that name exists, holding content.
 enum class NewFile { Created, Taken, Failed };

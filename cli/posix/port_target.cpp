@@ -38,7 +38,7 @@ std::string DeviceOf(const PortTarget& target) {
 }
 
 std::string SameDeviceKey(const PortTarget& target) {
-  const std::string device = DeviceOf(target);
+  std::string device = DeviceOf(target);
   if (device.empty()) {
     return {};
   }

@@ -20,16 +20,22 @@ std::string LocalTimeStamp() {
   return std::string(stamp, std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local));
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+bool IsFolderSeparator(char c) {
+  return c == '/';
 }
 
-bool CreateFolder(const std::string& path, std::string& error) {
-  if (::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsFolder(path))) {
+bool CreateFolder(const std::string& path, int& code) {
+  if (::mkdir(path.c_str(), 0755) == 0) {
     return true;
   }
-  error = "папка " + path + " не создаётся: " + std::strerror(errno);
+  code = errno;
+  struct stat info {};
+  if (code == EEXIST) {
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      return true;
+    }
+    code = ENOTDIR;
+  }
   return false;
 }
 

@@ -22,16 +22,22 @@ std::string LocalTimeStamp() {
   return std::string(stamp, std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local));
 }
 
-bool IsFolder(const std::string& path) {
-  struct _stat info {};
-  return ::_stat(path.c_str(), &info) == 0 && (info.st_mode & _S_IFDIR) != 0;
+bool IsFolderSeparator(char c) {
+  return c == '/' || c == '\\';
 }
 
-bool CreateFolder(const std::string& path, std::string& error) {
-  if (::_mkdir(path.c_str()) == 0 || (errno == EEXIST && IsFolder(path))) {
+bool CreateFolder(const std::string& path, int& code) {
+  if (::_mkdir(path.c_str()) == 0) {
     return true;
   }
-  error = "папка " + path + " не создаётся: " + std::strerror(errno);
+  code = errno;
+  struct _stat info {};
+  if (code == EEXIST || code == EACCES) {
+    if (::_stat(path.c_str(), &info) == 0 && (info.st_mode & _S_IFDIR) != 0) {
+      return true;
+    }
+    code = code == EEXIST ? ENOTDIR : code;
+  }
   return false;
 }
 

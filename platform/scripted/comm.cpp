@@ -175,11 +175,11 @@ namespace comm {
 
 using scripted_port::g_port;
 
-Handle OpenDevice(const char* name, OpenError* failure) {
+Handle OpenDevice(const char* path, OpenError* failure) {
   OpenError scratch;
   OpenError& error = failure != nullptr ? *failure : scratch;
   error = OpenError{};
-  std::snprintf(error.device, sizeof error.device, "%s", name == nullptr ? "" : name);
+  std::snprintf(error.device, sizeof error.device, "%s", path == nullptr ? "" : path);
   const OpenReason reason = g_port.openFailure;
   g_port.openFailure = OpenReason::None;
   if (reason != OpenReason::None || g_port.open) {

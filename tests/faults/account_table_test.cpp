@@ -161,6 +161,16 @@ const std::vector<Case>& Cases() {
          return std::vector<std::string>{"--fault", At("silence", f)};
        },
        false, false, kUnconfirmed},
+      {"ReplyCutShort",
+       [](int f) {
+         return std::vector<std::string>{"--fault", At("cut", f)};
+       },
+       false, false, kUnconfirmed},
+      {"HangUpWhileTheReplyIsAwaited",
+       [](int f) {
+         return std::vector<std::string>{"--fault", At("hangup", f)};
+       },
+       false, false, kUnconfirmed},
       {"Refusal",
        [](int f) {
          return std::vector<std::string>{"--fault", At("refuse", f)};

@@ -159,7 +159,10 @@ check "«Нет» sends nothing (got $(received | wc -l) frames)" test "$(receiv
 # the ideograph take no place, and 22 of the 30 letters after them fit.
 click_control Edit1
 xdotool key End
-xdotool type --delay 20 "äш日$(printf 'x%.0s' {1..30})"
+# Letters outside the keyboard map are typed through a key xdotool remaps for
+# each one; slowly, so that the remapping has reached Wine before the key.
+xdotool type --delay 150 "äш日"
+xdotool type --delay 20 "$(printf 'x%.0s' {1..30})"
 click_control Button2  # Запрограммировать: a line was typed into, so no question
 wait_until 30 received_at_least 18 || fatal "writing did not send its nine frames and the read-back"
 expected_writes=$(
