@@ -1,7 +1,6 @@
 #include "cli/apply_job.h"
 
-#include <cstdio>
-
+#include "cli/account_words.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
@@ -24,56 +23,14 @@ constexpr int kReadExchanges = 1 + kHeaderLineCount;
 // Each line that differs: its write and its read-back.
 constexpr int kExchangesPerChange = 2;
 
-struct FailureCode {
-  header::Failure failure;
-  int code;
-  const char* kind;
-};
-constexpr FailureCode kFailureCodes[] = {
-    {header::Failure::LineLost, exit_code::kLineLost, error_kind::kLineLost},
-    {header::Failure::NoReply, exit_code::kNoReply, error_kind::kNoReply},
-    {header::Failure::Refused, exit_code::kPrinterError, error_kind::kRefused},
-    {header::Failure::Checksum, exit_code::kPrinterError, error_kind::kChecksum},
-    {header::Failure::PrinterStatus, exit_code::kPrinterError, error_kind::kPrinterStatus},
-    {header::Failure::Mismatch, exit_code::kMismatch, error_kind::kMismatch},
-    {header::Failure::NotSent, exit_code::kPrinterError, error_kind::kPort},
-};
-
 void Fail(ApplyResult& result, int code, const char* kind, std::string message) {
   result.port.exitCode = code;
   result.port.kind = kind;
   result.port.message = std::move(message);
 }
 
-std::string StatusHex(const header::Exchange& exchange) {
-  std::string hex;
-  for (const uint8_t b : exchange.status) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, hex.empty() ? "%02X" : " %02X", b);
-    hex += digits;
-  }
-  return hex;
-}
-
 std::string Utf8(const std::optional<std::string>& cp1251) {
   return codepage::Cp1251ToUtf8(cp1251.value_or(""));
-}
-
-// Where the job stopped, in front of the printer's message: "запись строки 5".
-std::string StoppedWhere(const header::ApplyAccount& apply) {
-  const header::Account& account = apply.wrote ? apply.write : apply.read;
-  const std::string line = std::to_string(account.line + 1);
-  switch (account.ended) {
-    case header::Phase::Status:
-      return "проверка состояния";
-    case header::Phase::Lines:
-      return (apply.wrote ? "запись строки " : "чтение строки ") + line;
-    case header::Phase::ReadBack:
-      return "проверка строки " + line;
-    case header::Phase::Done:
-      break;
-  }
-  return {};
 }
 
 std::string Mismatches(const header::ApplyAccount& apply, const HeaderLines& wanted) {
@@ -174,23 +131,19 @@ void Judge(ApplyResult& result, const Options& options) {
     Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано: " + sentence);
     return;
   }
-  for (const FailureCode& row : kFailureCodes) {
-    if (row.failure != failure) {
-      continue;
-    }
+  if (const FailureCode* row = FailureCodeOf(failure)) {
     if (failure == header::Failure::Mismatch) {
-      Fail(result, row.code, row.kind, Mismatches(apply, result.wanted) + sentence);
+      Fail(result, row->code, row->kind, Mismatches(apply, result.wanted) + sentence);
       return;
     }
     const header::PrinterMessage* message = header::FirstPrinterMessage(last.last.flags);
     const std::string text = message != nullptr ? std::string(message->text) : std::string(header::kNotSent);
-    std::string why = StoppedWhere(apply);
+    std::string why = StoppedWhere(apply.wrote ? apply.write : apply.read);
     why += ": ";
     why += text;
     why += "\n";
     why += sentence;
-    Fail(result, row.code, row.kind, std::move(why));
-    return;
+    Fail(result, row->code, row->kind, std::move(why));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "cli/jobs.h"
 
-#include <cstdio>
-
+#include "cli/account_words.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
@@ -40,47 +39,6 @@ void Fail(PortResult& result, int code, const char* kind, std::string message) {
   result.exitCode = code;
   result.kind = kind;
   result.message = std::move(message);
-}
-
-std::string StatusHex(const header::Exchange& exchange) {
-  std::string hex;
-  for (const uint8_t b : exchange.status) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, hex.empty() ? "%02X" : " %02X", b);
-    hex += digits;
-  }
-  return hex;
-}
-
-struct FailureCode {
-  header::Failure failure;
-  int code;
-  const char* kind;
-};
-constexpr FailureCode kFailureCodes[] = {
-    {header::Failure::LineLost, exit_code::kLineLost, error_kind::kLineLost},
-    {header::Failure::NoReply, exit_code::kNoReply, error_kind::kNoReply},
-    {header::Failure::Refused, exit_code::kPrinterError, error_kind::kRefused},
-    {header::Failure::Checksum, exit_code::kPrinterError, error_kind::kChecksum},
-    {header::Failure::PrinterStatus, exit_code::kPrinterError, error_kind::kPrinterStatus},
-    {header::Failure::Mismatch, exit_code::kMismatch, error_kind::kMismatch},
-    {header::Failure::NotSent, exit_code::kPrinterError, error_kind::kPort},
-};
-
-// Where the job stopped, in front of the printer's message: "запись строки 5".
-std::string StoppedWhere(const header::Account& account) {
-  const std::string line = std::to_string(account.line + 1);
-  switch (account.ended) {
-    case header::Phase::Status:
-      return "проверка состояния";
-    case header::Phase::Lines:
-      return (account.job == header::JobKind::Write ? "запись строки " : "чтение строки ") + line;
-    case header::Phase::ReadBack:
-      return "проверка строки " + line;
-    case header::Phase::Done:
-      break;
-  }
-  return {};
 }
 
 std::string Mismatches(const header::Account& account, const HeaderLines& header) {
@@ -139,10 +97,8 @@ void RenderAccount(PortResult& result, const header::Account& account, const Hea
     Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, FailureText(account, header));
     return;
   }
-  for (const FailureCode& row : kFailureCodes) {
-    if (row.failure == failure) {
-      Fail(result, row.code, row.kind, FailureText(account, header));
-    }
+  if (const FailureCode* row = FailureCodeOf(failure)) {
+    Fail(result, row->code, row->kind, FailureText(account, header));
   }
 }
 

@@ -88,9 +88,10 @@ void CommandLine(std::string_view bytes) {
   if (outcome != cli::ParseOutcome::Run) {
     return;
   }
-  Require(options.command == cli::Command::Ports || !options.ports.empty(), "a printer command has its ports");
-  Require(options.ports.size() == 1 || std::find(options.ports.begin(), options.ports.end(), cli::kAutoPort) ==
-                                           options.ports.end(),
+  Require(options.command == cli::Command::Ports || !options.ports.empty(),
+          "a printer command has its ports");
+  Require(options.ports.size() == 1 ||
+              std::find(options.ports.begin(), options.ports.end(), cli::kAutoPort) == options.ports.end(),
           "-p auto stands alone");
   Require(options.ports.size() <= cli::kMostPorts, "no more ports than processes allowed");
   for (const std::string& port : options.ports) {

@@ -101,27 +101,65 @@ bool CheckStatus(Account& account, const FrontEnd& frontEnd, StatusDone statusDo
   return !Failed(frontEnd, status);
 }
 
-// The read-back of a write; false when it stopped.
-bool ReadBack(Account& account, const FrontEnd& frontEnd) {
-  account.ended = Phase::ReadBack;
+constexpr LineSet kEveryLine = {true, true, true, true, true, true, true, true};
+
+// One exchange for each line in which, top to bottom, stopping before a line
+// when a stop is asked and after the first exchange that failed; take(i,
+// exchange, failed) notes what line i came to. false when the lines stopped.
+template <typename Send, typename Take>
+bool EachLine(Account& account, const LineSet& which, const FrontEnd& frontEnd, Send send, Take take) {
   for (int index = 0; index < kLineCount; ++index) {
     const auto i = static_cast<std::size_t>(index);
+    if (!which[i]) {
+      continue;
+    }
     account.line = index;
     if (StopRequested(frontEnd, account)) {
       return false;
     }
-    const Exchange exchange = ReadLineExchange(frontEnd, index);
+    const Exchange exchange = send(index);
     const bool failed = Failed(frontEnd, exchange);
-    if (!failed) {
-      account.text[i] = exchange.reply;
-      account.checked[i] = exchange.reply == account.sent[i] ? CheckState::Verified : CheckState::Mismatched;
-    }
+    take(i, exchange, failed);
     Keep(account, exchange, frontEnd);
     if (failed) {
       return false;
     }
   }
   return true;
+}
+
+// Writes the lines in which from account.sent; false when it stopped.
+bool WriteLines(Account& account, const LineSet& which, const FrontEnd& frontEnd) {
+  account.ended = Phase::Lines;
+  return EachLine(
+      account, which, frontEnd,
+      [&](int index) {
+        const char* text = account.sent[static_cast<std::size_t>(index)].c_str();
+        return Run(frontEnd, [&] { return SetHeaderText(nullptr, &Record, 0, index, text); });
+      },
+      [&](std::size_t i, const Exchange& exchange, bool failed) {
+        account.written[i] = failed ? StateOfFailedWrite(exchange) : WriteState::Written;
+      });
+}
+
+// Reads the lines in which back and compares them with account.sent; false when it stopped.
+bool ReadBack(Account& account, const LineSet& which, const FrontEnd& frontEnd) {
+  account.ended = Phase::ReadBack;
+  return EachLine(
+      account, which, frontEnd, [&](int index) { return ReadLineExchange(frontEnd, index); },
+      [&](std::size_t i, const Exchange& exchange, bool failed) {
+        if (!failed) {
+          account.text[i] = exchange.reply;
+          account.checked[i] =
+              exchange.reply == account.sent[i] ? CheckState::Verified : CheckState::Mismatched;
+        }
+      });
+}
+
+Account& Done(Account& account) {
+  account.line = -1;
+  account.ended = Phase::Done;
+  return account;
 }
 
 }  // namespace
@@ -146,26 +184,15 @@ Account RunRead(const FrontEnd& frontEnd, StatusDone statusDone) {
     return account;
   }
   account.ended = Phase::Lines;
-  for (int index = 0; index < kLineCount; ++index) {
-    const auto i = static_cast<std::size_t>(index);
-    account.line = index;
-    if (StopRequested(frontEnd, account)) {
-      return account;
-    }
-    const Exchange exchange = ReadLineExchange(frontEnd, index);
-    const bool failed = Failed(frontEnd, exchange);
-    if (!failed) {
-      account.read[i] = true;
-      account.text[i] = exchange.reply;
-    }
-    Keep(account, exchange, frontEnd);
-    if (failed) {
-      return account;
-    }
-  }
-  account.line = -1;
-  account.ended = Phase::Done;
-  return account;
+  const bool whole = EachLine(
+      account, kEveryLine, frontEnd, [&](int index) { return ReadLineExchange(frontEnd, index); },
+      [&](std::size_t i, const Exchange& exchange, bool failed) {
+        if (!failed) {
+          account.read[i] = true;
+          account.text[i] = exchange.reply;
+        }
+      });
+  return whole ? Done(account) : account;
 }
 
 Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd, StatusDone statusDone) {
@@ -176,28 +203,10 @@ Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd, S
   if (!CheckStatus(account, frontEnd, statusDone)) {
     return account;
   }
-  account.ended = Phase::Lines;
-  for (int index = 0; index < kLineCount; ++index) {
-    const auto i = static_cast<std::size_t>(index);
-    account.line = index;
-    if (StopRequested(frontEnd, account)) {
-      return account;
-    }
-    const Exchange exchange =
-        Run(frontEnd, [&] { return SetHeaderText(nullptr, &Record, 0, index, cp1251[i].c_str()); });
-    const bool failed = Failed(frontEnd, exchange);
-    account.written[i] = failed ? StateOfFailedWrite(exchange) : WriteState::Written;
-    Keep(account, exchange, frontEnd);
-    if (failed) {
-      return account;
-    }
-  }
-  if (readBack && !ReadBack(account, frontEnd)) {
+  if (!WriteLines(account, kEveryLine, frontEnd) || (readBack && !ReadBack(account, kEveryLine, frontEnd))) {
     return account;
   }
-  account.line = -1;
-  account.ended = Phase::Done;
-  return account;
+  return Done(account);
 }
 
 Account RunWriteLines(const Texts& cp1251, const LineSet& which, const FrontEnd& frontEnd) {
@@ -205,49 +214,10 @@ Account RunWriteLines(const Texts& cp1251, const LineSet& which, const FrontEnd&
   account.job = JobKind::Write;
   account.readBack = true;
   account.sent = cp1251;
-  account.ended = Phase::Lines;
-  for (int index = 0; index < kLineCount; ++index) {
-    const auto i = static_cast<std::size_t>(index);
-    if (!which[i]) {
-      continue;
-    }
-    account.line = index;
-    if (StopRequested(frontEnd, account)) {
-      return account;
-    }
-    const Exchange exchange =
-        Run(frontEnd, [&] { return SetHeaderText(nullptr, &Record, 0, index, cp1251[i].c_str()); });
-    const bool failed = Failed(frontEnd, exchange);
-    account.written[i] = failed ? StateOfFailedWrite(exchange) : WriteState::Written;
-    Keep(account, exchange, frontEnd);
-    if (failed) {
-      return account;
-    }
+  if (!WriteLines(account, which, frontEnd) || !ReadBack(account, which, frontEnd)) {
+    return account;
   }
-  account.ended = Phase::ReadBack;
-  for (int index = 0; index < kLineCount; ++index) {
-    const auto i = static_cast<std::size_t>(index);
-    if (!which[i]) {
-      continue;
-    }
-    account.line = index;
-    if (StopRequested(frontEnd, account)) {
-      return account;
-    }
-    const Exchange exchange = ReadLineExchange(frontEnd, index);
-    const bool failed = Failed(frontEnd, exchange);
-    if (!failed) {
-      account.text[i] = exchange.reply;
-      account.checked[i] = exchange.reply == account.sent[i] ? CheckState::Verified : CheckState::Mismatched;
-    }
-    Keep(account, exchange, frontEnd);
-    if (failed) {
-      return account;
-    }
-  }
-  account.line = -1;
-  account.ended = Phase::Done;
-  return account;
+  return Done(account);
 }
 
 }  // namespace header

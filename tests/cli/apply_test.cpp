@@ -239,7 +239,8 @@ TEST(CliApply, SeveralPortsEachApplyAndReadIntoAFolderGivesOneFilePerPort) {
     files[name.substr(0, 4)] = Slurp(entry.path().string());
     EXPECT_THAT(name, ::testing::MatchesRegex("COM[12]-[0-9]{8}-[0-9]{6}\\.txt"));
   }
-  EXPECT_EQ(files, (std::map<std::string, std::string>{{"COM1", HeaderFile(kNew)}, {"COM2", HeaderFile(kOld)}}));
+  EXPECT_EQ(files,
+            (std::map<std::string, std::string>{{"COM1", HeaderFile(kNew)}, {"COM2", HeaderFile(kOld)}}));
   for (const Printer* printer : {&holds, &differs}) {
     for (const std::string& frame : printer->Frames()) {
       EXPECT_TRUE(frame == "74 W" || frame.starts_with("43 I")) << "a write frame: " << frame;

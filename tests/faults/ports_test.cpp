@@ -343,8 +343,8 @@ TEST_F(Ports, TheStandInGoneWhileConnectedStopsTheWriteAsTheLineLost) {
     shown += (shown.empty() ? "\"" : " → \"") + message + "\"";
   }
   Report("2040", "stand-in stopped while connected, then write",
-         "\"Связь с принтером потеряна: COM-порт закрыт или отключён.\" → \"Ничего не записано.\"; " + Describe(DisconnectedState()) +
-             "; edits kept; nothing received after the connect",
+         "\"Связь с принтером потеряна: COM-порт закрыт или отключён.\" → \"Ничего не записано.\"; " +
+             Describe(DisconnectedState()) + "; edits kept; nothing received after the connect",
          (shown.empty() ? std::string("no message") : shown) + "; " + Describe(State()) + "; edits " +
              (Edits() == WindowLines() ? "kept" : "differ") + "; " +
              std::to_string(standIn->Frames().size()) + " frame(s) in all",

@@ -1,0 +1,57 @@
+#include "cli/account_words.h"
+
+#include <cstdio>
+
+#include "cli/exit_codes.h"
+#include "cli/port_result.h"
+
+namespace cli {
+namespace {
+
+constexpr FailureCode kFailureCodes[] = {
+    {header::Failure::LineLost, exit_code::kLineLost, error_kind::kLineLost},
+    {header::Failure::NoReply, exit_code::kNoReply, error_kind::kNoReply},
+    {header::Failure::Refused, exit_code::kPrinterError, error_kind::kRefused},
+    {header::Failure::Checksum, exit_code::kPrinterError, error_kind::kChecksum},
+    {header::Failure::PrinterStatus, exit_code::kPrinterError, error_kind::kPrinterStatus},
+    {header::Failure::Mismatch, exit_code::kMismatch, error_kind::kMismatch},
+    {header::Failure::NotSent, exit_code::kPrinterError, error_kind::kPort},
+};
+
+}  // namespace
+
+const FailureCode* FailureCodeOf(header::Failure failure) {
+  for (const FailureCode& row : kFailureCodes) {
+    if (row.failure == failure) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+std::string StatusHex(const header::Exchange& exchange) {
+  std::string hex;
+  for (const uint8_t b : exchange.status) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, hex.empty() ? "%02X" : " %02X", b);
+    hex += digits;
+  }
+  return hex;
+}
+
+std::string StoppedWhere(const header::Account& account) {
+  const std::string line = std::to_string(account.line + 1);
+  switch (account.ended) {
+    case header::Phase::Status:
+      return "проверка состояния";
+    case header::Phase::Lines:
+      return (account.job == header::JobKind::Write ? "запись строки " : "чтение строки ") + line;
+    case header::Phase::ReadBack:
+      return "проверка строки " + line;
+    case header::Phase::Done:
+      break;
+  }
+  return {};
+}
+
+}  // namespace cli
