@@ -24,7 +24,8 @@ explains_code() { grep -qE "^ +$2( |$)" "$1"; }
 
 for page in tivlan tivlan-cli tivlan-printer-sim; do
   text=$work/$page.txt
-  MANWIDTH=250 man -l "$man_folder/$page.1" >"$text" 2>"$work/$page.err"
+  # The pages are Russian in part: rendered for a UTF-8 terminal, whatever locale the caller has.
+  LC_ALL=C.UTF-8 MANWIDTH=250 man -l "$man_folder/$page.1" >"$text" 2>"$work/$page.err"
   check "man $page renders without a warning" test ! -s "$work/$page.err"
   "${quiet[@]}" "${program[$page]}" --help >"$work/$page.help"
   check "$page --help prints its options" test -s "$work/$page.help"
