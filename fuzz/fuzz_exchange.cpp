@@ -33,7 +33,7 @@
 #include <new>
 
 #include "link/internal/link_state.h"
-#include "link/internal/reply_machine.h"
+#include "link/internal/reply_parser.h"
 #include "link/internal/test_seam.h"
 #include "link/internal/wire.h"
 #include "link/link.h"
@@ -441,7 +441,7 @@ void CheckCleanExchange(const uint8_t* data, std::size_t size, bool& portOpen) {
   for (const uint8_t s : r->Status) {
     Check(s == 0, "a clean reply's status changed");
   }
-  Check(reply_machine::CurrentState() == reply_machine::ReplyState::WaitPreamble,
+  Check(reply_parser::CurrentState() == reply_parser::ReplyState::WaitPreamble,
         "after a whole reply the machine does not wait for the next");
 }
 

@@ -1,4 +1,4 @@
-// FinishReply: what the reply machine received becomes RetData.
+// FinishReply: what the reply parser received becomes RetData.
 //
 // The outcome decides the error word and whether what arrived is shown (a
 // line lost before anything complete arrived is no reply, and says why); the
@@ -11,14 +11,14 @@
 
 #include "link/internal/finish_reply.h"
 #include "link/internal/link_state.h"
-#include "link/internal/reply_machine.h"
+#include "link/internal/reply_parser.h"
 #include "link/internal/status_bits.h"
 #include "link/internal/wire.h"
 #include "link/link.h"
 
 using link_state::g_link;
 using link_state::g_result;
-using reply_machine::Outcome;
+using reply_parser::Outcome;
 
 namespace {
 
@@ -100,8 +100,8 @@ void ApplyTouchUp(int32_t command, char* text) {
 }
 
 // The reply text as received, and the copy that the touch-ups change and the split cuts.
-char g_replyText[reply_machine::kTextSize];
-char g_fields[reply_machine::kTextSize];
+char g_replyText[reply_parser::kTextSize];
+char g_fields[reply_parser::kTextSize];
 
 // Splits at commas in place. Past the twentieth field, commas stay in it as
 // text, so that nothing is lost and joining the fields with "," gives the text back.
@@ -129,20 +129,20 @@ TextBuffers Buffers() {
 }  // namespace finish_reply
 
 void FinishReply() {
-  const Outcome outcome = reply_machine::CurrentOutcome();
+  const Outcome outcome = reply_parser::CurrentOutcome();
   const OutcomeRow& row = RowOf(outcome);
-  const uint32_t linkFlag = g_link.lineLost && !reply_machine::IsComplete(outcome)
+  const uint32_t linkFlag = g_link.lineLost && !reply_parser::IsComplete(outcome)
                                 ? ErrorFlag::LineLost | ErrorFlag::NoReply
                                 : row.linkFlag;
-  const uint8_t(&status)[wire::kStatusBytes] = reply_machine::Status();
+  const uint8_t(&status)[wire::kStatusBytes] = reply_parser::Status();
   for (std::size_t k = 0; k < wire::kStatusBytes; ++k) {
     g_result.Status[k] = row.showsWhatArrived ? static_cast<uint8_t>(status[k] & wire::kStatusMask) : 0;
   }
   // The status bits are tested as received; bit 7 maps to nothing.
   g_result.ErrorFlags = linkFlag != 0 ? linkFlag : status_bits::ErrorFlagsOf(status);
 
-  // The machine's text always ends inside its buffer; copies stay inside theirs.
-  const char* text = row.showsWhatArrived ? reply_machine::DataText() : "";
+  // The parser's text always ends inside its buffer; copies stay inside theirs.
+  const char* text = row.showsWhatArrived ? reply_parser::DataText() : "";
   const std::size_t length = ::strnlen(text, wire::kMaxReplyData);
   std::memcpy(g_replyText, text, length);
   g_replyText[length] = '\0';

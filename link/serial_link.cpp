@@ -1,9 +1,9 @@
 // The serial link: owns the COM port and runs one command exchange at a time.
 //
 // An exchange: refuse when not idle; copy the data, take the next sequence
-// number, start the reply machine afresh; drain and purge the port; write the
+// number, start the reply parser afresh; drain and purge the port; write the
 // frame; read reply bytes one per call until the line has been quiet for one
-// read after the machine says the reply is complete, or for the silence wait
+// read after the parser says the reply is complete, or for the silence wait
 // (about five seconds) without one, or until the cap (the silence wait plus
 // five seconds) on a line that never falls quiet; fill RetData; become idle
 // again; deliver. A frame the port did not take whole is not waited for, and a
@@ -16,7 +16,7 @@
 
 #include "link/internal/host_frame.h"
 #include "link/internal/link_state.h"
-#include "link/internal/reply_machine.h"
+#include "link/internal/reply_parser.h"
 #include "link/link.h"
 #include "platform/clock.h"
 #include "platform/comm.h"
@@ -33,7 +33,7 @@ using link_state::g_result;
 
 namespace {
 
-// How much code beginning at the byte step, and at the reply machine's, is kept resident.
+// How much code beginning at the byte step, and at the reply parser's, is kept resident.
 constexpr std::size_t kLockedCodeBytes = 8192;
 constexpr uint32_t kPurgeAll =
     comm::Purge::TxAbort | comm::Purge::RxAbort | comm::Purge::TxClear | comm::Purge::RxClear;
@@ -78,7 +78,7 @@ bool IsCallback(ResultCallback callback) {
 // Keeps the receive path resident, so that handling a byte never waits on paging.
 void LockByteStep() {
   memlock::LockCodeRange(reinterpret_cast<const void*>(&ReadReplyByte), kLockedCodeBytes);
-  memlock::LockCodeRange(reinterpret_cast<const void*>(&reply_machine::Feed), kLockedCodeBytes);
+  memlock::LockCodeRange(reinterpret_cast<const void*>(&reply_parser::Feed), kLockedCodeBytes);
 }
 
 void WaitForReply() {
@@ -90,7 +90,7 @@ void WaitForReply() {
         return;
       }
     }
-    if (g_link.lineLost || reply_machine::ReplyComplete() || monoclock::NowMs() >= giveUpAt) {
+    if (g_link.lineLost || reply_parser::ReplyComplete() || monoclock::NowMs() >= giveUpAt) {
       return;
     }
     ++g_link.waitCounter;
@@ -197,7 +197,7 @@ int32_t ExchangeCommand(WindowHandle window, int32_t userValue, int32_t command,
   g_link.idle = 0;
   g_link.frameSent = false;
   g_link.lineLost = false;
-  reply_machine::Begin();
+  reply_parser::Begin();
 
   uint8_t frame[host_frame::kMaxFrame];
   const std::size_t frameSize = host_frame::Build(g_link.sequence, command, g_link.sentData, size, frame);
@@ -230,8 +230,8 @@ bool LastFrameSent() {
 }
 
 bool ReplySequenceMatches() {
-  return reply_machine::CurrentOutcome() == reply_machine::Outcome::Reply &&
-         reply_machine::ReplySequence() == host_frame::SequenceByte(g_link.sequence);
+  return reply_parser::CurrentOutcome() == reply_parser::Outcome::Reply &&
+         reply_parser::ReplySequence() == host_frame::SequenceByte(g_link.sequence);
 }
 
 void SetTraceHook(TraceHook hook) {
@@ -246,16 +246,16 @@ int32_t ReadReplyByte() {
       if (g_link.trace != nullptr) {
         g_link.trace(TraceReceived, &b, 1);
       }
-      reply_machine::Feed(b);
+      reply_parser::Feed(b);
       return 1;
     case comm::ReadResult::Error:
       comm::ClearPortError(g_link.port);
-      reply_machine::LineError();
+      reply_parser::LineError();
       return 0;
     case comm::ReadResult::LineLost:
       // Hung up, an I/O error, or no port at all: the exchange reads nothing more.
       g_link.lineLost = true;
-      reply_machine::LineError();
+      reply_parser::LineError();
       return 0;
     case comm::ReadResult::Timeout:
       break;

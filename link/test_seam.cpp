@@ -2,7 +2,7 @@
 
 #include "link/internal/finish_reply.h"
 #include "link/internal/link_state.h"
-#include "link/internal/reply_machine.h"
+#include "link/internal/reply_parser.h"
 
 namespace link_seam {
 
@@ -10,9 +10,9 @@ const RetData& FeedExchange(int32_t command, const uint8_t* bytes, std::size_t c
   link_state::g_link.command = command;
   link_state::g_link.lineLost = false;  // bytes fed are bytes that arrived: the line works
   link_state::g_result.Command = command;
-  reply_machine::Begin();
+  reply_parser::Begin();
   for (std::size_t i = 0; i < count; ++i) {
-    reply_machine::Feed(bytes[i]);
+    reply_parser::Feed(bytes[i]);
   }
   FinishReply();
   return link_state::g_result;

@@ -11,7 +11,7 @@
 namespace link_seam {
 
 // One exchange of command as the link runs it, with bytes as everything the
-// line delivers before it falls silent, and no port: the reply machine starts
+// line delivers before it falls silent, and no port: the reply parser starts
 // afresh, takes the bytes, and FinishReply fills RetData, which is returned
 // (it is the link's one record, overwritten by the next exchange). Nothing is
 // delivered to a callback or a window.

@@ -10,7 +10,7 @@
 // nibble first, each nibble + 0x30. Besides whole replies the printer may
 // send 0x15 alone, refusing the frame it just received.
 //
-// The frame builder, the reply machine and the tests use these names; no
+// The frame builder, the reply parser and the tests use these names; no
 // other protocol number appears in the link.
 
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "link/internal/reply_machine.h"
+#include "link/internal/reply_parser.h"
 
 #include <array>
 #include <cstring>
 
-namespace reply_machine {
+namespace reply_parser {
 namespace {
 
 struct Machine {
@@ -219,4 +219,4 @@ const char* DataText() {
   return g_machine.data;
 }
 
-}  // namespace reply_machine
+}  // namespace reply_parser

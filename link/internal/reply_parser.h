@@ -1,5 +1,5 @@
 #pragma once
-// The reply machine: recognises the printer's reply one byte at a time
+// The reply parser: recognises the printer's reply one byte at a time
 // (frame layout: wire.h) and keeps one value that says how the exchange's
 // reply went so far.
 //
@@ -18,7 +18,7 @@
 
 #include "link/internal/wire.h"
 
-namespace reply_machine {
+namespace reply_parser {
 
 enum class ReplyState : uint8_t {
   WaitPreamble,
@@ -78,4 +78,4 @@ ReplyState CurrentState();
 const uint8_t (&Status())[wire::kStatusBytes];
 const char* DataText();
 
-}  // namespace reply_machine
+}  // namespace reply_parser
