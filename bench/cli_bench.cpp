@@ -66,9 +66,9 @@ double Median(std::vector<double> values) {
 // The stand-ins, started once: eight paced at whatever rate is set, and one
 // that answers only at the last rate -b auto tries.
 struct Printers {
-  std::vector<std::unique_ptr<test_support::StandIn>> paced;
-  test_support::StandIn lastRate;
-  test_support::StandIn holding;  // holds the header file's lines from its start
+  std::vector<std::unique_ptr<test_support::StandInProcess>> paced;
+  test_support::StandInProcess lastRate;
+  test_support::StandInProcess holding;  // holds the header file's lines from its start
   std::string headerPath;
   std::string error;
 
@@ -77,7 +77,7 @@ struct Printers {
       return error.empty();
     }
     for (int i = 0; i < kComCount; ++i) {
-      paced.push_back(std::make_unique<test_support::StandIn>());
+      paced.push_back(std::make_unique<test_support::StandInProcess>());
       if (!paced.back()->Start({"--pace"})) {
         error = "the paced stand-in did not start: " + paced.back()->Error();
         return false;

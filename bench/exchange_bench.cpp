@@ -45,8 +45,8 @@ constexpr std::array<const char*, 8> kEightLines = {
 };
 
 // The stand-in pacing its answers at the line's baud rate.
-test_support::StandIn& TheStandIn() {
-  static test_support::StandIn standIn;
+test_support::StandInProcess& TheStandIn() {
+  static test_support::StandInProcess standIn;
   return standIn;
 }
 
@@ -71,7 +71,7 @@ double Median(std::vector<double> values) {
 // the likeliest to allocate something lazily: its outcome goes to warmUp.
 bool ConnectStandIn(benchmark::State& state, int baud, StepOutcome& warmUp) {
   std::string error;
-  test_support::StandIn& standIn = TheStandIn();
+  test_support::StandInProcess& standIn = TheStandIn();
   if (!standIn.Running() && !standIn.Start({"--pace", "--turnaround", std::to_string(kTurnaroundMs)})) {
     state.SkipWithError(standIn.Error().c_str());
     return false;

@@ -114,7 +114,7 @@ TEST(CliAccount, EveryKindOfPrinterErrorIsOneObjectWithTheAccountOfEachLine) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> options = StoredLines(kLines);
     options.insert(options.end(), c.printer.begin(), c.printer.end());
-    Printer printer(std::string(c.command) == "read" ? options : c.printer);
+    StandInPrinter printer(std::string(c.command) == "read" ? options : c.printer);
     ASSERT_TRUE(printer.Started());
     Environment env;
     env.SetCom(1, printer.Path());
@@ -145,7 +145,7 @@ TEST(CliAccount, EveryKindOfPrinterErrorIsOneObjectWithTheAccountOfEachLine) {
 }
 
 TEST(CliAccount, AVerifiedWriteListsEveryLineAndItsReadBack) {
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -170,7 +170,7 @@ TEST(CliAccount, AVerifiedWriteListsEveryLineAndItsReadBack) {
 }
 
 TEST(CliAccount, ErrorsBeforeAnyPortOpensAreOneObjectWithTheirKind) {
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -218,7 +218,7 @@ TEST(CliAccount, ErrorsBeforeAnyPortOpensAreOneObjectWithTheirKind) {
 }
 
 TEST(CliAccount, StandardOutputThatCannotBeWrittenIsExitSeventyFour) {
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -242,8 +242,8 @@ TEST(CliAccount, AStopSignalWithSeveralPortsReachesEachPortAsItselfAndIsTheExitC
   const Case cases[] = {{SIGINT, false, 130}, {SIGINT, true, 130}, {SIGTERM, false, 143}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.sig) + (c.wholeGroup ? " to the group" : " to the program"));
-    Printer first({"--pace"});
-    Printer second({"--pace"});
+    StandInPrinter first({"--pace"});
+    StandInPrinter second({"--pace"});
     ASSERT_TRUE(first.Started() && second.Started());
     Environment env;
     env.SetCom(1, first.Path());
@@ -267,7 +267,7 @@ TEST(CliAccount, AStopSignalWithSeveralPortsReachesEachPortAsItselfAndIsTheExitC
 }
 
 TEST(CliAccount, AnInterruptedWriteIsItsOwnKindWithTheLinesWrittenBeforeIt) {
-  Printer printer({"--pace"});
+  StandInPrinter printer({"--pace"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -290,7 +290,7 @@ TEST(CliAccount, AnInterruptedWriteIsItsOwnKindWithTheLinesWrittenBeforeIt) {
 }
 
 TEST(CliAccount, TheProgressLineCountsEachPortAsSoonAsItFinishes) {
-  Printer slow({"--pace"});
+  StandInPrinter slow({"--pace"});
   ASSERT_TRUE(slow.Started());
   Environment env;
   env.SetCom(1, slow.Path());

@@ -13,7 +13,7 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(CliAfterTheReply, ARefusalRightAfterACleanReplyIsARefusal) {
-  Printer printer({"--fault", "refuse-after"});
+  StandInPrinter printer({"--fault", "refuse-after"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());

@@ -65,7 +65,7 @@ std::string Slurp(const std::string& path) {
 }
 
 TEST(CliApply, WritesOnlyTheLinesThatDifferAndNothingWhenNoneDoes) {
-  Printer printer(StoredLines(kOld));
+  StandInPrinter printer(StoredLines(kOld));
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -99,7 +99,7 @@ TEST(CliApply, WritesOnlyTheLinesThatDifferAndNothingWhenNoneDoes) {
 }
 
 TEST(CliApply, CheckWritesNothingAndExitsSixWhenLinesDifferZeroWhenNot) {
-  Printer printer(StoredLines(kOld));
+  StandInPrinter printer(StoredLines(kOld));
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -134,7 +134,7 @@ TEST(CliApply, CheckWritesNothingAndExitsSixWhenLinesDifferZeroWhenNot) {
 }
 
 TEST(CliApply, TheBackupHoldsTheOldLinesAndApplyOfItRestoresThem) {
-  Printer printer(StoredLines(kOld));
+  StandInPrinter printer(StoredLines(kOld));
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -177,9 +177,9 @@ TEST(CliApply, TheBackupHoldsTheOldLinesAndApplyOfItRestoresThem) {
 }
 
 TEST(CliApply, AutoFindsThePrinterOnSomeComAtSomeRate) {
-  Printer silent({"--fault", "silence"});
-  Printer printer(StoredLines(kOld));
-  Printer atRate({"--baud", "57600", "--line", "0=at 57600"});
+  StandInPrinter silent({"--fault", "silence"});
+  StandInPrinter printer(StoredLines(kOld));
+  StandInPrinter atRate({"--baud", "57600", "--line", "0=at 57600"});
   ASSERT_TRUE(silent.Started() && printer.Started() && atRate.Started());
   Environment env;
   // COM1 leads nowhere, COM2 to a silent printer, COM4 to one at 57600, COM6 to one at any rate.
@@ -218,8 +218,8 @@ TEST(CliApply, AutoFindsThePrinterOnSomeComAtSomeRate) {
 }
 
 TEST(CliApply, SeveralPortsEachApplyAndReadIntoAFolderGivesOneFilePerPort) {
-  Printer holds(StoredLines(kNew));
-  Printer differs(StoredLines(kOld));
+  StandInPrinter holds(StoredLines(kNew));
+  StandInPrinter differs(StoredLines(kOld));
   ASSERT_TRUE(holds.Started() && differs.Started());
   Environment env;
   env.SetCom(1, holds.Path());
@@ -241,7 +241,7 @@ TEST(CliApply, SeveralPortsEachApplyAndReadIntoAFolderGivesOneFilePerPort) {
   }
   EXPECT_EQ(files,
             (std::map<std::string, std::string>{{"COM1", HeaderFile(kNew)}, {"COM2", HeaderFile(kOld)}}));
-  for (const Printer* printer : {&holds, &differs}) {
+  for (const StandInPrinter* printer : {&holds, &differs}) {
     for (const std::string& frame : printer->Frames()) {
       EXPECT_TRUE(frame == "74 W" || frame.starts_with("43 I")) << "a write frame: " << frame;
     }

@@ -16,10 +16,10 @@ using ::testing::Not;
 
 TEST(CliAutoBaud, FindsEachRateAndUsesItForTheJob) {
   Environment env;
-  std::vector<std::unique_ptr<Printer>> printers;
+  std::vector<std::unique_ptr<StandInPrinter>> printers;
   const int rates[] = {9600, 19200, 57600, 115200};
   for (int i = 0; i < 4; ++i) {
-    printers.push_back(std::make_unique<Printer>(std::vector<std::string>{
+    printers.push_back(std::make_unique<StandInPrinter>(std::vector<std::string>{
         "--baud", std::to_string(rates[i]), "--line", "0=rate " + std::to_string(rates[i])}));
     ASSERT_TRUE(printers.back()->Started());
     env.SetCom(i + 1, printers.back()->Path());
@@ -42,7 +42,7 @@ TEST(CliAutoBaud, FindsEachRateAndUsesItForTheJob) {
 
 TEST(CliAutoBaud, TheShortWaitIsForTheSearchOnlyAFixedRateWaitsAsLongAsEver) {
   // A printer that takes a second to answer, at 9600 only.
-  Printer printer({"--baud", "9600", "--turnaround", "1000"});
+  StandInPrinter printer({"--baud", "9600", "--turnaround", "1000"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -55,7 +55,7 @@ TEST(CliAutoBaud, TheShortWaitIsForTheSearchOnlyAFixedRateWaitsAsLongAsEver) {
 
 TEST(CliAutoBaud, ALateAnswerAtOneRateIsNotTakenForTheNextRatesAnswer) {
   // At 9600 the answer comes after the probe's wait; it reaches the line while the next rate is probed.
-  Printer printer({"--baud", "9600", "--turnaround", "150"});
+  StandInPrinter printer({"--baud", "9600", "--turnaround", "150"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -70,7 +70,7 @@ TEST(CliAutoBaud, ALateAnswerAtOneRateIsNotTakenForTheNextRatesAnswer) {
 }
 
 TEST(CliAutoBaud, NoRateAnsweringIsExitTwo) {
-  Printer printer({"--fault", "silence"});
+  StandInPrinter printer({"--fault", "silence"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());

@@ -49,7 +49,7 @@ std::vector<std::string> WriteFrames(const std::vector<std::string>& lines, bool
 }
 
 TEST(CliStatus, ShowsTheSixStatusBytesAfterOneExchange) {
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -75,7 +75,7 @@ class CliStatusFlags : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(CliStatusFlags, ReportsEveryFlagSetWithTheWindowsTexts) {
   const FlagCase& c = GetParam();
-  Printer printer({"--fault", c.fault});
+  StandInPrinter printer({"--fault", c.fault});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(2, printer.Path());
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"silence", 2, "", {}, "Таймаут", "no_reply"}));
 
 TEST(CliProgress, OnATerminalOneLineCountsTheExchangesAndIsClearedAtTheEnd) {
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -148,7 +148,7 @@ TEST(CliProgress, OnATerminalOneLineCountsTheExchangesAndIsClearedAtTheEnd) {
 }
 
 TEST(CliStatus, SilentPrinterIsATimeOutWithExitTwo) {
-  Printer printer({"--fault", "silence"});
+  StandInPrinter printer({"--fault", "silence"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -158,7 +158,7 @@ TEST(CliStatus, SilentPrinterIsATimeOutWithExitTwo) {
 }
 
 TEST(CliPorts, APortThatCannotBeOpenedIsExitThreeNamingTheDevice) {
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   const std::string plainFile = env.WriteFile("plain-file", "not a port");
@@ -204,7 +204,7 @@ TEST(CliPorts, APortThisUserMayNotOpenIsExitThreeNamingTheGroup) {
   if (::geteuid() != 0) {
     GTEST_SKIP() << "needs root, to run the program as nobody";
   }
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   ASSERT_EQ(::chmod(printer.Device().c_str(), 0600), 0);
   ASSERT_EQ(::chown(printer.Device().c_str(), 0, 0), 0);
@@ -224,7 +224,7 @@ TEST(CliPorts, APortThisUserMayNotOpenIsExitThreeNamingTheGroup) {
 
 TEST(CliRead, WritesTheEightLinesAsAHeaderFileAndNothingElse) {
   const std::vector<std::string> args = StoredLines(kLines);
-  Printer printer(args);
+  StandInPrinter printer(args);
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -237,7 +237,7 @@ TEST(CliRead, WritesTheEightLinesAsAHeaderFileAndNothingElse) {
 }
 
 TEST(CliWrite, SendsTheEightLinesThenReadsThemBack) {
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -259,8 +259,8 @@ TEST(CliWrite, SendsTheEightLinesThenReadsThemBack) {
 
 TEST(CliWrite, ReadFromOneRegisterIntoAFileAndWrittenToAnother) {
   const std::vector<std::string> args = StoredLines(kLines);
-  Printer source(args);
-  Printer target;
+  StandInPrinter source(args);
+  StandInPrinter target;
   ASSERT_TRUE(source.Started() && target.Started());
   Environment env;
   env.SetCom(1, source.Path());
@@ -285,7 +285,7 @@ class CliWriteStops : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(CliWriteStops, SaysExactlyWhichLinesWereWrittenAndWhichWereNot) {
   const StopCase& c = GetParam();
-  Printer printer({"--fault", c.fault});
+  StandInPrinter printer({"--fault", c.fault});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"silence@11", 2, "проверка прервана, проверена строка 1.\n"}));
 
 TEST(CliWrite, ASignalStopsItBeforeTheNextLineAndItSaysWhichWentThrough) {
-  Printer printer({"--pace"});
+  StandInPrinter printer({"--pace"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -340,7 +340,7 @@ TEST(CliWrite, ASignalStopsItBeforeTheNextLineAndItSaysWhichWentThrough) {
 }
 
 TEST(CliWrite, ALineThatReadsBackDifferentIsExitFourWithBothTexts) {
-  Printer printer({"--store-limit", "7"});
+  StandInPrinter printer({"--store-limit", "7"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -355,7 +355,7 @@ TEST(CliWrite, ALineThatReadsBackDifferentIsExitFourWithBothTexts) {
 }
 
 TEST(CliTrace, ShowsEveryFrameSentAndEveryByteReceived) {
-  Printer printer({"--line", "0=Ab"});
+  StandInPrinter printer({"--line", "0=Ab"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -377,7 +377,7 @@ TEST(CliTrace, ShowsEveryFrameSentAndEveryByteReceived) {
 
 TEST(CliJson, EveryObjectHasExactlyTheListedFields) {
   const std::vector<std::string> args = StoredLines(kLines);
-  Printer printer(args);
+  StandInPrinter printer(args);
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());

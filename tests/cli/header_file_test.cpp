@@ -37,7 +37,7 @@ struct Accepted {
 
 // Writes each file with --no-verify and checks the eight texts the stand-in received.
 void ExpectSent(const std::vector<Accepted>& cases) {
-  Printer printer({"--line-limit", "60"});
+  StandInPrinter printer({"--line-limit", "60"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -171,7 +171,7 @@ TEST(CliHeaderFile, RefusedFilesNameTheLineAndTheProblemAndSendNothing) {
       {"a C1 control", "1\n\xC2\x98\n3\n4\n5\n6\n7\n8\n", ", строка 2: символ 1 — управляющий (U+0098)"},
       {"far too large", std::string(20000, '\n'), ": больше 16384 байт"},
   };
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());

@@ -19,7 +19,7 @@ struct Bound {
 };
 
 TEST(CliOptionBounds, TheProbeWaitTakesEachBoundAndNothingBeyond) {
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -43,7 +43,7 @@ TEST(CliOptionBounds, TheProbeWaitTakesEachBoundAndNothingBeyond) {
 TEST(CliOptionBounds, TheLongestLineTakesEachBoundAndNothingBeyond) {
   // The stand-in keeps at most 212 bytes of a line and answers a longer one
   // with its syntax error: the frame itself shows what the tool took.
-  Printer printer({"--line-limit", "212"});
+  StandInPrinter printer({"--line-limit", "212"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());

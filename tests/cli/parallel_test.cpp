@@ -29,9 +29,9 @@ std::vector<std::string> WriteAndVerify() {
 }
 
 TEST(CliSeveralPorts, FourPortsOneMissingWritesTheOthersAndExitsThree) {
-  Printer first;
-  Printer second({"--pace"});
-  Printer third;
+  StandInPrinter first;
+  StandInPrinter second({"--pace"});
+  StandInPrinter third;
   ASSERT_TRUE(first.Started() && second.Started() && third.Started());
   Environment env;
   env.SetCom(1, first.Path());
@@ -41,7 +41,7 @@ TEST(CliSeveralPorts, FourPortsOneMissingWritesTheOthersAndExitsThree) {
   const CliRun run =
       env.Cli({"write", "-p", "COM1", "-p", "COM2", "-p", third.Path(), "-p", "COM4", "-b", "19200", file});
   EXPECT_EQ(run.code, 3) << run.err;
-  for (const Printer* printer : {&first, &second, &third}) {
+  for (const StandInPrinter* printer : {&first, &second, &third}) {
     EXPECT_EQ(printer->Frames(), WriteAndVerify());
   }
   const std::vector<std::string> out = Lines(run.out);
@@ -66,8 +66,8 @@ TEST(CliSeveralPorts, FourPortsOneMissingWritesTheOthersAndExitsThree) {
 }
 
 TEST(CliSeveralPorts, AWindows1251FileReachesEveryPortAsItsText) {
-  Printer first;
-  Printer second;
+  StandInPrinter first;
+  StandInPrinter second;
   ASSERT_TRUE(first.Started() && second.Started());
   Environment env;
   env.SetCom(1, first.Path());
@@ -80,7 +80,7 @@ TEST(CliSeveralPorts, AWindows1251FileReachesEveryPortAsItsText) {
   const CliRun run =
       env.Cli({"write", "-p", "COM1", "-p", "COM2", "-b", "19200", "--encoding", "cp1251", file});
   EXPECT_EQ(run.code, 0) << run.err;
-  for (const Printer* printer : {&first, &second}) {
+  for (const StandInPrinter* printer : {&first, &second}) {
     EXPECT_EQ(printer->Frames(), WriteAndVerify());
   }
 }
@@ -89,11 +89,11 @@ TEST(CliSeveralPorts, EveryPortRunsAtTheSameTime) {
   // Paced at 9600 baud a write with its read-back takes about two seconds a
   // port: run one after another, no port's first frame would come before
   // another's last.
-  std::vector<std::unique_ptr<Printer>> printers;
+  std::vector<std::unique_ptr<StandInPrinter>> printers;
   Environment env;
   std::vector<std::string> args = {"write", "-b", "9600"};
   for (int n = 1; n <= 4; ++n) {
-    printers.push_back(std::make_unique<Printer>(std::vector<std::string>{"--pace"}));
+    printers.push_back(std::make_unique<StandInPrinter>(std::vector<std::string>{"--pace"}));
     ASSERT_TRUE(printers.back()->Started());
     env.SetCom(n, printers.back()->Path());
     args.insert(args.end(), {"-p", "COM" + std::to_string(n)});
@@ -119,8 +119,8 @@ TEST(CliSeveralPorts, EveryPortRunsAtTheSameTime) {
 }
 
 TEST(CliSeveralPorts, JsonGivesOneObjectPerPortAndTheSummaryOnStandardError) {
-  Printer first({"--line", "0=Перший"});
-  Printer second({"--line", "0=Другий", "--fault", "status=2:0@3"});
+  StandInPrinter first({"--line", "0=Перший"});
+  StandInPrinter second({"--line", "0=Другий", "--fault", "status=2:0@3"});
   ASSERT_TRUE(first.Started() && second.Started());
   Environment env;
   env.SetCom(5, first.Path());

@@ -22,7 +22,7 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(CliPortsList, EveryComWithItsDeviceThenTheOtherDevices) {
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -71,8 +71,8 @@ TEST(CliPortsList, EveryComWithItsDeviceThenTheOtherDevices) {
 }
 
 TEST(CliPortsList, ProbeAsksEachDeviceThatMayBeOpenedForAPrinterAndItsRate) {
-  Printer atRate({"--baud", "57600"});
-  Printer silent({"--fault", "silence"});
+  StandInPrinter atRate({"--baud", "57600"});
+  StandInPrinter silent({"--fault", "silence"});
   ASSERT_TRUE(atRate.Started() && silent.Started());
   Environment env;
   env.SetCom(1, silent.Path());
@@ -99,7 +99,7 @@ TEST(CliPortsList, ProbeAsksEachDeviceThatMayBeOpenedForAPrinterAndItsRate) {
   ASSERT_TRUE(ParseJson(objects[2], com3));
   EXPECT_EQ(com3["printer_baud"].number, 57600);
   // Only status commands were sent: --probe asks, it never reads or writes a line.
-  for (const Printer* printer : {&atRate, &silent}) {
+  for (const StandInPrinter* printer : {&atRate, &silent}) {
     for (const std::string& frame : printer->Frames()) {
       EXPECT_EQ(frame, "74 W");
     }

@@ -2,18 +2,18 @@
 
 namespace cli_test {
 
-Printer::Printer(const std::vector<std::string>& args)
-    : dir_(faults::MakeTempDir()), standIn_(std::make_unique<faults::StandIn>(dir_)) {
+StandInPrinter::StandInPrinter(const std::vector<std::string>& args)
+    : dir_(faults::MakeTempDir()), standIn_(std::make_unique<faults::RecordingStandIn>(dir_)) {
   started_ = !dir_.empty() && standIn_->Start(args);
 }
 
-Printer::~Printer() {
+StandInPrinter::~StandInPrinter() {
   (void)standIn_->Stop();
   standIn_.reset();
   faults::RemoveTree(dir_);
 }
 
-std::vector<std::string> Printer::Frames() const {
+std::vector<std::string> StandInPrinter::Frames() const {
   std::vector<std::string> frames;
   for (const faults::RecordedFrame& frame : standIn_->Frames()) {
     frames.push_back(std::to_string(frame.command) + " " + frame.text);

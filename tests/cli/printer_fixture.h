@@ -10,13 +10,13 @@
 
 namespace cli_test {
 
-class Printer {
+class StandInPrinter {
  public:
   // Starts the stand-in with args; Started() says whether it came up.
-  explicit Printer(const std::vector<std::string>& args = {});
-  ~Printer();
-  Printer(const Printer&) = delete;
-  Printer& operator=(const Printer&) = delete;
+  explicit StandInPrinter(const std::vector<std::string>& args = {});
+  ~StandInPrinter();
+  StandInPrinter(const StandInPrinter&) = delete;
+  StandInPrinter& operator=(const StandInPrinter&) = delete;
 
   bool Started() const { return started_; }
   // The path that leads to its device (a symlink to the pty).
@@ -30,7 +30,7 @@ class Printer {
 
  private:
   std::string dir_;
-  std::unique_ptr<faults::StandIn> standIn_;
+  std::unique_ptr<faults::RecordingStandIn> standIn_;
   bool started_ = false;
 };
 

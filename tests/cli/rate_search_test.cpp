@@ -31,7 +31,7 @@ std::vector<long> RatesHeardSilently(const std::string& log) {
 
 TEST(CliRateSearch, TriesTheRatesInTheirOrderWith115200Last) {
   const std::string dir = faults::MakeTempDir();
-  faults::StandIn standIn(dir);
+  faults::RecordingStandIn standIn(dir);
   ASSERT_TRUE(standIn.Start({"--baud", "115200"}));
   Environment env;
   env.SetCom(1, standIn.LinkPath());
@@ -58,7 +58,7 @@ void LackRates(Environment& env, const std::string& rates) {
 }
 
 TEST(CliRateSearch, ADeviceThatLacksARateAndASilentPrinterIsNoReplyNamingTheRate) {
-  Printer printer({"--fault", "silence"});
+  StandInPrinter printer({"--fault", "silence"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -82,7 +82,7 @@ TEST(CliRateSearch, ADeviceThatLacksARateAndASilentPrinterIsNoReplyNamingTheRate
 TEST(CliRateSearch, AProbeWaitBetweenTwoReadTimeOutsWaitsAtLeastThatLong) {
   // The printer answers about 120 ms after each frame; a wait of 150 ms is
   // more than one read time-out of the link, so it must not end after one.
-  Printer printer({"--turnaround", "120"});
+  StandInPrinter printer({"--turnaround", "120"});
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());
@@ -99,7 +99,7 @@ TEST(CliRateSearch, AfterTheSearchTheJobWaitsTheWholeSilenceWaitForEachLine) {
   for (int frame = 2; frame <= 9; ++frame) {
     args.insert(args.end(), {"--fault", "late=600@" + std::to_string(frame)});
   }
-  Printer printer(args);
+  StandInPrinter printer(args);
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());

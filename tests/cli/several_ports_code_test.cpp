@@ -28,8 +28,8 @@ TEST(CliSeveralPortsCode, TheLargestCodeWinsWhereverItsPortStands) {
       {"the worst port in the middle", {Behind::Refusing, Behind::Nothing, Behind::Printer}, 3},
       {"a printer error before a clean port", {Behind::Refusing, Behind::Printer}, 1},
   };
-  Printer answering;
-  Printer refusing({"--fault", "refuse"});
+  StandInPrinter answering;
+  StandInPrinter refusing({"--fault", "refuse"});
   ASSERT_TRUE(answering.Started() && refusing.Started());
   for (const Order& order : orders) {
     SCOPED_TRACE(order.name);

@@ -60,7 +60,7 @@ TEST(CliUsage, BadCommandLinesAreExit64AndOpenNothing) {
       {{"apply", "-p", "COM1", "-b", "9600", "-o", "x", "-"}, "-o действует только с read"},
       {{"status", "-p", "COM1", "-b", "\xFF\xFE"}, "неверная скорость «\xEF\xBF\xBD\xEF\xBF\xBD»"},
   };
-  Printer printer;
+  StandInPrinter printer;
   ASSERT_TRUE(printer.Started());
   Environment env;
   env.SetCom(1, printer.Path());

@@ -259,8 +259,8 @@ class AccountTable : public FaultWindow, public testing::WithParamInterface<std:
   }
 
   // tivlan-cli's write of the same lines, with --json.
-  Told ThroughTheCli(const Case& c, StandIn& printer, const std::string& printerDir, cli_test::Json& object,
-                     int& code) {
+  Told ThroughTheCli(const Case& c, RecordingStandIn& printer, const std::string& printerDir,
+                     cli_test::Json& object, int& code) {
     std::vector<std::string> args = PrinterLines();
     const std::vector<std::string> more = c.standIn(kCliFrame);
     args.insert(args.end(), more.begin(), more.end());
@@ -322,7 +322,7 @@ TEST_P(AccountTable, BothFrontEndsTellWhatThePrinterHolds) {
   const std::vector<std::string> windowStored = standIn->StoredLines();
 
   const std::string cliDir = MakeTempDir();
-  StandIn cliPrinter(cliDir);
+  RecordingStandIn cliPrinter(cliDir);
   cli_test::Json object;
   int code = -1;
   const Told cli = ThroughTheCli(c, cliPrinter, cliDir, object, code);

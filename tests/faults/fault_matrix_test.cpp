@@ -415,7 +415,7 @@ TEST_P(EveryFrame, AWholeSessionGoesThroughAndTheLinesComeBack) {
 // The stand-in gone between two lines (killed, its end of the line closed):
 // the next frame cannot leave the port. The operator is told at once that the
 // line was lost, and that line is not written (or not read): it never left.
-StandIn* g_goneAfter = nullptr;
+RecordingStandIn* g_goneAfter = nullptr;
 int g_repliesBeforeGone = 0;
 void StopTheStandInAfterReplies(int32_t direction, const uint8_t* bytes, int32_t count) {
   if (direction == TraceReceived && count == 1 && bytes[0] == 0x03 && --g_repliesBeforeGone == 0) {

@@ -110,7 +110,7 @@ void FaultWindow::SetUp() {
     ::setenv(("TIVLAN_COM" + std::to_string(n)).c_str(), (dir + "/no-such-port-" + std::to_string(n)).c_str(),
              1);
   }
-  standIn = std::make_unique<StandIn>(dir);
+  standIn = std::make_unique<RecordingStandIn>(dir);
   WindowTest::SetUp();
   SetShowMessageHook([this](const std::string& text) {
     messages.push_back(text);

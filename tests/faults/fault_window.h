@@ -69,7 +69,7 @@ class FaultWindow : public WindowTest {
   double ExchangeMs(std::size_t k) const;
 
   std::string dir;
-  std::unique_ptr<StandIn> standIn;
+  std::unique_ptr<RecordingStandIn> standIn;
   std::unique_ptr<RecordWatcher> watcher;
   std::vector<Clock::time_point> messageTimes;  // one per entry of messages
   Clock::time_point handlerEnd{};

@@ -57,7 +57,7 @@ std::vector<RecordedFrame> ReadRecord(const std::string& path) {
   return frames;
 }
 
-StandIn::StandIn(std::string dir)
+RecordingStandIn::RecordingStandIn(std::string dir)
     : dir_(std::move(dir)),
       link_(dir_ + "/COM1"),
       record_(dir_ + "/received.txt"),
@@ -70,17 +70,17 @@ StandIn::StandIn(std::string dir)
   }
 }
 
-bool StandIn::Start(const std::vector<std::string>& args) {
+bool RecordingStandIn::Start(const std::vector<std::string>& args) {
   std::vector<std::string> all = {"--link", link_, "--record", record_, "--lines-file", stored_};
   all.insert(all.end(), args.begin(), args.end());
   return process_.Start(all, test_support::Diagnostics::Append, log_);
 }
 
-std::string StandIn::Log() const {
+std::string RecordingStandIn::Log() const {
   return Slurp(log_);
 }
 
-std::vector<std::string> StandIn::StoredLines() const {
+std::vector<std::string> RecordingStandIn::StoredLines() const {
   std::vector<std::string> lines;
   std::istringstream file(Slurp(stored_));
   for (std::string line; std::getline(file, line);) {

@@ -1,5 +1,5 @@
 #pragma once
-// The real printer stand-in as a separate process (test_support::StandIn) with
+// The real printer stand-in as a separate process (test_support::StandInProcess) with
 // its files in one folder, and the frames it recorded.
 //
 // The stand-in is started with --link DIR/COM1 (so TIVLAN_COM1 can name a path
@@ -29,12 +29,12 @@ struct RecordedFrame {
 
 std::vector<RecordedFrame> ReadRecord(const std::string& path);
 
-class StandIn {
+class RecordingStandIn {
  public:
   // dir must exist; the stand-in's files go there.
-  explicit StandIn(std::string dir);
-  StandIn(const StandIn&) = delete;
-  StandIn& operator=(const StandIn&) = delete;
+  explicit RecordingStandIn(std::string dir);
+  RecordingStandIn(const RecordingStandIn&) = delete;
+  RecordingStandIn& operator=(const RecordingStandIn&) = delete;
 
   // Starts the stand-in with --link, --record and args; true once it has
   // printed its device path. Fails when one is already running.
@@ -62,7 +62,7 @@ class StandIn {
   std::string record_;
   std::string stored_;
   std::string log_;
-  test_support::StandIn process_;
+  test_support::StandInProcess process_;
 };
 
 // Notes the moment each new line of a record file appears.

@@ -67,7 +67,7 @@ class Apply : public testing::Test {
                : std::vector<std::string>();
   }
 
-  test_support::StandIn standIn_;
+  test_support::StandInProcess standIn_;
   std::string record_;
   int runs_ = 0;
 };

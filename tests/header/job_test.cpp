@@ -48,7 +48,7 @@ class Job : public testing::Test {
   // What the stand-in holds now, read through the job itself.
   header::Account Stored() { return header::RunRead({}); }
 
-  test_support::StandIn standIn_;
+  test_support::StandInProcess standIn_;
 };
 
 TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {

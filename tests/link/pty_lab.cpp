@@ -37,7 +37,7 @@ const RoleEntry kRoles[] = {
 
 // The stand-ins started so far, stopped when the test program ends; and the
 // folder that holds the Printer role's record.
-std::map<Role, std::unique_ptr<test_support::StandIn>> g_running;
+std::map<Role, std::unique_ptr<test_support::StandInProcess>> g_running;
 struct RecordFolder {
   std::string path;
   RecordFolder() {
@@ -82,7 +82,7 @@ int32_t Port(Role role) {
     if (role == Role::Printer) {
       options = {"--record", RecordFile()};
     }
-    auto standIn = std::make_unique<test_support::StandIn>();
+    auto standIn = std::make_unique<test_support::StandInProcess>();
     if (!standIn->Start(options)) {
       std::abort();  // no stand-in, no lab: nothing below could mean anything
     }

@@ -33,10 +33,10 @@ void Collect(RetData& r) {
 }
 
 // Answers each host frame the link sends with what answer() returns for it.
-class Printer {
+class PtyPrinter {
  public:
   using Answer = std::function<Bytes(const Bytes& frame)>;
-  Printer(PtyPeer& pty, int frames, const Answer& answer)
+  PtyPrinter(PtyPeer& pty, int frames, const Answer& answer)
       : thread_([&pty, frames, answer, this] {
           for (int i = 0; i < frames; ++i) {
             const Bytes frame = pty.ReadFrame(8000);
@@ -50,7 +50,7 @@ class Printer {
             }
           }
         }) {}
-  ~Printer() { Join(); }
+  ~PtyPrinter() { Join(); }
   void Join() {
     if (thread_.joinable()) {
       thread_.join();
@@ -97,7 +97,7 @@ class SerialLink : public ::testing::Test {
 TEST_F(SerialLink, FirstExchangesGoOutAsTheseBytesAndDeliverBeforeReturning) {
   ASSERT_GE(OpenPort(1, 19200), 0);
   {
-    Printer printer(pty, 2, [](const Bytes& frame) {
+    PtyPrinter printer(pty, 2, [](const Bytes& frame) {
       return frame[3] == 43 ? ReplyFrame(frame[2], 43, "a,b") : ReplyFrame(frame[2], 74, "");
     });
     EXPECT_EQ(ReadStatus(nullptr, Collect, 7, 0), 0);
@@ -129,7 +129,7 @@ TEST_F(SerialLink, TheTraceSeesTheWholeFrameSentAndEveryByteReceived) {
   SetTraceHook(Trace);
   const Bytes reply = test_support::FromHex("01 2B 21 4A 04 80 80 80 80 80 80 05 30 33 39 3F 03");
   {
-    Printer printer(pty, 1, [&reply](const Bytes&) { return reply; });
+    PtyPrinter printer(pty, 1, [&reply](const Bytes&) { return reply; });
     EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   }
   ASSERT_EQ(g_traced.size(), 1 + reply.size());
@@ -146,7 +146,7 @@ TEST_F(SerialLink, TheTraceSeesTheWholeFrameSentAndEveryByteReceived) {
   SetTraceHook(nullptr);
   g_traced.clear();
   {
-    Printer printer(pty, 1, EchoStatus);
+    PtyPrinter printer(pty, 1, EchoStatus);
     EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   }
   EXPECT_TRUE(g_traced.empty());
@@ -187,7 +187,7 @@ TEST_F(SerialLink, AHangUpWhileTheReplyIsAwaitedIsTheLineLost) {
   ASSERT_GE(OpenPort(1, 19200), 0);
   SetTraceHook(Trace);
   {
-    Printer printer(pty, 1, [this](const Bytes& frame) {
+    PtyPrinter printer(pty, 1, [this](const Bytes& frame) {
       pty.Write(Bytes(frame.begin(), frame.begin() + 4));  // half a reply's head, then gone
       pty.HangUp();
       return Bytes{};
@@ -318,7 +318,7 @@ TEST_F(SerialLink, ADevicePathOpensWithNoComLeadingToIt) {
   EXPECT_EQ(OpenPort(1, 19200), -1);
   ASSERT_GE(OpenPortDevice(pty.SlavePath().c_str(), 19200), 0);
   EXPECT_STREQ(LastOpenFailure().device, pty.SlavePath().c_str());
-  Printer printer(pty, 1, EchoStatus);
+  PtyPrinter printer(pty, 1, EchoStatus);
   EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   printer.Join();
   ASSERT_EQ(g_delivered.size(), 1u);
@@ -360,7 +360,7 @@ TEST_F(SerialLink, AfterClosingTheLinkLeavesAloneADescriptorOpenedLater) {
 TEST_F(SerialLink, SequenceByteFollowsTheCounterThroughItsWrap) {
   ASSERT_GE(OpenPort(1, 115200), 0);
   link_seam::SetSequenceCounter(253);
-  Printer printer(pty, 4, EchoStatus);
+  PtyPrinter printer(pty, 4, EchoStatus);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(ReadStatus(nullptr, Collect, 0, 0), 0);
   }
@@ -382,7 +382,7 @@ TEST_F(SerialLink, DataLongerThanOneFrameIsRefusedAndNothingSent) {
   EXPECT_TRUE(pty.ReadAvailable(100).empty());
   EXPECT_TRUE(g_delivered.empty());
 
-  Printer printer(pty, 1, EchoStatus);
+  PtyPrinter printer(pty, 1, EchoStatus);
   const std::string longest(MaxCommandData, 'x');
   EXPECT_EQ(SendCommand(nullptr, Collect, 0, 43, longest.c_str()), 0);
   printer.Join();

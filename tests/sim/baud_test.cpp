@@ -23,7 +23,7 @@ constexpr Rate kRates[] = {{9600, B9600}, {19200, B19200}, {57600, B57600}, {115
 TEST(SimBaud, AnswersAtItsRateAndStaysSilentAtEveryOther) {
   for (const Rate& printer : kRates) {
     SCOPED_TRACE(printer.baud);
-    test_support::StandIn sim;
+    test_support::StandInProcess sim;
     ASSERT_TRUE(sim.Start({"--baud", std::to_string(printer.baud), "--line", "0=old"},
                           test_support::Diagnostics::Keep));
     simtest::Port port;
@@ -49,7 +49,7 @@ TEST(SimBaud, AnswersAtItsRateAndStaysSilentAtEveryOther) {
 }
 
 TEST(SimBaud, WithoutTheOptionAnswersAtAnyRate) {
-  test_support::StandIn sim;
+  test_support::StandInProcess sim;
   ASSERT_TRUE(sim.Start({}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(sim.DevicePath()));

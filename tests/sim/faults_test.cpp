@@ -30,7 +30,7 @@ struct FaultCase {
 // What the faulted exchange produced, and what it would have been without the fault.
 void RunFaultCase(const FaultCase& c) {
   SCOPED_TRACE(c.fault);
-  test_support::StandIn sim;
+  test_support::StandInProcess sim;
   ASSERT_TRUE(sim.Start({"--line", "0=abc", "--fault", std::string(c.fault) + "@1"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(sim.DevicePath()));
@@ -129,7 +129,7 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
 }
 
 TEST(SimFaults, NumberedFaultHitsOnlyThatAcceptedFrame) {
-  test_support::StandIn sim;
+  test_support::StandInProcess sim;
   ASSERT_TRUE(sim.Start({"--fault", "refuse@2"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(sim.DevicePath()));
@@ -144,7 +144,7 @@ TEST(SimFaults, NumberedFaultHitsOnlyThatAcceptedFrame) {
 }
 
 TEST(SimFaults, UnnumberedFaultHitsEveryExchange) {
-  test_support::StandIn sim;
+  test_support::StandInProcess sim;
   ASSERT_TRUE(sim.Start({"--fault", "stray03"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(sim.DevicePath()));
@@ -162,7 +162,7 @@ TEST(SimFaults, UnnumberedFaultHitsEveryExchange) {
 TEST(SimFaults, RefusedOrLostCommandIsNotCarriedOut) {
   for (const char* fault : {"refuse@1", "silence@1"}) {
     SCOPED_TRACE(fault);
-    test_support::StandIn sim;
+    test_support::StandInProcess sim;
     ASSERT_TRUE(sim.Start({"--line", "0=old", "--fault", fault}));
     simtest::Port port;
     ASSERT_TRUE(port.Open(sim.DevicePath()));
@@ -180,7 +180,7 @@ TEST(SimFaults, RefusedOrLostCommandIsNotCarriedOut) {
 
 TEST(SimFaults, HangupSendsHalfAReplyThenHangsUpAndExits) {
   const std::string link = simtest::TempPath("hangup-link");
-  test_support::StandIn sim;
+  test_support::StandInProcess sim;
   ASSERT_TRUE(sim.Start({"--link", link, "--fault", "hangup@2"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(link));

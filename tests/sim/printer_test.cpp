@@ -41,7 +41,7 @@ class SimPrinter : public ::testing::Test {
   std::uint8_t NextSeq() { return seq_ = static_cast<std::uint8_t>(seq_ == 0x7E ? 0x20 : seq_ + 1); }
 
   std::string record_;
-  test_support::StandIn sim_;
+  test_support::StandInProcess sim_;
   simtest::Port port_;
   std::uint8_t seq_ = 0x20;
 };

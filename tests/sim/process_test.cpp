@@ -27,7 +27,7 @@ bool Exists(const std::string& path) {
 }
 
 TEST(SimProcess, SurvivesTheToolOpeningAndClosingThePortAgainAndAgain) {
-  test_support::StandIn sim;
+  test_support::StandInProcess sim;
   ASSERT_TRUE(sim.Start({}));
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
@@ -50,7 +50,7 @@ TEST(SimProcess, StopSignalRemovesTheLink) {
     // An old link left behind is replaced.
     unlink(link.c_str());
     ASSERT_EQ(symlink("/nonexistent", link.c_str()), 0);
-    test_support::StandIn sim;
+    test_support::StandInProcess sim;
     ASSERT_TRUE(sim.Start({"--link", link}));
     EXPECT_EQ(ReadLink(link), sim.DevicePath());
     {

@@ -27,7 +27,7 @@ std::vector<std::string> StoredTexts(const std::string& path) {
 
 TEST(SimStoredLines, TheFileHoldsTheLinesAtStartAndAfterEachChangeBeforeTheAnswer) {
   const std::string path = simtest::TempPath("stored-lines");
-  test_support::StandIn sim;
+  test_support::StandInProcess sim;
   ASSERT_TRUE(
       sim.Start({"--lines-file", path, "--line", "1=Каса", "--fault", "refuse@2", "--fault", "mute@3"}));
   EXPECT_EQ(StoredTexts(path), (std::vector<std::string>{"", "Каса", "", "", "", "", "", ""}));
@@ -65,7 +65,7 @@ TEST(SimStoredLines, TheFileHoldsTheLinesAtStartAndAfterEachChangeBeforeTheAnswe
 
 TEST(SimStoredLines, GoneAnswersWholeThenHangsUpAndExits) {
   const std::string link = simtest::TempPath("gone-link");
-  test_support::StandIn sim;
+  test_support::StandInProcess sim;
   ASSERT_TRUE(sim.Start({"--link", link, "--fault", "gone@2"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(link));

@@ -30,7 +30,7 @@ class SimWire : public ::testing::Test {
   }
 
   std::string record_;
-  test_support::StandIn sim_;
+  test_support::StandInProcess sim_;
   simtest::Port port_;
 };
 
@@ -105,7 +105,7 @@ TEST(SimRecord, EscapesEveryControlByteAndDeleteInTheText) {
 }
 
 TEST(SimPace, PacedRepliesKeepTheirBytes) {
-  test_support::StandIn sim;
+  test_support::StandInProcess sim;
   ASSERT_TRUE(sim.Start({"--pace", "--turnaround", "1"}));
   simtest::Port port;
   ASSERT_TRUE(port.Open(sim.DevicePath(), B115200));

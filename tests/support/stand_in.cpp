@@ -116,7 +116,7 @@ const char* StandInProgram() {
   return TIVLAN_SIM_BINARY;
 }
 
-StandIn::~StandIn() {
+StandInProcess::~StandInProcess() {
   if (pid_ > 0) {
     Stop(SIGKILL);
   }
@@ -124,8 +124,8 @@ StandIn::~StandIn() {
   CloseFd(diagnostics_);
 }
 
-bool StandIn::Start(const std::vector<std::string>& args, Diagnostics diagnostics,
-                    const std::string& logPath) {
+bool StandInProcess::Start(const std::vector<std::string>& args, Diagnostics diagnostics,
+                           const std::string& logPath) {
   if (pid_ > 0) {
     error_ = "the stand-in is running already";
     return false;
@@ -160,12 +160,12 @@ bool StandIn::Start(const std::vector<std::string>& args, Diagnostics diagnostic
   return true;
 }
 
-void StandIn::Forget() {
+void StandInProcess::Forget() {
   pid_ = -1;
   CloseFd(pidFd_);
 }
 
-int StandIn::WaitExit(int timeoutMs) {
+int StandInProcess::WaitExit(int timeoutMs) {
   if (pid_ <= 0) {
     return -1;
   }
@@ -181,7 +181,7 @@ int StandIn::WaitExit(int timeoutMs) {
   return ExitCode(status);
 }
 
-int StandIn::Stop(int sig) {
+int StandInProcess::Stop(int sig) {
   if (pid_ <= 0) {
     return -1;
   }
@@ -197,7 +197,7 @@ int StandIn::Stop(int sig) {
   return code;
 }
 
-bool StandIn::AwaitDiagnostics(std::string_view text, int timeoutMs) {
+bool StandInProcess::AwaitDiagnostics(std::string_view text, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (diagnosticsText_.find(text) == std::string::npos) {
     pollfd entry{diagnostics_, POLLIN, 0};

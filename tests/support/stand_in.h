@@ -25,12 +25,12 @@ enum class Diagnostics {
   Append,   // appended to the file named by logPath
 };
 
-class StandIn {
+class StandInProcess {
  public:
-  StandIn() = default;
-  ~StandIn();  // kills a stand-in still running
-  StandIn(const StandIn&) = delete;
-  StandIn& operator=(const StandIn&) = delete;
+  StandInProcess() = default;
+  ~StandInProcess();  // kills a stand-in still running
+  StandInProcess(const StandInProcess&) = delete;
+  StandInProcess& operator=(const StandInProcess&) = delete;
 
   // Starts the stand-in with args; true once it has printed its device path.
   // False when one is running already or it does not start (Error() says why).
