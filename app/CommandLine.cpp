@@ -49,6 +49,9 @@ Parsed Parse(int argc, const char* const* argv) {
 }
 
 Build ThisBuild() {
+  if (tivlan_version::kForWindows) {
+    return Build::Windows;
+  }
   return tivlan_version::kFromSourceTree ? Build::SourceTree : Build::Package;
 }
 
@@ -60,8 +63,14 @@ std::string HelpText(Build build) {
       "\n"
       "  -h, --help      эта справка\n"
       "  -V, --version   версия и лицензия\n"
-      "\n"
-      "Окну нужен дисплей: запустите программу в графическом сеансе рабочего\n";
+      "\n";
+  if (build == Build::Windows) {
+    // A Windows desktop is always there, and COM1 … COM8 are the system's own ports.
+    return text +
+           "Код завершения: 0 — окно закрыто (или показана справка или версия),\n"
+           "2 — непонятная командная строка.\n";
+  }
+  text += "Окну нужен дисплей: запустите программу в графическом сеансе рабочего\n";
   text += build == Build::SourceTree ? "стола или по ssh -X; из папки исходников — scripts/run.sh, он\n"
                                        "запускает свой.\n"
                                      : "стола или по ssh -X.\n";

@@ -25,8 +25,9 @@ Parsed Parse(int argc, const char* const* argv);
 
 // Where a build of this kind can show its window: the package's build names
 // what its user has (a desktop session, ssh -X); the source tree's adds
-// scripts/run.sh, which brings a display of its own.
-enum class Build { Package, SourceTree };
+// scripts/run.sh, which brings a display of its own; the Windows build's
+// window always has its desktop, and its help says nothing of displays.
+enum class Build { Package, SourceTree, Windows };
 // The build this program is.
 Build ThisBuild();
 

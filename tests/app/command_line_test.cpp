@@ -65,4 +65,13 @@ TEST(CommandLine, OnlyTheSourceTreesBuildPointsAtScriptsRunSh) {
   }
 }
 
+TEST(CommandLine, TheWindowsHelpSpeaksOfNoDisplayAndNoLinuxVariables) {
+  const std::string help = command_line::HelpText(Build::Windows);
+  EXPECT_TRUE(help.starts_with("Вызов: tivlan [--help | --version]\n")) << help;
+  EXPECT_NE(help.find("-V, --version"), std::string::npos) << help;
+  for (const char* linuxOnly : {"ssh -X", "дисплей", "TIVLAN_COM", "scripts/run.sh"}) {
+    EXPECT_EQ(help.find(linuxOnly), std::string::npos) << linuxOnly << " in " << help;
+  }
+}
+
 }  // namespace
