@@ -1,6 +1,5 @@
 #include "cli/header_file.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "header/operator_texts.h"
@@ -12,18 +11,6 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string CodePoint(char32_t c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-  return text;
-}
-
-std::string ByteHex(unsigned char b) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", b);
-  return text;
-}
 
 // The file's content split into lines at '\n', a '\r' before it dropped.
 std::vector<std::string_view> SplitLines(std::string_view content) {
@@ -119,10 +106,10 @@ std::string UnfitForFile(std::string_view utf8) {
     const std::size_t size = header::utf8::DecodeOne(utf8, pos, c);
     ++count;
     if (size == 0) {
-      return "байт " + ByteHex(static_cast<unsigned char>(utf8[pos])) + " не в кодировке UTF-8";
+      return "байт " + header::ByteHex(static_cast<unsigned char>(utf8[pos])) + " не в кодировке UTF-8";
     }
     if (header::utf8::IsControl(c)) {
-      return "символ " + std::to_string(count) + " — управляющий (" + CodePoint(c) + ")";
+      return "символ " + std::to_string(count) + " — управляющий (" + header::CodePoint(c) + ")";
     }
     pos += size;
   }

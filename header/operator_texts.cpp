@@ -7,6 +7,15 @@
 namespace header {
 namespace {
 
+void Replace(std::string& text, std::string_view field, std::string_view value) {
+  const std::size_t at = text.find(field);
+  if (at != std::string::npos) {
+    text.replace(at, field.size(), value);
+  }
+}
+
+}  // namespace
+
 std::string CodePoint(char32_t c) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
@@ -18,15 +27,6 @@ std::string ByteHex(unsigned char b) {
   std::snprintf(text, sizeof text, "0x%02X", b);
   return text;
 }
-
-void Replace(std::string& text, std::string_view field, std::string_view value) {
-  const std::size_t at = text.find(field);
-  if (at != std::string::npos) {
-    text.replace(at, field.size(), value);
-  }
-}
-
-}  // namespace
 
 const PrinterMessage* FirstPrinterMessage(uint32_t errorFlags) {
   for (const PrinterMessage& message : kPrinterMessages) {

@@ -138,6 +138,11 @@ inline constexpr std::string_view kCheckedNone = "ни одна строка н�
 inline constexpr std::string_view kCheckedOne = "проверена";
 inline constexpr std::string_view kCheckedMany = "проверены";
 
+// A character as the operator's messages name it: "U+0416".
+std::string CodePoint(char32_t c);
+// A byte as the operator's messages name it: "0xC3".
+std::string ByteHex(unsigned char b);
+
 }  // namespace header
 
 // ---- What an apply did ---------------------------------------------------
