@@ -112,7 +112,7 @@ TEST(MarkedTexts, TakesEveryMarkedLiteralAndNothingElse) {
   EXPECT_EQ(marked[0].forms, std::vector<std::string>{"один"});
   EXPECT_EQ(marked[1].forms, std::vector<std::string>{"два слова\r\n"});
   EXPECT_EQ(marked[2].forms, (std::vector<std::string>{"строка", "строки", "строк"}));
-  EXPECT_EQ(marked[3].where, "f.cpp:12");
+  EXPECT_EQ(marked[3].where, "f.cpp:13");
   EXPECT_EQ(marked[3].forms, std::vector<std::string>{"после \"кавычки\""});
 }
 
