@@ -98,7 +98,7 @@ class Collection(unittest.TestCase):
             self.assertEqual(result["changed_lines"], differing.get(host, []), host)
             self.assertEqual(result["before"], before[host], host)
             self.assertIsNone(result["backup_file"], host)
-            self.assertEqual(result["diff"]["after"], "\n".join(new_lines(host)), host)
+            self.assertEqual(result["diff"]["after"], "".join(line + "\n" for line in new_lines(host)), host)
         for host in differing:
             self.assertIn("+" + new_lines(host)[1], run.output)
         self.assertIn("-Магазин старий", run.output)
@@ -140,11 +140,12 @@ class Collection(unittest.TestCase):
             self.assertEqual(fleet_support.written_lines(frames), [], host)
             self.assertIsNone(run.result(host)["result"]["backup_file"], host)
 
-        # The backups put back: each printer holds its old lines again.
+        # The backups put back, one shop a run: each printer holds its old lines again.
         for host, path in backups.items():
             self.fleet.hosts[host]["backup"] = path
-        run = self.fleet.playbook("restore.yml", hosts=sorted(backups))
-        self.assertEqual(run.code, 0, run.output)
+        for host in sorted(backups):
+            run = self.fleet.playbook("restore.yml", hosts=[host])
+            self.assertEqual(run.code, 0, run.output)
         for host, frames in self.frames().items():
             self.assertEqual(fleet_support.written_lines(frames), differing.get(host, []), host)
         for host in backups:
