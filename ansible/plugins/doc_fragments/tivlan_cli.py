@@ -1,7 +1,9 @@
 # The options every module of tivlan.printer shares (where the printer is, and the program that drives
 # it), documented once; their argument spec is tivlan_cli.COMMON_ARGUMENT_SPEC in module_utils.
 
-from __future__ import annotations
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
 
 
 class ModuleDocFragment:

@@ -4,7 +4,9 @@
 # byte-order mark, at most max_length characters. The rules are tivlan-cli's for a header file's line.
 # The src file is read here the way tivlan-cli reads a header file.
 
-from __future__ import annotations
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
 
 from ansible_collections.tivlan.printer.plugins.module_utils import texts
 

@@ -1,7 +1,9 @@
 # Every message the modules of tivlan.printer say themselves (tivlan-cli's own messages come from it),
 # in one table. Each names the module's option the way a playbook spells it: lines[3], src, max_length.
 
-from __future__ import annotations
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
 
 # A place in the task's options: an element of lines (counted from 0, as a playbook indexes it, with
 # the printer's line number beside it) or a line of the src file (counted from 1).

@@ -3,7 +3,9 @@
 # reported with the program's own message, its exit code and the kind of error it named, and with the
 # job's account, failed or not.
 
-from __future__ import annotations
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
 
 import json
 import os

@@ -2,7 +2,9 @@
 # lines, by running `tivlan-cli apply --json` there. tivlan-cli reads the lines first and writes only
 # those that differ, so the module changes something only when a line had to be written.
 
-from __future__ import annotations
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
 
 DOCUMENTATION = r"""
 ---
@@ -31,14 +33,14 @@ description:
     its reply's status named a syntax error, an invalid command or a command not allowed), when the
     frame never left the port, and for every line after the job stopped. Every other outcome of a
     line's write (no reply, a reply cut short or garbled, any other status error) leaves it
-    C(unconfirmed): the printer may hold it or not.
+    C(unconfirmed) - the printer may hold it or not.
 options:
   lines:
     description:
       - The eight lines the printer should hold, in order; lines 1 to 6 are the header, 7 and 8 the
         advertising text. An empty string is an empty line.
       - Exactly eight strings. Templates and per-host variables make each shop's lines.
-      - Each element must be a string as written: a null (a bare C(-) in YAML), a number or a boolean is
+      - Each element must be a string as written. A null (a bare C(-) in YAML), a number or a boolean is
         refused rather than turned into text (quote it).
       - Exactly one of C(lines) and C(src) is required.
     type: list
@@ -319,7 +321,7 @@ def main():
     if module.check_mode:
         args.append("--check")
     elif params["backup"]:
-        backup_dir = os.path.expanduser(params["backup_dir"])
+        backup_dir = params["backup_dir"]
         try:
             os.makedirs(backup_dir, mode=0o700, exist_ok=True)
         except OSError as error:

@@ -2,7 +2,9 @@
 # `tivlan-cli status --json` there. It changes nothing; a status flag the printer reports is
 # information for the fleet's report, not a failure.
 
-from __future__ import annotations
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
 
 DOCUMENTATION = r"""
 ---
