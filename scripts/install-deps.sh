@@ -21,8 +21,9 @@ packages=(
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db debootstrap zip unzip
   # the catalogues' check by the translators' own tool (msgfmt --check); the build never needs it
   gettext
-  # the Ansible collection: its modules run under ansible-playbook in the tests, ansible-galaxy builds it
-  ansible-core
+  # the Ansible collection: its modules run under ansible-playbook in the tests, ansible-galaxy builds it,
+  # ansible-lint and ansible-test check it
+  ansible-core ansible-lint
 )
 if [[ $# -gt 0 ]]; then
   packages+=("$@")
