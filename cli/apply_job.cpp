@@ -8,6 +8,7 @@
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
+#include "cli/printer_text.h"
 #include "cli/report.h"
 #include "cli/saved_file.h"
 #include "cli/trace.h"
@@ -38,7 +39,7 @@ std::string Mismatches(const header::ApplyAccount& apply, const HeaderLines& wan
   for (const int n : header::LinesChecked(apply.write, header::CheckState::Mismatched)) {
     const auto i = static_cast<std::size_t>(n - 1);
     text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + wanted.utf8[i] +
-            "», прочитано «" + Utf8(apply.write.text[i]) + "»\n";
+            "», прочитано «" + Shown(Utf8(apply.write.text[i])) + "»\n";
   }
   return text;
 }
@@ -293,7 +294,7 @@ std::vector<std::string> ApplyText(const ApplyResult& result) {
   const header::ApplyAccount& apply = *result.apply;
   for (const int n : header::LinesDiffering(apply)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    lines.push_back("строка " + std::to_string(n) + ": «" + Utf8(apply.read.text[i]) + "» → «" +
+    lines.push_back("строка " + std::to_string(n) + ": «" + Shown(Utf8(apply.read.text[i])) + "» → «" +
                     result.wanted.utf8[i] + "»");
   }
   if (port.exitCode == exit_code::kDone || port.exitCode == exit_code::kWouldChange) {

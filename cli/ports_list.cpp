@@ -10,6 +10,7 @@
 #include "cli/json.h"
 #include "cli/port_result.h"
 #include "cli/report.h"
+#include "header/operator_texts.h"
 #include "header/rate_search.h"
 #include "header/utf8.h"
 #include "link/link.h"
@@ -38,6 +39,10 @@ void Probe(int com, int probeWaitMs, PortState& state) {
   if (search.outcome == header::SearchOutcome::Found) {
     state.printerBaud = search.baud;
     (void)ClosePort();
+  }
+  // The open that status and read make, with their words: a plain file is no COM port to either.
+  if (search.outcome == header::SearchOutcome::PortFailed) {
+    state.problem = header::FillIn(header::OpenFailureRowOf(search.failure).brief, state.device, 0);
   }
 }
 
@@ -109,7 +114,7 @@ int ListPorts(bool json, bool probe, int probeWaitMs) {
       continue;
     }
     std::string printer;
-    if (com.probed && com.accessible) {
+    if (com.probed && com.accessible && com.problem.empty()) {
       printer = com.printerBaud != 0 ? "; принтер отвечает на " + std::to_string(com.printerBaud) + " бод"
                                      : std::string("; принтер не отвечает");
     }

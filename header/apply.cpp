@@ -102,10 +102,11 @@ std::optional<std::string> HeldText(const ApplyAccount& apply, int index) {
   if (apply.compared && !apply.differs[i]) {
     return apply.read.text[i];
   }
-  if (apply.wrote) {
+  // A line that differs and was not written (its frame refused or never sent): the printer holds what was read.
+  const bool notWritten = apply.wrote && apply.write.written[i] == WriteState::NotWritten && !apply.write.text[i];
+  if (apply.wrote && !notWritten) {
     return HeldText(apply.write, index);
   }
-  // A line that differs and was not written: the printer holds what was read.
   return apply.read.text[i];
 }
 
