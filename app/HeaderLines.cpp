@@ -23,7 +23,7 @@
 #include "header/line_rules.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 header::FrontEnd TForm1::JobFrontEnd() {
   header::FrontEnd frontEnd;

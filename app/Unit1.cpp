@@ -12,7 +12,7 @@
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
 #include "header/operator_texts.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 TForm1* Form1 = nullptr;
 

@@ -13,7 +13,7 @@
 #include "cli/trace.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "cli/header_file.h"
 #include "header/plural.h"
-#include "header/utf8.h"
-#include "platform/codepage.h"
+#include "text/utf8.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {
@@ -62,7 +62,7 @@ bool CheckUtf8(std::string_view text, std::string_view fileName, bool marked, st
   std::size_t pos = 0;
   char32_t c = 0;
   while (pos < text.size()) {
-    const std::size_t size = header::utf8::DecodeOne(text, pos, c);
+    const std::size_t size = utf8::DecodeOne(text, pos, c);
     if (size == 0) {
       error = LineLabel(fileName, line) + ": байты не в кодировке UTF-8 (байт " +
               Hex(static_cast<unsigned char>(text[pos]), 2) + " после " +
@@ -112,7 +112,7 @@ bool DecodeUtf16(std::string_view units, bool bigEndian, std::string_view fileNa
     if (c == U'\n') {
       ++line;
     }
-    header::utf8::Append(out, c);
+    utf8::Append(out, c);
   }
   return true;
 }

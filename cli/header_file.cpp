@@ -4,8 +4,8 @@
 
 #include "header/operator_texts.h"
 #include "header/plural.h"
-#include "header/utf8.h"
-#include "platform/codepage.h"
+#include "text/utf8.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {
@@ -103,12 +103,12 @@ std::string UnfitForFile(std::string_view utf8) {
   int count = 0;
   char32_t c = 0;
   while (pos < utf8.size()) {
-    const std::size_t size = header::utf8::DecodeOne(utf8, pos, c);
+    const std::size_t size = utf8::DecodeOne(utf8, pos, c);
     ++count;
     if (size == 0) {
       return "байт " + header::ByteHex(static_cast<unsigned char>(utf8[pos])) + " не в кодировке UTF-8";
     }
-    if (header::utf8::IsControl(c)) {
+    if (utf8::IsControl(c)) {
       return "символ " + std::to_string(count) + " — управляющий (" + header::CodePoint(c) + ")";
     }
     pos += size;

@@ -11,7 +11,7 @@
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "link/link.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/port_result.h"
 #include "cli/report.h"
 #include "header/rate_search.h"
-#include "header/utf8.h"
+#include "text/utf8.h"
 #include "link/link.h"
 #include "platform/port_map.h"
 
@@ -83,7 +83,7 @@ std::string Shown(const PortState& state) {
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
-  const std::size_t length = header::utf8::Length(text);
+  const std::size_t length = utf8::Length(text);
   return text + std::string(length < width ? width - length : 0, ' ');
 }
 
@@ -101,7 +101,7 @@ int ListPorts(bool json, bool probe, int probeWaitMs) {
     if (probe && coms.back().accessible && !interrupt::Requested()) {
       Probe(com, probeWaitMs, coms.back());
     }
-    width = std::max(width, header::utf8::Length(Shown(coms.back())));
+    width = std::max(width, utf8::Length(Shown(coms.back())));
   }
   for (const PortState& com : coms) {
     if (json) {

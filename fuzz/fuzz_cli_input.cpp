@@ -19,7 +19,7 @@
 
 #include "cli/header_file.h"
 #include "cli/options.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "sim/line_speed.h"
 #include "tivlan_version.h"
 

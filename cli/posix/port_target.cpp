@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/port_target.h"
-#include "platform/com_name.h"
+#include "text/com_name.h"
 #include "platform/port_map.h"
 
 namespace cli {

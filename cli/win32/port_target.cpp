@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/port_target.h"
-#include "platform/com_name.h"
+#include "text/com_name.h"
 
 namespace cli {
 

@@ -26,7 +26,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
-#include "platform/com_name.h"
+#include "text/com_name.h"
 #include "platform/port_map.h"
 
 namespace comm {

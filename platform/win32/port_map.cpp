@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "platform/com_name.h"
+#include "text/com_name.h"
 
 namespace port_map {
 namespace {

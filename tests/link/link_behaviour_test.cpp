@@ -12,7 +12,7 @@
 
 #include "link/link.h"
 #include "link_lab.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "platform/comm.h"
 #include "platform/messages.h"
 

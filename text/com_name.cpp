@@ -1,4 +1,4 @@
-#include "platform/com_name.h"
+#include "text/com_name.h"
 
 namespace com_name {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/com_name.h"
+#include "text/com_name.h"
 
 namespace {
 
