@@ -26,6 +26,9 @@ constexpr EncodingName kEncodingNames[] = {
     {"windows-1251", HeaderEncoding::kCp1251},
 };
 
+constexpr const char* kSecondMark =
+    ": вторая метка порядка байтов (U+FEFF) сразу после первой; в начале файла бывает только одна";
+
 constexpr const char* kBothWays =
     "Файл в кодировке Windows-1251 («ANSI» в Блокноте) читается с --encoding cp1251; "
     "или сохраните его в UTF-8 (в Блокноте: «Сохранить как», кодировка UTF-8).";
@@ -148,6 +151,11 @@ bool DecodeHeaderFile(std::string_view bytes, std::string_view fileName, HeaderE
     text = bytes;
   } else {
     text = codepage::Cp1251ToUtf8(bytes);
+  }
+  // Windows-1251 has no U+FEFF: only after a mark can the text start with one.
+  if (text.starts_with(kUtf8Mark)) {
+    error = LineLabel(fileName, 1) + kSecondMark;
+    return false;
   }
   utf8 = std::move(text);
   return true;

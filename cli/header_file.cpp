@@ -10,8 +10,6 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // The file's content split into lines at '\n', a '\r' before it dropped.
 std::vector<std::string_view> SplitLines(std::string_view content) {
   std::vector<std::string_view> lines;
@@ -60,9 +58,6 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
     error = file + ": больше " + std::to_string(kLargestHeaderFile) +
             " байт, а восемь строк заголовка столько не занимают";
     return false;
-  }
-  if (content.starts_with(kByteOrderMark)) {
-    content.remove_prefix(kByteOrderMark.size());
   }
   const std::vector<std::string_view> split = SplitLines(content);
   if (split.size() != static_cast<std::size_t>(kHeaderLineCount)) {

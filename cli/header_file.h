@@ -3,8 +3,9 @@
 //
 // Exactly eight lines: 1 to 6 the header, 7 and 8 the advertising text. A
 // newline ends each line; the one after the 8th is optional, so a file whose
-// 8th line is empty ends "...line 7\n\n". CRLF line ends and a UTF-8
-// byte-order mark are accepted; an empty line is an empty header line. Each
+// 8th line is empty ends "...line 7\n\n". CRLF line ends are accepted (the
+// byte-order mark is the encoding's: header_encoding.h drops it); an empty
+// line is an empty header line. Each
 // line holds what the window lets an operator type: characters that
 // Windows-1251 carries, no control characters, at most 36 of them (or the
 // longer limit asked for, up to what one frame carries).
