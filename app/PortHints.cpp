@@ -1,4 +1,5 @@
 #include "app/PortHints.h"
+#include "text/com_name.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,7 +7,7 @@
 namespace port_hints {
 
 std::string Hint(int comNumber, const port_map::Target& target) {
-  const std::string com = "COM" + std::to_string(comNumber);
+  const std::string com = com_name::Name(comNumber);
   if (!target.leads || target.device[0] == '\0') {
     return com + " не ведёт ни к какому устройству";
   }

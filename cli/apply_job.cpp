@@ -14,6 +14,7 @@
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "text/codepage.h"
+#include "text/com_name.h"
 
 namespace cli {
 namespace {
@@ -83,7 +84,7 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
       return false;
     }
     result.found = true;
-    result.port.port = "COM" + std::to_string(found.com);
+    result.port.port = com_name::Name(found.com);
     result.port.device = found.device;
     result.port.baud = found.baud;
     result.port.baudFound = options.baud == 0;

@@ -5,8 +5,8 @@
 
 #include "cli/header_file.h"
 #include "header/plural.h"
-#include "text/utf8.h"
 #include "text/codepage.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {

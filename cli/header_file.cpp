@@ -4,8 +4,8 @@
 
 #include "header/operator_texts.h"
 #include "header/plural.h"
-#include "text/utf8.h"
 #include "text/codepage.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {

@@ -12,6 +12,7 @@
 #include "header/sentences.h"
 #include "link/link.h"
 #include "text/codepage.h"
+#include "text/com_name.h"
 
 namespace cli {
 namespace {
@@ -168,7 +169,7 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
       return result;
     }
     result.found = true;
-    result.port = "COM" + std::to_string(found.com);
+    result.port = com_name::Name(found.com);
     opened.device = found.device;
     opened.baud = found.baud;
     opened.status = found.status;

@@ -11,9 +11,10 @@
 #include "cli/port_result.h"
 #include "cli/report.h"
 #include "header/rate_search.h"
-#include "text/utf8.h"
 #include "link/link.h"
 #include "platform/port_map.h"
+#include "text/com_name.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -44,7 +45,7 @@ void Probe(int com, int probeWaitMs, PortState& state) {
 // The state of a device, behind COMn (com > 0) or behind none (com 0).
 PortState Describe(int com, const port_map::Target& target) {
   PortState state;
-  state.port = com > 0 ? "COM" + std::to_string(com) : "";
+  state.port = com > 0 ? com_name::Name(com) : "";
   state.device = target.device;
   state.byId = target.byId;
   state.present = target.leads && target.present;

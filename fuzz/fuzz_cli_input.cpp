@@ -1,12 +1,11 @@
 // What a user hands tivlan-cli, with any bytes: a header file, or a command line.
 //
 // The first byte chooses. Even: the rest is a header file, decoded and
-// checked as the program does, with the longest line the next byte allows. A file that is accepted holds eight
-// lines that each fit the limit and carry no control byte, and it reads back
-// the same when written out again; a refused one leaves a message that names
-// the file. Odd: the rest, split at zero bytes, is a command line. One that
-// is accepted runs its job on each port with the arguments the program gives
-// that port's process, and those arguments read back as the same job.
+// checked as the program does, with the longest line the next byte allows. A file that is accepted holds
+// eight lines that each fit the limit and carry no control byte, and it reads back the same when written out
+// again; a refused one leaves a message that names the file. Odd: the rest, split at zero bytes, is a command
+// line. One that is accepted runs its job on each port with the arguments the program gives that port's
+// process, and those arguments read back as the same job.
 
 #include <algorithm>
 #include <cstddef>

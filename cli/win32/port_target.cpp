@@ -18,7 +18,7 @@ bool ResolvePort(std::string_view given, PortTarget& target, std::string& error)
 }
 
 std::string DeviceOf(const PortTarget& target) {
-  return "\\\\.\\COM" + std::to_string(target.comNumber);
+  return com_name::Name(target.comNumber, com_name::Form::kDevice);
 }
 
 std::string SameDeviceKey(const PortTarget& target) {
