@@ -46,7 +46,7 @@ std::string Mismatches(const header::ApplyAccount& apply, const HeaderLines& wan
 
 // The backup: the eight lines read, as a header file in the folder, before the first line is written.
 bool SaveBackup(ApplyResult& result, const Options& options, const header::Account& read) {
-  HeaderTexts lines;
+  header::EightLines lines;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines[i] = Utf8(read.text[i]);
     const std::string unfit = UnfitForFile(lines[i]);

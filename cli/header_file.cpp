@@ -84,7 +84,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
   return true;
 }
 
-std::string FormatHeaderFile(const HeaderTexts& utf8) {
+std::string FormatHeaderFile(const header::EightLines& utf8) {
   std::string out;
   for (const std::string& line : utf8) {
     out += line;

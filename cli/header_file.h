@@ -26,11 +26,9 @@ inline constexpr int kLongestMaxLength = header::kLongestMaxLength;
 // Far more than eight of the longest lines, with a four-byte character each and CRLF.
 inline constexpr std::size_t kLargestHeaderFile = 16 * 1024;
 
-using HeaderTexts = std::array<std::string, kHeaderLineCount>;
-
 struct HeaderLines {
-  HeaderTexts utf8;    // as in the file, without the line ends
-  HeaderTexts cp1251;  // the bytes that go to the printer
+  header::EightLines utf8;    // as in the file, without the line ends
+  header::EightLines cp1251;  // the bytes that go to the printer
 };
 
 // Checks a whole file. fileName is how messages name it ("-" for standard
@@ -43,7 +41,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
 std::string LineProblem(std::string_view utf8, int maxLength);
 
 // The file for eight lines: each line and its newline.
-std::string FormatHeaderFile(const HeaderTexts& utf8);
+std::string FormatHeaderFile(const header::EightLines& utf8);
 
 // "" when the header file can hold this text as one line (no control
 // characters); else why it cannot.

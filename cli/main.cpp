@@ -121,7 +121,7 @@ int Report(const cli::Options& options, cli::PortResult result) {
     const bool linesToStdout = options.command == cli::Command::Read && options.outputFile.empty();
     std::vector<std::string> report = cli::TextReport(result);
     if (result.exitCode == 0 && options.command == cli::Command::Read) {
-      cli::HeaderTexts texts;
+      header::EightLines texts;
       for (std::size_t i = 0; i < texts.size(); ++i) {
         texts[i] = result.lines[i].value_or("");
       }

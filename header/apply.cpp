@@ -109,8 +109,8 @@ std::optional<std::string> HeldText(const ApplyAccount& apply, int index) {
   return apply.read.text[i];
 }
 
-ApplyAccount RunApply(const Texts& wanted, bool checkOnly, const FrontEnd& frontEnd, StatusDone statusDone,
-                      const std::function<bool(const Account& read)>& beforeWrite) {
+ApplyAccount RunApply(const EightLines& wanted, bool checkOnly, const FrontEnd& frontEnd,
+                      StatusDone statusDone, const std::function<bool(const Account& read)>& beforeWrite) {
   ApplyAccount apply;
   apply.checkOnly = checkOnly;
   apply.read = RunRead(frontEnd, statusDone);
