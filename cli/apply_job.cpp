@@ -38,8 +38,8 @@ std::string Mismatches(const header::ApplyAccount& apply, const HeaderLines& wan
   std::string text;
   for (const int n : header::LinesChecked(apply.write, header::CheckState::Mismatched)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + wanted.utf8[i] +
-            "», прочитано «" + Utf8(apply.write.text[i]) + "»\n";
+    text += header::LineNumbered(n) + " прочитана иначе: записано «" + wanted.utf8[i] + "», прочитано «" +
+            Utf8(apply.write.text[i]) + "»\n";
   }
   return text;
 }
@@ -52,7 +52,7 @@ bool SaveBackup(ApplyResult& result, const Options& options, const header::Accou
     const std::string unfit = UnfitForFile(lines[i]);
     if (!unfit.empty()) {
       Fail(result, exit_code::kOutput, error_kind::kOutput,
-           "копия не сохраняется: строка " + std::to_string(i + 1) +
+           "копия не сохраняется: " + header::LineNumbered(static_cast<int>(i + 1)) +
                " из принтера не помещается в файл заголовка: " + unfit + "\n" +
                std::string(header::kWriteWords.nothing));
       return false;
@@ -294,7 +294,7 @@ std::vector<std::string> ApplyText(const ApplyResult& result) {
   const header::ApplyAccount& apply = *result.apply;
   for (const int n : header::LinesDiffering(apply)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    lines.push_back("строка " + std::to_string(n) + ": «" + Utf8(apply.read.text[i]) + "» → «" +
+    lines.push_back(header::LineNumbered(n) + ": «" + Utf8(apply.read.text[i]) + "» → «" +
                     result.wanted.utf8[i] + "»");
   }
   if (port.exitCode == exit_code::kDone || port.exitCode == exit_code::kWouldChange) {

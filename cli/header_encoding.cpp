@@ -5,6 +5,7 @@
 
 #include "cli/header_file.h"
 #include "header/plural.h"
+#include "header/sentences.h"
 #include "text/codepage.h"
 #include "text/utf8.h"
 
@@ -53,7 +54,7 @@ std::string Hex(unsigned value, int digits) {
 }
 
 std::string LineLabel(std::string_view fileName, int line) {
-  return "файл заголовка " + FileLabel(fileName) + ", строка " + std::to_string(line);
+  return "файл заголовка " + FileLabel(fileName) + ", " + header::LineNumbered(line);
 }
 
 // UTF-8 from end to end, or the first place where it is not.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "header/operator_texts.h"
-#include "header/plural.h"
+#include "header/sentences.h"
 #include "text/codepage.h"
 #include "text/utf8.h"
 
@@ -61,10 +61,8 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
   }
   const std::vector<std::string_view> split = SplitLines(content);
   if (split.size() != static_cast<std::size_t>(kHeaderLineCount)) {
-    error =
-        file + ": " +
-        (split.empty() ? std::string("пустой") : header::Counted(split.size(), "строка", "строки", "строк")) +
-        ", а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)";
+    error = file + ": " + (split.empty() ? std::string("пустой") : header::CountedLines(split.size())) +
+            ", а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)";
     return false;
   }
   HeaderLines parsed;
@@ -73,7 +71,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
     const header::LineCheck check = header::CheckLine(line, maxLength, parsed.cp1251[k]);
     if (check.fault != header::LineFault::None) {
       error = file;
-      error += ", строка " + std::to_string(k + 1) + ": ";
+      error += ", " + header::LineNumbered(k + 1) + ": ";
       error += header::LineProblem(check, maxLength);
       error += LongerLineHint(check, maxLength);
       return false;

@@ -46,8 +46,8 @@ std::string Mismatches(const header::Account& account, const HeaderLines& header
   std::string text;
   for (const int n : header::LinesChecked(account, header::CheckState::Mismatched)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + header.utf8[i] +
-            "», прочитано «" + codepage::Cp1251ToUtf8(account.text[i].value_or("")) + "»\n";
+    text += header::LineNumbered(n) + " прочитана иначе: записано «" + header.utf8[i] + "», прочитано «" +
+            codepage::Cp1251ToUtf8(account.text[i].value_or("")) + "»\n";
   }
   return text;
 }
@@ -112,7 +112,7 @@ void CheckFitsFile(PortResult& result) {
     const std::string unfit = line ? UnfitForFile(*line) : std::string();
     if (!unfit.empty()) {
       Fail(result, exit_code::kPrinterError, error_kind::kPrinterStatus,
-           "строка " + std::to_string(k + 1) + " из принтера не помещается в файл заголовка: " + unfit);
+           header::LineNumbered(k + 1) + " из принтера не помещается в файл заголовка: " + unfit);
       return;
     }
   }

@@ -2,7 +2,8 @@
 
 namespace header {
 
-const char* PluralForm(std::size_t n, const char* one, const char* few, const char* many) {
+std::string_view PluralForm(std::size_t n, std::string_view one, std::string_view few,
+                            std::string_view many) {
   const std::size_t lastTwo = n % 100;
   const std::size_t last = n % 10;
   if (lastTwo >= 11 && lastTwo <= 14) {
@@ -17,8 +18,8 @@ const char* PluralForm(std::size_t n, const char* one, const char* few, const ch
   return many;
 }
 
-std::string Counted(std::size_t n, const char* one, const char* few, const char* many) {
-  return std::to_string(n) + " " + PluralForm(n, one, few, many);
+std::string Counted(std::size_t n, std::string_view one, std::string_view few, std::string_view many) {
+  return std::to_string(n) + " " + std::string(PluralForm(n, one, few, many));
 }
 
 }  // namespace header
