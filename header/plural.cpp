@@ -1,21 +1,19 @@
 #include "header/plural.h"
 
+#include "i18n/plural.h"
+
 namespace header {
 
-std::string_view PluralForm(std::size_t n, std::string_view one, std::string_view few,
-                            std::string_view many) {
-  const std::size_t lastTwo = n % 100;
-  const std::size_t last = n % 10;
-  if (lastTwo >= 11 && lastTwo <= 14) {
-    return many;
+std::string_view PluralForm(std::size_t n, std::string_view one, std::string_view few, std::string_view many) {
+  // The one rule of counted words, the catalogue's.
+  switch (i18n::PluralIndex(n)) {
+    case 0:
+      return one;
+    case 1:
+      return few;
+    default:
+      return many;
   }
-  if (last == 1) {
-    return one;
-  }
-  if (last >= 2 && last <= 4) {
-    return few;
-  }
-  return many;
 }
 
 std::string Counted(std::size_t n, std::string_view one, std::string_view few, std::string_view many) {
