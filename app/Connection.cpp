@@ -12,8 +12,8 @@
 
 #include "app/OpenFailureText.h"
 #include "app/Questions.h"
-#include "app/Texts.h"
 #include "app/Unit1.h"
+#include "app/WindowTexts.h"
 #include "header/rate_search.h"
 
 void TForm1::ComboBox1Change(TObject*) {

@@ -1,4 +1,5 @@
 #include "app/PortHints.h"
+#include "text/com_name.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,7 +10,7 @@
 namespace port_hints {
 
 std::string Hint(int comNumber, const port_map::Target& target) {
-  const std::string com = "COM" + std::to_string(comNumber);
+  const std::string com = com_name::Name(comNumber);
   if (!target.leads || target.device[0] == '\0') {
     return i18n::Format(i18n::Tr("{1} не ведёт ни к какому устройству"), {com});
   }

@@ -13,7 +13,7 @@
 #include "app/Unit1Layout.h"
 #include "header/operator_texts.h"
 #include "i18n/catalogue.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 TForm1* Form1 = nullptr;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/Texts.h"
 #include "app/Unit1.h"
+#include "app/WindowTexts.h"
 #include "tivlan_version.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "link/link.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
+#include "text/com_name.h"
 
 namespace cli {
 namespace {
@@ -46,8 +47,8 @@ std::string Mismatches(const header::Account& account, const HeaderLines& header
   std::string text;
   for (const int n : header::LinesChecked(account, header::CheckState::Mismatched)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + header.utf8[i] +
-            "», прочитано «" + Shown(codepage::Cp1251ToUtf8(account.text[i].value_or(""))) + "»\n";
+    text += header::LineNumbered(n) + " прочитана иначе: записано «" + header.utf8[i] + "», прочитано «" +
+            Shown(codepage::Cp1251ToUtf8(account.text[i].value_or(""))) + "»\n";
   }
   return text;
 }
@@ -115,7 +116,7 @@ void CheckFitsFile(PortResult& result) {
     const std::string unfit = line ? UnfitPrinterLine(*line) : std::string();
     if (!unfit.empty()) {
       Fail(result, exit_code::kPrinterData, error_kind::kPrinterData,
-           "строка " + std::to_string(k + 1) + " из принтера не помещается в файл заголовка: " + unfit +
+           header::LineNumbered(k + 1) + " из принтера не помещается в файл заголовка: " + unfit +
                "; прочитано «" + Shown(result.lines[static_cast<std::size_t>(k)].value_or("")) +
                "».\nНичего не сохранено.");
       return;
@@ -174,7 +175,7 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
       return result;
     }
     result.found = true;
-    result.port = "COM" + std::to_string(found.com);
+    result.port = com_name::Name(found.com);
     opened.device = found.device;
     opened.baud = found.baud;
     opened.status = found.status;

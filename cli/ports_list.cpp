@@ -12,9 +12,10 @@
 #include "cli/report.h"
 #include "header/operator_texts.h"
 #include "header/rate_search.h"
-#include "header/utf8.h"
 #include "link/link.h"
 #include "platform/port_map.h"
+#include "text/com_name.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -49,7 +50,7 @@ void Probe(int com, int probeWaitMs, PortState& state) {
 // The state of a device, behind COMn (com > 0) or behind none (com 0).
 PortState Describe(int com, const port_map::Target& target) {
   PortState state;
-  state.port = com > 0 ? "COM" + std::to_string(com) : "";
+  state.port = com > 0 ? com_name::Name(com) : "";
   state.device = target.device;
   state.byId = target.byId;
   state.present = target.leads && target.present;
@@ -88,7 +89,7 @@ std::string Shown(const PortState& state) {
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
-  const std::size_t length = header::utf8::Length(text);
+  const std::size_t length = utf8::Length(text);
   return text + std::string(length < width ? width - length : 0, ' ');
 }
 
@@ -106,7 +107,7 @@ int ListPorts(bool json, bool probe, int probeWaitMs) {
     if (probe && coms.back().accessible && !interrupt::Requested()) {
       Probe(com, probeWaitMs, coms.back());
     }
-    width = std::max(width, header::utf8::Length(Shown(coms.back())));
+    width = std::max(width, utf8::Length(Shown(coms.back())));
   }
   for (const PortState& com : coms) {
     if (json) {

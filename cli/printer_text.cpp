@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "header/operator_texts.h"
-#include "header/utf8.h"
-#include "platform/codepage.h"
+#include "text/utf8.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {
@@ -42,7 +42,7 @@ std::string UnfitPrinterLine(std::string_view cp1251) {
     char32_t c = 0;
     const std::string text = codepage::Cp1251ToUtf8(cp1251.substr(k, 1));
     std::size_t pos = 0;
-    if (header::utf8::DecodeOne(text, pos, c) == 0 || header::utf8::IsControl(c)) {
+    if (utf8::DecodeOne(text, pos, c) == 0 || utf8::IsControl(c)) {
       return where + " — в Windows-1251 такого знака нет";
     }
   }

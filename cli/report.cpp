@@ -2,7 +2,7 @@
 
 #include "cli/json.h"
 #include "header/account.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {

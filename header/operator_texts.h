@@ -128,6 +128,17 @@ inline constexpr JobWords kWriteWords = {"Ничего не записано.", 
 inline constexpr JobWords kReadWords = {"Ничего не прочитано.", "Прочитана", "Прочитаны", "", ""};
 
 inline constexpr std::string_view kDash = "–";  // an en dash between the first and the last line
+
+// The noun the messages name lines with: before numbers ("строка 3", "строки
+// 3, 5": one line or several) and after a count ("1 строка", "3 строки", "5 строк").
+struct LineNoun {
+  std::string_view one;
+  std::string_view few;
+  std::string_view many;
+  std::string_view oneCapital;
+  std::string_view fewCapital;
+};
+inline constexpr LineNoun kLineNoun = {"строка", "строки", "строк", "Строка", "Строки"};
 inline constexpr std::string_view kUnconfirmed =
     " отправлена, но принтер её не подтвердил: записана ли она, неизвестно.";  // after "Строка K"
 inline constexpr std::string_view kAllVerified = "Записаны и проверены строки 1–8.";

@@ -3,9 +3,10 @@
 #   scripts/check-layers.sh [ROOT]      (default: this tree)
 #
 # Arrows point down only (app/ and cli/ over vcl/ and header/, header/ over
-# link/, link/ over platform/); vcl/, the form library, knows no printer and
-# no platform/ (not its code page either: the program gives an edit its
-# character filter); sim/ talks to the rest over the wire alone; link/internal/ is for
+# link/, link/ over platform/); text/, the codecs and the COM names, is
+# below them all and includes nothing else of the project; vcl/, the form
+# library, knows no printer, no platform/ and no text/ (not the code page
+# either: the program gives an edit its character filter); sim/ talks to the rest over the wire alone; link/internal/ is for
 # the link, its tests, its fuzzers and its benchmarks. i18n/, the catalogue,
 # stands on the standard library alone, and the platform and the link, which
 # say nothing to a person, never use it. A path with ".." would
@@ -21,9 +22,10 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 # FOLDER  the folders whose headers it may not include
 rules=(
+  "text platform link vcl header app cli sim i18n"
   "platform link vcl app cli sim i18n"
   "link vcl app cli sim i18n"
-  "vcl link header platform app cli sim"
+  "vcl link header platform text app cli sim"
   "sim link vcl app cli"
   "header vcl app cli sim"
   "cli vcl app sim"
