@@ -4,6 +4,9 @@
 
 #include "cli/exit_codes.h"
 #include "cli/port_result.h"
+#include "cli/printer_text.h"
+#include "header/sentences.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {
@@ -52,6 +55,22 @@ std::string StoppedWhere(const header::Account& account) {
       break;
   }
   return {};
+}
+
+void Fail(PortResult& result, int code, const char* kind, std::string message) {
+  result.exitCode = code;
+  result.kind = kind;
+  result.message = std::move(message);
+}
+
+std::string MismatchReport(const header::Account& write, const HeaderLines& sent) {
+  std::string text;
+  for (const int n : header::LinesChecked(write, header::CheckState::Mismatched)) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    text += header::LineNumbered(n) + " прочитана иначе: записано «" + sent.utf8[i] + "», прочитано «" +
+            Shown(codepage::Cp1251ToUtf8(write.text[i].value_or(""))) + "»\n";
+  }
+  return text;
 }
 
 }  // namespace cli

@@ -37,28 +37,12 @@ int ExchangesOf(const Options& options) {
   return 0;
 }
 
-void Fail(PortResult& result, int code, const char* kind, std::string message) {
-  result.exitCode = code;
-  result.kind = kind;
-  result.message = std::move(message);
-}
-
-std::string Mismatches(const header::Account& account, const HeaderLines& header) {
-  std::string text;
-  for (const int n : header::LinesChecked(account, header::CheckState::Mismatched)) {
-    const auto i = static_cast<std::size_t>(n - 1);
-    text += header::LineNumbered(n) + " прочитана иначе: записано «" + header.utf8[i] + "», прочитано «" +
-            Shown(codepage::Cp1251ToUtf8(account.text[i].value_or(""))) + "»\n";
-  }
-  return text;
-}
-
 // The message of a job that did not do all it was asked.
 std::string FailureText(const header::Account& account, const HeaderLines* header) {
   const std::string sentence = header::Sentence(account);
   const header::Failure failure = header::FailureOf(account);
   if (failure == header::Failure::Mismatch) {
-    return (header != nullptr ? Mismatches(account, *header) : std::string()) + sentence;
+    return (header != nullptr ? MismatchReport(account, *header) : std::string()) + sentence;
   }
   if (failure == header::Failure::Interrupted) {
     if (account.ended == header::Phase::Status) {

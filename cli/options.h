@@ -48,7 +48,8 @@ struct Options {
 
 enum class ParseOutcome { Run, Help, Version, UsageError };
 
-// argv[0] is the program. On UsageError, error says what is wrong (Russian).
+// argv[0] is the program. On UsageError, error says what is wrong (Russian), and
+// options.json still says whether --json was among the arguments (before a "--").
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
 
 // The arguments (without the program) that run the same job on one port, the
