@@ -248,7 +248,7 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
       // The lines before the one in error went through. Line 4's frame left the
       // port: unless the printer said it did not carry it out, whether it
       // holds the line is unknown.
-      expectedMessages.push_back(phase == 2              ? kReadStopped
+      expectedMessages.push_back(phase == 2          ? kReadStopped
                                  : row.notCarriedOut ? kWriteStopped
                                                      : kWriteUnconfirmed);
     }

@@ -167,7 +167,8 @@ TEST(StateOfFailedWrite, OnlyThePrintersOwnRefusalOrANeverSentFrameIsNotWritten)
     WriteState state;
   };
   const Case cases[] = {
-      {"the frame never left", false, ErrorFlag::NoReply | ErrorFlag::LineLost, false, WriteState::NotWritten},
+      {"the frame never left", false, ErrorFlag::NoReply | ErrorFlag::LineLost, false,
+       WriteState::NotWritten},
       {"0x15 in place of a reply", true, ErrorFlag::Refused, false, WriteState::NotWritten},
       {"0x15 after a whole reply", true, ErrorFlag::Refused, true, WriteState::Unconfirmed},
       {"no reply", true, ErrorFlag::NoReply, false, WriteState::Unconfirmed},
@@ -197,7 +198,8 @@ TEST(StateOfFailedWrite, OnlyThePrintersOwnRefusalOrANeverSentFrameIsNotWritten)
     exchange.answered = c.answered;
     EXPECT_EQ(header::StateOfFailedWrite(exchange), c.state);
   }
-  EXPECT_EQ(header::StateOfFailedWrite(header::Exchange{}), WriteState::NotWritten) << "the link refused the call";
+  EXPECT_EQ(header::StateOfFailedWrite(header::Exchange{}), WriteState::NotWritten)
+      << "the link refused the call";
 }
 
 }  // namespace
