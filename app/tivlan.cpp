@@ -5,8 +5,11 @@
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
+#include "i18n/catalogue.h"
+#include "platform/user_language.h"
 
 int main(int argc, char** argv) {
+  i18n::SetLanguage(user_language::IsUkrainian() ? i18n::Language::Ukrainian : i18n::Language::Russian);
   const command_line::Parsed parsed = command_line::Parse(argc, argv);
   switch (parsed.action) {
     case command_line::Action::PrintHelp:
