@@ -57,6 +57,27 @@ std::string StoppedWhere(const header::Account& account) {
   return {};
 }
 
+std::string LastExchange(const header::Account& account) {
+  if (account.ended != header::Phase::Done) {
+    return StoppedWhere(account);
+  }
+  // A job that did all it was asked ended with its last line's exchange.
+  for (int i = kHeaderLineCount - 1; i >= 0; --i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string line = std::to_string(i + 1);
+    if (account.checked[k] != header::CheckState::NotChecked) {
+      return "проверка строки " + line;
+    }
+    if (account.written[k] != header::WriteState::NotWritten) {
+      return "запись строки " + line;
+    }
+    if (account.read[k]) {
+      return "чтение строки " + line;
+    }
+  }
+  return "проверка состояния";
+}
+
 void Fail(PortResult& result, int code, const char* kind, std::string message) {
   result.exitCode = code;
   result.kind = kind;

@@ -27,6 +27,9 @@ std::string StatusHex(const header::Exchange& exchange);
 std::string StoppedWhere(const header::Account& account);
 
 // A job that did not do all it was asked: its exit code, error kind and message into the result.
+// The exchange that ended the job, whose status the report shows: "проверка строки 8".
+std::string LastExchange(const header::Account& account);
+
 void Fail(PortResult& result, int code, const char* kind, std::string message);
 
 // One line per line of a write read back otherwise than sent («строка 3 прочитана иначе: записано «…»,

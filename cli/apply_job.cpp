@@ -4,6 +4,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/jobs.h"
 #include "cli/json.h"
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
@@ -69,10 +70,12 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
       return false;
     }
     result.found = true;
+    result.port.found = true;
     result.port.port = com_name::Name(found.com);
     result.port.device = found.device;
     result.port.baud = found.baud;
     result.port.baudFound = options.baud == 0;
+    ShowPort(options, result.port);
     probe = found.status;
     probed = true;
     return true;
@@ -83,10 +86,13 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
     Fail(result.port, exit_code::kUsage, error_kind::kUsage, error);
     return false;
   }
+  result.port.device = DeviceOf(target);
+  ShowPort(options, result.port);
   const printer::Opened opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
   result.port.device = opened.device;
   result.port.baud = opened.baud;
   result.port.baudFound = options.baud == 0 && opened.baud != 0;
+  ShowBaud(options, result.port);
   if (opened.exitCode != 0) {
     Fail(result.port, opened.exitCode, opened.kind, opened.message);
     return false;
@@ -101,6 +107,7 @@ void Judge(ApplyResult& result, const Options& options) {
   const header::Account& last = apply.wrote ? apply.write : apply.read;
   if (header::Replied(last.last)) {
     result.port.status = StatusHex(last.last);
+    result.port.statusFrom = LastExchange(apply.wrote ? apply.write : apply.read);
   }
   result.port.flags = header::StatusFlagTexts(last.last.flags);
   if (apply.held) {
@@ -255,20 +262,11 @@ std::string ApplyJson(const ApplyResult& result) {
 std::vector<std::string> ApplyText(const ApplyResult& result) {
   const PortResult& port = result.port;
   std::vector<std::string> lines;
-  if (result.found) {
-    lines.push_back("найден на " + port.port + " (" + port.device + "), " + std::to_string(port.baud) +
-                    " бод");
-  } else {
-    lines.push_back(
-        "порт: " + port.port +
-        (!port.device.empty() && port.device != port.port ? " (" + port.device + ")" : std::string()));
-    if (port.baud != 0) {
-      lines.push_back("скорость: " + std::to_string(port.baud) + " бод" +
-                      (port.baudFound ? " (найдена подбором)" : ""));
+  for (const std::string& line : {port.headShown ? std::string() : PortLine(port),
+                                  port.headShown ? std::string() : BaudLine(port), StatusLine(port)}) {
+    if (!line.empty()) {
+      lines.push_back(line);
     }
-  }
-  if (port.status) {
-    lines.push_back("состояние: " + *port.status);
   }
   for (const std::string& flag : port.flags) {
     lines.push_back("флаг: " + flag);

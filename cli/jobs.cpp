@@ -8,6 +8,8 @@
 #include "cli/port_target.h"
 #include "cli/printer.h"
 #include "cli/printer_text.h"
+#include "cli/report.h"
+#include "cli/terminal.h"
 #include "header/job.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
@@ -64,6 +66,7 @@ void RenderAccount(PortResult& result, const header::Account& account, const Hea
   result.account = account;
   if (account.anyExchange && header::Replied(account.last)) {
     result.status = StatusHex(account.last);
+    result.statusFrom = LastExchange(account);
   }
   result.flags = header::StatusFlagTexts(account.anyExchange ? account.last.flags : 0);
   for (int i = 0; i < kHeaderLineCount; ++i) {
@@ -129,6 +132,32 @@ header::Account RunOpened(const Options& options, const printer::Opened& opened,
 
 }  // namespace
 
+void ReportLine(const Options& options, const std::string& line) {
+  if (options.json || options.quiet || line.empty()) {
+    return;
+  }
+  if (options.command == Command::Read && options.outputFile.empty()) {
+    console::ErrorLine(line);
+  } else {
+    console::OutputLine(line);
+  }
+}
+
+// Someone watches the job on a terminal (where the progress line is): they learn where and at what rate it
+// runs before its exchanges. A script reads the same lines, in the same order, when the job is over.
+void ShowPort(const Options& options, PortResult& result) {
+  if (StandardErrorIsTerminal()) {
+    ReportLine(options, PortLine(result));
+    result.headShown = true;
+  }
+}
+
+void ShowBaud(const Options& options, PortResult& result) {
+  if (result.headShown) {
+    ReportLine(options, BaudLine(result));
+  }
+}
+
 std::string LineRange(int first, int last) {
   return header::LineRange(first, last);
 }
@@ -160,16 +189,22 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
     }
     result.found = true;
     result.port = com_name::Name(found.com);
+    result.device = found.device;
+    result.baud = found.baud;
+    ShowPort(options, result);
     opened.device = found.device;
     opened.baud = found.baud;
     opened.status = found.status;
     opened.statusDone = true;
   } else {
+    result.device = DeviceOf(target);
+    ShowPort(options, result);
     opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
   }
   result.device = opened.device;
   result.baud = opened.baud;
   result.baudFound = options.baud == 0 && opened.baud != 0;
+  ShowBaud(options, result);
   if (opened.exitCode != 0) {
     Fail(result, opened.exitCode, opened.kind, opened.message);
     console::EndProgress();

@@ -29,6 +29,7 @@
 #include "cli/ports_list.h"
 #include "cli/report.h"
 #include "cli/saved_file.h"
+#include "cli/system_language.h"
 #include "cli/terminal.h"
 #include "cli/trace.h"
 #include "tivlan_version.h"
@@ -127,7 +128,6 @@ void SaveRead(const cli::Options& options, cli::PortResult& result) {
 
 // The outcome of one port in this process, as text or JSON.
 int Report(const cli::Options& options, cli::PortResult result) {
-  using cli::console::ErrorLine;
   using cli::console::OutputLine;
   const bool isRead = options.command == cli::Command::Read;
   const bool linesToStdout = isRead && options.outputFile.empty() && !options.json;
@@ -145,11 +145,7 @@ int Report(const cli::Options& options, cli::PortResult result) {
       cli::console::Output(cli::FormatHeaderFile(texts));
     }
     for (const std::string& line : cli::TextReport(result)) {
-      if (linesToStdout) {
-        ErrorLine(line);
-      } else {
-        OutputLine(line);
-      }
+      cli::ReportLine(options, line);
     }
   }
   if (result.exitCode != 0) {
@@ -165,7 +161,7 @@ int ReportApply(const cli::Options& options, const cli::ApplyResult& result) {
     cli::console::OutputLine(cli::ApplyJson(result));
   } else {
     for (const std::string& line : cli::ApplyText(result)) {
-      cli::console::OutputLine(line);
+      cli::ReportLine(options, line);
     }
   }
   if (code != cli::exit_code::kDone && code != cli::exit_code::kWouldChange) {
@@ -238,6 +234,9 @@ int ListPorts(const cli::Options& options) {
 // The job: on every port in a process of its own, or on the one port here.
 int Run(const cli::Options& options, const Prepared& prepared) {
   cli::interrupt::Install();
+  if (options.quiet) {
+    cli::console::Quiet();
+  }
   if (options.ports.size() > 1) {
     return CheckOutput(cli::RunOnEveryPort(options, prepared.content));
   }
@@ -258,6 +257,7 @@ int Run(const cli::Options& options, const Prepared& prepared) {
 
 int main(int argc, char** argv) {
   cli::PrepareStreams();
+  cli::UseSystemLanguage();
   cli::Options options;
   std::string error;
   switch (cli::ParseCommandLine(argc, argv, options, error)) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -32,17 +34,26 @@ constexpr ValuedEntry kValued[] = {
     {"", "--encoding", Valued::Encoding},
 };
 
-enum class Flag { Json, Trace, NoVerify, Check, Probe, Help, Version };
+enum class Flag { Json, Quiet, Trace, NoVerify, Check, Probe, Help, Version };
 struct FlagEntry {
   std::string_view shortName;
   std::string_view longName;
   Flag which;
 };
 constexpr FlagEntry kFlags[] = {
-    {"", "--json", Flag::Json},         {"", "--trace", Flag::Trace}, {"", "--no-verify", Flag::NoVerify},
+    {"", "--json", Flag::Json},         {"-q", "--quiet", Flag::Quiet}, {"", "--trace", Flag::Trace},
+    {"", "--no-verify", Flag::NoVerify},
     {"", "--check", Flag::Check},       {"", "--probe", Flag::Probe}, {"-h", "--help", Flag::Help},
     {"-V", "--version", Flag::Version},
 };
+
+// "tivlan-cli help [COMMAND]" is "tivlan-cli --help".
+constexpr std::string_view kHelpWord = "help";
+
+bool IsCommandWord(std::string_view arg) {
+  return std::any_of(std::begin(kCommands), std::end(kCommands),
+                     [arg](const CommandEntry& entry) { return entry.word == arg; });
+}
 
 std::string Quoted(std::string_view text) {
   return "«" + utf8::Sanitized(text) + "»";
@@ -131,6 +142,8 @@ struct Parser {
   Options& options;
   std::string& error;
   bool commandSeen = false;
+  bool helpAsked = false;  // "tivlan-cli help [COMMAND]"
+  bool helpTopicSeen = false;
   std::vector<std::string> operands;
 
   bool Fail(std::string message) {
@@ -142,6 +155,9 @@ struct Parser {
     switch (which) {
       case Flag::Json:
         options.json = true;
+        break;
+      case Flag::Quiet:
+        options.quiet = true;
         break;
       case Flag::Trace:
         options.trace = true;
@@ -273,6 +289,20 @@ struct Parser {
   }
 
   bool TakeOperand(std::string_view arg) {
+    if (helpAsked) {
+      // "help COMMAND": the command must be one; its help is the program's.
+      if (helpTopicSeen || !IsCommandWord(arg)) {
+        return Fail(helpTopicSeen ? i18n::Format(i18n::Tr("help: лишний аргумент {1}"), {Quoted(arg)})
+                                  : "неизвестная команда " + Quoted(arg) +
+                                        ": ports, status, read, write или apply");
+      }
+      helpTopicSeen = true;
+      return true;
+    }
+    if (!commandSeen && arg == kHelpWord) {
+      helpAsked = true;
+      return true;
+    }
     if (!commandSeen) {
       for (const CommandEntry& entry : kCommands) {
         if (arg == entry.word) {
@@ -332,6 +362,9 @@ struct Parser {
     if (outcome != ParseOutcome::Run) {
       return outcome;  // --help and --version win over everything else
     }
+    if (helpAsked) {
+      return ParseOutcome::Help;
+    }
     return CheckCombination() ? ParseOutcome::Run : ParseOutcome::UsageError;
   }
 };
@@ -357,7 +390,7 @@ bool OutputIsFolder(const Options& options) {
 }
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
-  Parser parser{argc, argv, options, error, false, {}};
+  Parser parser{argc, argv, options, error, false, false, false, {}};
   return parser.Run();
 }
 
@@ -369,6 +402,9 @@ std::vector<std::string> OnePortArguments(const Options& options, const std::str
   }
   if (options.json) {
     args.emplace_back("--json");
+  }
+  if (options.quiet) {
+    args.emplace_back("--quiet");
   }
   if (options.trace) {
     args.emplace_back("--trace");

@@ -33,6 +33,7 @@ struct Options {
   int probeWaitMs = kDefaultProbeWaitMs;
   bool probeWaitGiven = false;
   bool json = false;
+  bool quiet = false;  // -q: standard output only what was asked for (read's lines, the JSON)
   bool trace = false;
   bool verify = true;
   bool check = false;     // apply --check: compare only, write nothing
