@@ -207,6 +207,7 @@ ApplyResult RunApply(const Options& options, const std::string& port, const Head
   printer::Close();
   console::EndProgress();
   Judge(result, options);
+  AddRateHint(options, result.port);
   return result;
 }
 

@@ -11,6 +11,8 @@
 #include "cli/report.h"
 #include "cli/terminal.h"
 #include "header/job.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "link/link.h"
@@ -132,6 +134,13 @@ header::Account RunOpened(const Options& options, const printer::Opened& opened,
 
 }  // namespace
 
+void AddRateHint(const Options& options, PortResult& result) {
+  if (options.baud != 0 && result.exitCode == exit_code::kNoReply) {
+    result.message += "\n";
+    result.message += i18n::Tr("Без -b (или с -b auto) скорость принтера подбирается сама.");
+  }
+}
+
 void ReportLine(const Options& options, const std::string& line) {
   if (options.json || options.quiet || line.empty()) {
     return;
@@ -211,6 +220,7 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
     return result;
   }
   RenderAccount(result, RunOpened(options, opened, header, frontEnd), header);
+  AddRateHint(options, result);
   // The lines go into a header file unless they go out as JSON only.
   if (result.exitCode == 0 && options.command == Command::Read && (!options.json || !options.outputFile.empty())) {
     CheckFitsFile(result);

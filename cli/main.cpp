@@ -32,6 +32,7 @@
 #include "cli/system_language.h"
 #include "cli/terminal.h"
 #include "cli/trace.h"
+#include "i18n/catalogue.h"
 #include "tivlan_version.h"
 
 namespace {
@@ -183,6 +184,21 @@ int RefuseUnsent(bool json, int code, const char* kind, const std::string& messa
   return Refuse(json, code, kind, message + "\nНичего не отправлено.");
 }
 
+// A file of seven lines that one more line break would make right (its 8th line meant to be empty): the
+// sentence that says so, after a line break; else "".
+std::string MissingLastBreak(const cli::Options& options, const std::string& content) {
+  if (content.empty()) {
+    return {};
+  }
+  cli::HeaderLines lines;
+  std::string error;
+  if (!cli::ParseHeaderFile(content + "\n", options.headerFile, options.maxLength, lines, error)) {
+    return {};
+  }
+  return "\n" + std::string(i18n::Tr("Если 8-я строка должна быть пустой, в конце файла нужен ещё один "
+                                      "перевод строки (после 7-й строки — пустая строка)."));
+}
+
 // Every check and preparation before the first exchange; an exit code when one fails.
 std::optional<int> Prepare(const cli::Options& options, Prepared& prepared) {
   std::string error;
@@ -199,10 +215,12 @@ std::optional<int> Prepare(const cli::Options& options, Prepared& prepared) {
   if (cli::TakesHeaderFile(options.command)) {
     std::string bytes;
     if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, bytes, error) ||
-        !cli::DecodeHeaderFile(bytes, options.headerFile, options.encoding, prepared.content, error) ||
-        !cli::ParseHeaderFile(prepared.content, options.headerFile, options.maxLength, prepared.header,
-                              error)) {
+        !cli::DecodeHeaderFile(bytes, options.headerFile, options.encoding, prepared.content, error)) {
       return RefuseUnsent(options.json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile, error);
+    }
+    if (!cli::ParseHeaderFile(prepared.content, options.headerFile, options.maxLength, prepared.header, error)) {
+      return RefuseUnsent(options.json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile,
+                          error + MissingLastBreak(options, prepared.content));
     }
   }
   if (!options.outputFile.empty() && !cli::OutputIsFolder(options) &&

@@ -6,6 +6,9 @@
 #include "cli/port_result.h"
 #include "cli/trace.h"
 #include "header/job_port.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
+#include "platform/port_map.h"
 #include "link/link.h"
 
 namespace cli::printer {
@@ -66,6 +69,12 @@ Opened Open(const std::string& given, const PortTarget& target, int32_t baud, in
       opened.exitCode = row.code;
       opened.kind = row.kind;
     }
+  }
+  // COM9 and beyond lead nowhere: say which COM ports there are.
+  if (job.outcome == header::PortOpening::PortFailed && target.comNumber > port_map::kComCount) {
+    opened.message += "; ";
+    opened.message += i18n::Format(i18n::Tr("COM-порты этой программы — COM1…COM{1}"),
+                                   {std::to_string(port_map::kComCount)});
   }
   return opened;
 }

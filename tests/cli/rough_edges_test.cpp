@@ -143,3 +143,55 @@ TEST(CliSystemTexts, FollowTheUsersLanguageWhereTheSystemHasIt) {
 
 }  // namespace
 }  // namespace cli_test
+
+namespace cli_test {
+namespace {
+
+struct HintCase {
+  std::string name;
+  std::vector<std::string> args;  // "{file}": the case's header file
+  std::string file;               // its content
+  int code;
+  bool hinted;
+};
+
+TEST(CliNextStep, AFailureTheUserCanMendSaysHow) {
+  StandInPrinter silent({"--fault", "silence"});
+  ASSERT_TRUE(silent.Started());
+  const std::string rateHint = "Без -b (или с -b auto) скорость принтера подбирается сама.";
+  const std::string comHint = "COM-порты этой программы — COM1…COM8";
+  const std::string breakHint = "в конце файла нужен ещё один перевод строки";
+  const std::vector<std::pair<HintCase, std::string>> cases = {
+      {{"fixed rate, no answer", {"status", "-p", "COM1", "-b", "9600"}, "", 2, true}, rateHint},
+      {{"the search, no answer", {"status", "-p", "COM1", "--probe-wait", "100"}, "", 2, false}, rateHint},
+      {{"apply at a fixed rate", {"apply", "-p", "COM1", "-b", "19200", "{file}"}, "1\n2\n3\n4\n5\n6\n7\n8\n", 2,
+        true},
+       rateHint},
+      {{"COM9", {"status", "-p", "COM9", "-b", "9600"}, "", 3, true}, comHint},
+      {{"COM8", {"status", "-p", "COM8", "-b", "9600"}, "", 3, false}, comHint},
+      {{"seven lines", {"write", "-p", "COM1", "{file}"}, "1\n2\n3\n4\n5\n6\n7\n", 65, true}, breakHint},
+      {{"seven, the last unended", {"write", "-p", "COM1", "{file}"}, "1\n2\n3\n4\n5\n6\n7", 65, false},
+       breakHint},
+      {{"six lines", {"write", "-p", "COM1", "{file}"}, "1\n2\n3\n4\n5\n6\n", 65, false}, breakHint},
+  };
+  for (const auto& [c, hint] : cases) {
+    Environment env;
+    env.SetCom(1, silent.Path());
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+      if (arg == "{file}") {
+        arg = env.WriteFile("h.txt", c.file);
+      }
+    }
+    const CliRun run = env.Cli(args);
+    EXPECT_EQ(run.code, c.code) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err.find(hint) != std::string::npos, c.hinted) << c.name << ": " << run.err;
+    if (c.hinted) {
+      // The hint's line is the CLI's own, and the cause still comes first.
+      EXPECT_LT(run.err.find("tivlan-cli: "), run.err.find(hint)) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cli_test
