@@ -46,7 +46,9 @@ while read -r count code; do
 done < <(sed -nE 's/^ +([0-9]+(\+N)?)( .*|$)/\1/p' "$exit_status" | sort | uniq -c)
 # -b may be left out (the rate is found then): the synopsis says so for every command that takes it.
 synopsis=$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' "$cli_text")
-check "tivlan-cli(1)'s synopsis shows -b only as optional" bash -c '! grep -qE "(^|[^[])-b " <<<"$1"' _ "$synopsis"
+# no_bare_b TEXT: no "-b " stands outside brackets
+no_bare_b() { ! grep -qE "(^|[^[])-b " <<<"$1"; }
+check "tivlan-cli(1)'s synopsis shows -b only as optional" no_bare_b "$synopsis"
 check "tivlan-cli(1)'s synopsis shows -b where --help does" \
   test "$(grep -c '\[-b BAUD\]' <<<"$synopsis")" -eq "$(grep -c '\[-b СКОРОСТЬ\]' "$work/tivlan-cli.help")"
 check "tivlan-cli(1) explains the codes of the signals" explains_code "$cli_text" "128\+N"
