@@ -12,7 +12,6 @@ namespace {
 // The item of command 43 that asks for a line: the printer answers with its text.
 constexpr int32_t kReadLineItem = 73;
 constexpr int32_t kStatusOption = 0;  // 74 "W"
-constexpr uint32_t kNoAnswerAfterSending = ErrorFlag::NoReply | ErrorFlag::Checksum | ErrorFlag::LineLost;
 
 struct Recorder {
   Exchange exchange;
@@ -25,6 +24,7 @@ void Record(RetData& result) {
   kept.ran = true;
   kept.frameSent = LastFrameSent();
   kept.ownReply = ReplySequenceMatches();
+  kept.answered = OwnReplyArrived();
   kept.flags = result.ErrorFlags;
   for (std::size_t i = 0; i < kept.status.size(); ++i) {
     kept.status[i] = result.Status[i];
@@ -74,15 +74,6 @@ void Keep(Account& account, const Exchange& exchange, const FrontEnd& frontEnd) 
 Exchange ReadLineExchange(const FrontEnd& frontEnd, int index) {
   const char digit[2] = {static_cast<char>('0' + index), '\0'};
   return Run(frontEnd, [&] { return SetHeaderText(nullptr, &Record, 0, kReadLineItem, digit); });
-}
-
-// A line whose exchange failed: the printer may hold it only when its frame
-// left the port and no clean answer came back.
-WriteState StateOfFailedWrite(const Exchange& exchange) {
-  if (!exchange.ran || !exchange.frameSent) {
-    return WriteState::NotWritten;
-  }
-  return (exchange.flags & kNoAnswerAfterSending) != 0 ? WriteState::Unconfirmed : WriteState::NotWritten;
 }
 
 // The status check; false (the account ended there) when it failed.
