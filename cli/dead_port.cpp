@@ -66,6 +66,13 @@ header::Account AccountOf(const port_account::Record& record, const header::Text
   return account;
 }
 
+std::string Prefixed(const std::string& port, const std::string& line) {
+  std::string out = port;
+  out += ": ";
+  out += line;
+  return out;
+}
+
 void Complain(const std::string& port, const std::string& message) {
   std::size_t start = 0;
   while (start <= message.size()) {
@@ -129,7 +136,7 @@ void ReportApply(const Options& options, const HeaderLines& header, const std::s
     }
   } else {
     for (const std::string& line : ApplyText(result)) {
-      console::OutputLine(port + ": " + line);
+      console::OutputLine(Prefixed(port, line));
     }
   }
   Complain(port, result.port.message);
@@ -186,7 +193,7 @@ int ReportDeadPort(const Options& options, const HeaderLines& header, const std:
     }
   } else {
     for (const std::string& line : TextReport(result)) {
-      console::OutputLine(port + ": " + line);
+      console::OutputLine(Prefixed(port, line));
     }
   }
   Complain(port, result.message);

@@ -11,6 +11,7 @@ constexpr uint8_t kReadBack = 2;
 constexpr uint8_t kCompared = 4;
 constexpr int kBaudBytes = 4;
 constexpr int kByteBits = 8;
+constexpr std::size_t kLines = header::kLineCount;
 
 struct Noted {
   int32_t baud = 0;
@@ -58,8 +59,8 @@ Bytes Encode(const Record& record) {
   for (std::size_t i = 0; i < header::kLineCount; ++i) {
     bytes[at + i] = static_cast<uint8_t>(record.written[i]);
     bytes[at + header::kLineCount + i] = static_cast<uint8_t>(record.checked[i]);
-    bytes[at + 2 * header::kLineCount + i] = record.read[i] ? 1 : 0;
-    bytes[at + 3 * header::kLineCount + i] = record.differs[i] ? 1 : 0;
+    bytes[at + 2 * kLines + i] = record.read[i] ? 1 : 0;
+    bytes[at + 3 * kLines + i] = record.differs[i] ? 1 : 0;
   }
   return bytes;
 }
@@ -73,7 +74,8 @@ bool Decode(const uint8_t* bytes, Record& record) {
   const uint8_t job = bytes[at++];
   const uint8_t ended = bytes[at++];
   const int line = bytes[at++] - 1;
-  if (!InRange(job, header::JobKind::Write) || !InRange(ended, header::Phase::Done) || line >= header::kLineCount) {
+  if (!InRange(job, header::JobKind::Write) || !InRange(ended, header::Phase::Done) ||
+      line >= header::kLineCount) {
     return false;
   }
   uint32_t baud = 0;
@@ -91,13 +93,14 @@ bool Decode(const uint8_t* bytes, Record& record) {
   for (std::size_t i = 0; i < header::kLineCount; ++i) {
     const uint8_t written = bytes[at + i];
     const uint8_t checked = bytes[at + header::kLineCount + i];
-    if (!InRange(written, header::WriteState::Unconfirmed) || !InRange(checked, header::CheckState::Mismatched)) {
+    if (!InRange(written, header::WriteState::Unconfirmed) ||
+        !InRange(checked, header::CheckState::Mismatched)) {
       return false;
     }
     out.written[i] = static_cast<header::WriteState>(written);
     out.checked[i] = static_cast<header::CheckState>(checked);
-    out.read[i] = bytes[at + 2 * header::kLineCount + i] != 0;
-    out.differs[i] = bytes[at + 3 * header::kLineCount + i] != 0;
+    out.read[i] = bytes[at + 2 * kLines + i] != 0;
+    out.differs[i] = bytes[at + 3 * kLines + i] != 0;
   }
   record = out;
   return true;
@@ -106,7 +109,8 @@ bool Decode(const uint8_t* bytes, Record& record) {
 void Reader::Add(const char* bytes, std::size_t count) {
   while (count > 0) {
     const std::size_t take = std::min(count, kRecordSize - have_);
-    std::copy_n(reinterpret_cast<const uint8_t*>(bytes), take, pending_.begin() + static_cast<std::ptrdiff_t>(have_));
+    std::copy_n(reinterpret_cast<const uint8_t*>(bytes), take,
+                pending_.begin() + static_cast<std::ptrdiff_t>(have_));
     have_ += take;
     bytes += take;
     count -= take;

@@ -30,7 +30,7 @@ struct Record {
   std::array<header::WriteState, header::kLineCount> written{};
   std::array<header::CheckState, header::kLineCount> checked{};
   std::array<bool, header::kLineCount> read{};
-  bool compared = false;       // apply: the read came through and was compared
+  bool compared = false;      // apply: the read came through and was compared
   header::LineSet differs{};  // apply: the lines that differ from the file
 };
 

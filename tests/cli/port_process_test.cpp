@@ -120,14 +120,13 @@ TEST(CliPortProcess, KillingASeveralPortRunEndsEveryPortProcessBeforeItsNextFram
     faults::RecordWatcher firstFrames(first.RecordPath());
     faults::RecordWatcher secondFrames(second.RecordPath());
     std::vector<pid_t> ports;
-    const CliRun run = env.CliWhile({command, "-p", "COM1", "-p", "COM2", "-b", "9600", "-"},
-                                    HeaderFile(kLines), [&](pid_t pid) {
-                                      if (firstFrames.WaitForLines(frames, kWaitMs) &&
-                                          secondFrames.WaitForLines(frames, kWaitMs)) {
-                                        ports = ChildrenOf(pid);
-                                        ::kill(pid, SIGKILL);
-                                      }
-                                    });
+    const CliRun run = env.CliWhile(
+        {command, "-p", "COM1", "-p", "COM2", "-b", "9600", "-"}, HeaderFile(kLines), [&](pid_t pid) {
+          if (firstFrames.WaitForLines(frames, kWaitMs) && secondFrames.WaitForLines(frames, kWaitMs)) {
+            ports = ChildrenOf(pid);
+            ::kill(pid, SIGKILL);
+          }
+        });
     EXPECT_EQ(run.code, -1) << "the run was not killed: " << run.err;
     ASSERT_EQ(ports.size(), 2U);
     EXPECT_TRUE(AllGoneWithin(ports, kWaitMs)) << "a port's process outlived the run";
@@ -188,14 +187,16 @@ TEST(CliPortProcess, APortProcessKilledMidJobIsReportedWithWhatItConfirmedExitSe
     const Json dead = ObjectOf(run.out, "COM1");
     EXPECT_EQ(dead["error"]["code"].number, 70) << run.out;
     EXPECT_EQ(dead["error"]["kind"].text, "port_process");
-    EXPECT_THAT(dead["error"]["message"].text, ::testing::StartsWith("процесс порта COM1 завершён сигналом 9\n"));
+    EXPECT_THAT(dead["error"]["message"].text,
+                ::testing::StartsWith("процесс порта COM1 завершён сигналом 9\n"));
     EXPECT_EQ(dead["baud"].number, 9600);
     EXPECT_EQ(Numbers(dead["written"]), c.written);
     EXPECT_EQ(Numbers(dead["unconfirmed"]), c.unconfirmed);
     EXPECT_EQ(Numbers(dead["not_written"]), c.notWritten);
     EXPECT_EQ(dead["lines"].items.size(), 8U);
     EXPECT_EQ(dead["lines"].items[0].text, kLines[0]);
-    EXPECT_TRUE(dead["lines"].items[c.unconfirmed[0] - 1].IsNull()) << "the line in flight is not known to be held";
+    EXPECT_TRUE(dead["lines"].items[c.unconfirmed[0] - 1].IsNull())
+        << "the line in flight is not known to be held";
     EXPECT_TRUE(ObjectOf(run.out, "COM2")["error"].IsNull()) << run.out;
   }
 }
@@ -211,8 +212,8 @@ TEST(CliPortProcess, APortProcessEndingWithACodeOfItsOwnIsReportedAsSuchExitSeve
   // A sanitizer runtime asks to come first among the preloaded libraries.
   const char* asan = std::getenv("ASAN_OPTIONS");
   env.Set("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
-  const CliRun run =
-      env.Cli({"write", "--json", "-p", "COM1", "-p", env.Missing("tty"), "-b", "9600", "-"}, HeaderFile(kLines));
+  const CliRun run = env.Cli({"write", "--json", "-p", "COM1", "-p", env.Missing("tty"), "-b", "9600", "-"},
+                             HeaderFile(kLines));
   EXPECT_EQ(run.code, 70) << run.err;
   EXPECT_THAT(run.err, HasSubstr("COM1: tivlan-cli: процесс порта COM1 завершён с кодом 42\n"
                                  "COM1: tivlan-cli: Ничего не записано.\n"));
