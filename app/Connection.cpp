@@ -12,8 +12,8 @@
 
 #include "app/OpenFailureText.h"
 #include "app/Questions.h"
-#include "app/Texts.h"
 #include "app/Unit1.h"
+#include "app/WindowTexts.h"
 #include "header/rate_search.h"
 
 void TForm1::ComboBox1Change(TObject*) {
@@ -60,7 +60,7 @@ void TForm1::Connect(bool mayFindRate) {
     // on it would fail as busy while this handle stayed open.
     (void)ClosePort();
     PortHandle = 0;
-    ShowOperatorMessage(std::string(texts::kConnectFailed));
+    ShowOperatorMessage(std::string(i18n::Tr(texts::kConnectFailed)));
     // Silence (and not a dead line) may be a printer set to another rate.
     const bool silent = (status.flags & ErrorFlag::NoReply) != 0 && (status.flags & ErrorFlag::LineLost) == 0;
     if (mayFindRate && silent) {
@@ -70,7 +70,7 @@ void TForm1::Connect(bool mayFindRate) {
   }
 
   // The buttons and lists follow once the exchange is over (ShowReady).
-  Button4->SetCaption(std::string(texts::kDisconnect));
+  Button4->SetCaption(std::string(i18n::Tr(texts::kDisconnect)));
   Shape1->Brush().SetColor(clLime);
 }
 
@@ -112,7 +112,7 @@ void TForm1::Disconnect() {
 
 void TForm1::ShowDisconnected() {
   Shape1->Brush().SetColor(clRed);
-  Button4->SetCaption(std::string(texts::kConnect));
+  Button4->SetCaption(std::string(i18n::Tr(texts::kConnect)));
   ShowReady();
   PortHandle = 0;
   ShowPortTargets();  // the lists are usable again: show where each COM leads now

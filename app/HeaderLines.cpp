@@ -23,7 +23,7 @@
 #include "header/line_rules.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 header::FrontEnd TForm1::JobFrontEnd() {
   header::FrontEnd frontEnd;
@@ -46,7 +46,7 @@ void TForm1::Button2Click(TObject*) {
   // Every line is checked before anything is sent: a line the printer cannot
   // take stops the write whole, so the printer never holds half a header,
   // and the window keeps every text for the operator to mend.
-  header::Texts lines;
+  header::EightLines lines;
   for (int item = 0; item < header::kLineCount; ++item) {
     const header::LineCheck check = header::CheckLine(Line(item)->Text(), header::kLongestMaxLength,
                                                       lines[static_cast<std::size_t>(item)]);
@@ -63,7 +63,7 @@ void TForm1::Button2Click(TObject*) {
   ShowOperatorMessage(told);
 }
 
-std::string TForm1::WriteLines(const header::Texts& lines) {
+std::string TForm1::WriteLines(const header::EightLines& lines) {
   // The read-back confirms the write; the edits keep the operator's texts.
   const header::Account account = header::RunWrite(lines, true, JobFrontEnd());
   for (int item = 0; item < header::kLineCount; ++item) {

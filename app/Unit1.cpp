@@ -12,7 +12,8 @@
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
 #include "header/operator_texts.h"
-#include "platform/codepage.h"
+#include "i18n/catalogue.h"
+#include "text/codepage.h"
 
 TForm1* Form1 = nullptr;
 
@@ -25,13 +26,18 @@ TNotifyEvent Bind(TForm1& form, FormHandler handler) {
   return [&form, handler](TObject* sender) { (form.*handler)(sender); };
 }
 
+// Captions are the operator's texts, in the user's language; an edit's text is the printer's line, as it is.
+std::string Caption(const ControlLayout& row) {
+  return std::string(i18n::Tr(row.text));
+}
+
 void Apply(TForm1&, TLabel& label, const ControlLayout& row) {
-  label.SetCaption(std::string(row.text));
+  label.SetCaption(Caption(row));
   label.SetAlignment(row.alignment);
 }
 
 void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) {
-  box.SetCaption(std::string(row.text));
+  box.SetCaption(Caption(row));
 }
 
 // The lines go to the printer as Windows-1251: a character it cannot carry is refused where it is typed.
@@ -47,7 +53,7 @@ void Apply(TForm1& form, TEdit& edit, const ControlLayout& row) {
 }
 
 void Apply(TForm1& form, TButton& button, const ControlLayout& row) {
-  button.SetCaption(std::string(row.text));
+  button.SetCaption(Caption(row));
   button.SetOnClick(Bind(form, row.handler));
 }
 
@@ -71,7 +77,7 @@ void Apply(TForm1&, TShape& shape, const ControlLayout& row) {
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetName("Form1");
   const WindowLayout& window = MainWindowLayout();
-  SetCaption(std::string(window.caption));
+  SetCaption(std::string(i18n::Tr(window.caption)));
   SetBorderStyle(window.borderStyle);
   SetBorderIcons(window.borderIcons);
   SetColor(window.color);
@@ -178,6 +184,6 @@ void PrinterResults(RetData& result) {
   if (message == nullptr) {
     return;
   }
-  ShowOperatorMessage(std::string(message->text));
+  ShowOperatorMessage(std::string(i18n::Tr(message->text)));
   Form1->ErrorCount += 1;
 }

@@ -102,7 +102,7 @@ class TForm1 : public TForm {
   header::FrontEnd JobFrontEnd();
   // The exchanges of a write (with its read-back) and a read; each returns
   // what the operator is to be told once they are over ("" for nothing).
-  std::string WriteLines(const header::Texts& lines);
+  std::string WriteLines(const header::EightLines& lines);
   std::string ReadLines();
   // After an error while writing or reading lines: gives the port back and
   // shows the disconnected state (every edit keeps its text).

@@ -9,12 +9,14 @@
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
+#include "cli/printer_text.h"
 #include "cli/report.h"
 #include "cli/saved_file.h"
 #include "cli/trace.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
+#include "text/com_name.h"
 
 namespace cli {
 namespace {
@@ -38,21 +40,21 @@ std::string Mismatches(const header::ApplyAccount& apply, const HeaderLines& wan
   std::string text;
   for (const int n : header::LinesChecked(apply.write, header::CheckState::Mismatched)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + wanted.utf8[i] +
-            "», прочитано «" + Utf8(apply.write.text[i]) + "»\n";
+    text += header::LineNumbered(n) + " прочитана иначе: записано «" + wanted.utf8[i] + "», прочитано «" +
+            Shown(Utf8(apply.write.text[i])) + "»\n";
   }
   return text;
 }
 
 // The backup: the eight lines read, as a header file in the folder, before the first line is written.
 bool SaveBackup(ApplyResult& result, const Options& options, const header::Account& read) {
-  HeaderTexts lines;
+  header::EightLines lines;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines[i] = Utf8(read.text[i]);
     const std::string unfit = UnfitForFile(lines[i]);
     if (!unfit.empty()) {
       Fail(result, exit_code::kOutput, error_kind::kOutput,
-           "копия не сохраняется: строка " + std::to_string(i + 1) +
+           "копия не сохраняется: " + header::LineNumbered(static_cast<int>(i + 1)) +
                " из принтера не помещается в файл заголовка: " + unfit + "\n" +
                std::string(header::kWriteWords.nothing));
       return false;
@@ -84,7 +86,7 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
       return false;
     }
     result.found = true;
-    result.port.port = "COM" + std::to_string(found.com);
+    result.port.port = com_name::Name(found.com);
     result.port.device = found.device;
     result.port.baud = found.baud;
     result.port.baudFound = options.baud == 0;
@@ -298,7 +300,7 @@ std::vector<std::string> ApplyText(const ApplyResult& result) {
   const header::ApplyAccount& apply = *result.apply;
   for (const int n : header::LinesDiffering(apply)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    lines.push_back("строка " + std::to_string(n) + ": «" + Utf8(apply.read.text[i]) + "» → «" +
+    lines.push_back(header::LineNumbered(n) + ": «" + Shown(Utf8(apply.read.text[i])) + "» → «" +
                     result.wanted.utf8[i] + "»");
   }
   if (port.exitCode == exit_code::kDone || port.exitCode == exit_code::kWouldChange) {

@@ -20,8 +20,14 @@ Progress g_progress;
 
 // The first failure to write standard output: 0 while nothing was lost.
 int g_outputError = 0;
+// Everything meant for standard output, so that it can go to standard error when standard output fails.
+std::string g_outputCopy;
 
 void WriteOut(std::string_view text, bool newline) {
+  g_outputCopy += text;
+  if (newline) {
+    g_outputCopy += '\n';
+  }
   errno = 0;
   bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   if (newline) {
@@ -102,6 +108,13 @@ bool OutputLost(std::string& why) {
   }
   why = std::strerror(g_outputError);
   return true;
+}
+
+void RepeatOutputOnError() {
+  Clear();
+  std::fwrite(g_outputCopy.data(), 1, g_outputCopy.size(), stderr);
+  std::fflush(stderr);
+  Draw();
 }
 
 }  // namespace cli::console

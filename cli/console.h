@@ -27,5 +27,7 @@ void Output(std::string_view text);
 // Whether anything written to standard output so far was lost; why says the
 // system's words for the first loss.
 bool OutputLost(std::string& why);
+// Writes to standard error everything meant for standard output so far.
+void RepeatOutputOnError();
 
 }  // namespace cli::console

@@ -10,7 +10,7 @@
 #include "cli/interrupt.h"
 #include "cli/port_account.h"
 #include "cli/process.h"
-#include "header/utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -68,7 +68,7 @@ class Prefixer : public process::Listener {
 };
 
 std::string Padded(const std::string& text, std::size_t width) {
-  const std::size_t length = header::utf8::Length(text);
+  const std::size_t length = utf8::Length(text);
   return text + std::string(length < width ? width - length : 0, ' ');
 }
 
@@ -88,9 +88,9 @@ int RunOnEveryPort(const Options& options, const std::string& headerContent, con
 
   // The summary: on standard output, or beside it when that holds JSON Lines.
   const auto line = options.json ? console::ErrorLine : console::OutputLine;
-  std::size_t width = header::utf8::Length("порт");
+  std::size_t width = utf8::Length("порт");
   for (const std::string& port : options.ports) {
-    width = std::max(width, header::utf8::Length(port));
+    width = std::max(width, utf8::Length(port));
   }
   int worst = exit_code::kDone;
   line(Padded("порт", width) + "  код  итог");

@@ -8,11 +8,13 @@
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
+#include "cli/printer_text.h"
 #include "header/job.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "link/link.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
+#include "text/com_name.h"
 
 namespace cli {
 namespace {
@@ -46,8 +48,8 @@ std::string Mismatches(const header::Account& account, const HeaderLines& header
   std::string text;
   for (const int n : header::LinesChecked(account, header::CheckState::Mismatched)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + header.utf8[i] +
-            "», прочитано «" + codepage::Cp1251ToUtf8(account.text[i].value_or("")) + "»\n";
+    text += header::LineNumbered(n) + " прочитана иначе: записано «" + header.utf8[i] + "», прочитано «" +
+            Shown(codepage::Cp1251ToUtf8(account.text[i].value_or(""))) + "»\n";
   }
   return text;
 }
@@ -105,14 +107,19 @@ void RenderAccount(PortResult& result, const header::Account& account, const Hea
 
 namespace {
 
-// A read for a header file: every line must fit one.
+// A read for a header file: every line the printer holds must fit one.
 void CheckFitsFile(PortResult& result) {
+  if (!result.account) {
+    return;
+  }
   for (int k = 0; k < kHeaderLineCount; ++k) {
-    const auto& line = result.lines[static_cast<std::size_t>(k)];
-    const std::string unfit = line ? UnfitForFile(*line) : std::string();
+    const auto& line = result.account->text[static_cast<std::size_t>(k)];
+    const std::string unfit = line ? UnfitPrinterLine(*line) : std::string();
     if (!unfit.empty()) {
-      Fail(result, exit_code::kPrinterError, error_kind::kPrinterStatus,
-           "строка " + std::to_string(k + 1) + " из принтера не помещается в файл заголовка: " + unfit);
+      Fail(result, exit_code::kPrinterData, error_kind::kPrinterData,
+           header::LineNumbered(k + 1) + " из принтера не помещается в файл заголовка: " + unfit +
+               "; прочитано «" + Shown(result.lines[static_cast<std::size_t>(k)].value_or("")) +
+               "».\nНичего не сохранено.");
       return;
     }
   }
@@ -169,7 +176,7 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
       return result;
     }
     result.found = true;
-    result.port = "COM" + std::to_string(found.com);
+    result.port = com_name::Name(found.com);
     opened.device = found.device;
     opened.baud = found.baud;
     port_account::NoteBaud(found.baud);
@@ -187,7 +194,8 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
     return result;
   }
   RenderAccount(result, RunOpened(options, opened, header, frontEnd), header);
-  if (result.exitCode == 0 && options.command == Command::Read && !options.json) {
+  // The lines go into a header file unless they go out as JSON only.
+  if (result.exitCode == 0 && options.command == Command::Read && (!options.json || !options.outputFile.empty())) {
     CheckFitsFile(result);
   }
   printer::Close();

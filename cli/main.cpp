@@ -74,11 +74,16 @@ int Refuse(bool json, int code, const char* kind, const std::string& message) {
   return code;
 }
 
-// Standard output lost what was written to it: exit 74, whatever the job did.
-int CheckOutput(int code) {
+// Standard output lost what was written to it (a full disk, a closed pipe: seen only once written):
+// exit 74, whatever the job did. After a job its whole account goes to standard error instead.
+int CheckOutput(int code, bool account = true) {
   std::string why;
   if (cli::console::OutputLost(why)) {
-    Complain(std::string(kStandardOutput) + " не записывается: " + why);
+    Complain(std::string(kStandardOutput) + " не записывается: " + why +
+             (account ? "; отчёт о задании — ниже, в стандартном потоке ошибок" : ""));
+    if (account) {
+      cli::console::RepeatOutputOnError();
+    }
     return cli::exit_code::kOutput;
   }
   return code;
@@ -111,38 +116,48 @@ bool CheckPorts(const cli::Options& options, std::string& error) {
   return true;
 }
 
+// read -o: the lines saved in the file or the folder, with --json as without; the result names the file.
+void SaveRead(const cli::Options& options, cli::PortResult& result) {
+  header::EightLines texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = result.lines[i].value_or("");
+  }
+  const std::string file = cli::FormatHeaderFile(texts);
+  std::string error;
+  std::string path = options.outputFile;
+  const bool saved = cli::OutputIsFolder(options)
+                         ? cli::SaveInFolder(options.outputFile, result.port, file, path, error)
+                         : cli::WriteWhole(options.outputFile, file, error);
+  if (saved) {
+    result.output = path;
+    result.report.push_back("прочитаны строки 1–8, записаны в " + path);
+  } else {
+    result.exitCode = cli::exit_code::kOutput;
+    result.kind = cli::error_kind::kOutput;
+    result.message = error + "\nПрочитаны строки 1–8, но файл не записан.";
+  }
+}
+
 // The outcome of one port in this process, as text or JSON.
 int Report(const cli::Options& options, cli::PortResult result) {
   using cli::console::ErrorLine;
   using cli::console::OutputLine;
+  const bool isRead = options.command == cli::Command::Read;
+  const bool linesToStdout = isRead && options.outputFile.empty() && !options.json;
+  if (result.exitCode == 0 && isRead && !options.outputFile.empty()) {
+    SaveRead(options, result);
+  }
   if (options.json) {
     OutputLine(cli::JsonObject(result));
   } else {
-    const bool linesToStdout = options.command == cli::Command::Read && options.outputFile.empty();
-    std::vector<std::string> report = cli::TextReport(result);
-    if (result.exitCode == 0 && options.command == cli::Command::Read) {
-      cli::HeaderTexts texts;
+    if (result.exitCode == 0 && linesToStdout) {
+      header::EightLines texts;
       for (std::size_t i = 0; i < texts.size(); ++i) {
         texts[i] = result.lines[i].value_or("");
       }
-      const std::string file = cli::FormatHeaderFile(texts);
-      if (linesToStdout) {
-        cli::console::Output(file);
-      } else {
-        std::string error;
-        std::string path = options.outputFile;
-        const bool saved = cli::OutputIsFolder(options)
-                               ? cli::SaveInFolder(options.outputFile, result.port, file, path, error)
-                               : cli::WriteWhole(options.outputFile, file, error);
-        if (saved) {
-          report.push_back("прочитаны строки 1–8, записаны в " + path);
-        } else {
-          result.exitCode = cli::exit_code::kOutput;
-          result.message = error + "\nПрочитаны строки 1–8, но файл не записан.";
-        }
-      }
+      cli::console::Output(cli::FormatHeaderFile(texts));
     }
-    for (const std::string& line : report) {
+    for (const std::string& line : cli::TextReport(result)) {
       if (linesToStdout) {
         ErrorLine(line);
       } else {
@@ -182,12 +197,12 @@ int main(int argc, char** argv) {
   switch (cli::ParseCommandLine(argc, argv, options, error)) {
     case cli::ParseOutcome::Help:
       cli::console::Output(cli::HelpText());
-      return CheckOutput(cli::exit_code::kDone);
+      return CheckOutput(cli::exit_code::kDone, false);
     case cli::ParseOutcome::Version:
       cli::console::OutputLine(std::string(kProgram) + " " + std::string(tivlan_version::kText));
       cli::console::OutputLine(tivlan_version::kCopyrightLine);
       cli::console::OutputLine(tivlan_version::kLicenseLine);
-      return CheckOutput(cli::exit_code::kDone);
+      return CheckOutput(cli::exit_code::kDone, false);
     case cli::ParseOutcome::UsageError:
       return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
     case cli::ParseOutcome::Run:

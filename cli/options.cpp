@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "header/utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -45,7 +45,7 @@ constexpr FlagEntry kFlags[] = {
 };
 
 std::string Quoted(std::string_view text) {
-  return "«" + header::utf8::Sanitized(text) + "»";
+  return "«" + utf8::Sanitized(text) + "»";
 }
 
 bool ParseNumber(std::string_view text, long low, long high, long& out) {

@@ -20,6 +20,7 @@ inline constexpr const char* kRefused = "refused";
 inline constexpr const char* kChecksum = "checksum";
 inline constexpr const char* kLineLost = "line_lost";
 inline constexpr const char* kPrinterStatus = "printer_status";
+inline constexpr const char* kPrinterData = "printer_data";
 inline constexpr const char* kMismatch = "mismatch";
 inline constexpr const char* kPort = "port";
 inline constexpr const char* kUsage = "usage";
@@ -46,6 +47,7 @@ struct PortResult {
   std::string kind;                 // error_kind, when exitCode is not 0
   std::string message;              // why, when exitCode is not 0; lines joined by '\n'
   std::vector<std::string> report;  // what was done, for the text report
+  std::string output;               // read -o: the file the lines were saved in; "" when none
 };
 
 }  // namespace cli

@@ -2,7 +2,7 @@
 
 #include "cli/json.h"
 #include "header/account.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {
@@ -86,6 +86,7 @@ std::string JsonObject(const PortResult& result) {
   out += ",\"status\":" + (result.status ? json::Quote(*result.status) : std::string("null"));
   out += ",\"flags\":" + JsonList(result.flags);
   out += AccountFields(result);
+  out += ",\"output\":" + (result.output.empty() ? std::string("null") : json::Quote(result.output));
   out += ",\"error\":" + JsonError(result.exitCode, result.kind, result.message);
   return out + "}";
 }

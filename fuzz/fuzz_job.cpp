@@ -78,7 +78,7 @@ struct Plan {
   int exchanges = 0;  // started so far
 };
 Plan g_plan;
-header::Texts g_sent;
+header::EightLines g_sent;
 const uint8_t* g_input = nullptr;
 std::size_t g_left = 0;
 

@@ -64,7 +64,7 @@ struct Account {
   std::array<WriteState, kLineCount> written{};
   std::array<bool, kLineCount> read{};  // a read's lines read
   std::array<CheckState, kLineCount> checked{};
-  Texts sent;  // a write's lines as sent, Windows-1251
+  EightLines sent;  // a write's lines as sent, Windows-1251
   // Windows-1251: the lines a read read, or a write's read-back returned.
   std::array<std::optional<std::string>, kLineCount> text;
   bool anyExchange = false;  // false: no exchange ran (last is empty)

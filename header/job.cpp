@@ -203,7 +203,7 @@ Account RunRead(const FrontEnd& frontEnd, StatusDone statusDone) {
   return whole ? Done(account) : account;
 }
 
-Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd, StatusDone statusDone) {
+Account RunWrite(const EightLines& cp1251, bool readBack, const FrontEnd& frontEnd, StatusDone statusDone) {
   Account account;
   account.job = JobKind::Write;
   account.readBack = readBack;
@@ -217,7 +217,7 @@ Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd, S
   return Done(account);
 }
 
-Account RunWriteLines(const Texts& cp1251, const LineSet& which, const FrontEnd& frontEnd) {
+Account RunWriteLines(const EightLines& cp1251, const LineSet& which, const FrontEnd& frontEnd) {
   Account account;
   account.job = JobKind::Write;
   account.readBack = true;

@@ -48,7 +48,7 @@ Account RunRead(const FrontEnd& frontEnd, StatusDone statusDone = nullptr);
 
 // The status check, then the eight lines (Windows-1251, each already checked
 // by CheckLine) written; with readBack, then each read back and compared.
-Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd,
+Account RunWrite(const EightLines& cp1251, bool readBack, const FrontEnd& frontEnd,
                  StatusDone statusDone = nullptr);
 
 // Lines to take part in a job, by index 0 to 7.
@@ -59,7 +59,7 @@ using LineSet = std::array<bool, kLineCount>;
 // read back and compared; without a status check of its own: for a job that
 // has just had one (apply's read). The account's lines outside which stay
 // not written and not checked.
-Account RunWriteLines(const Texts& cp1251, const LineSet& which, const FrontEnd& frontEnd);
+Account RunWriteLines(const EightLines& cp1251, const LineSet& which, const FrontEnd& frontEnd);
 
 // One exchange through the job's callback: the status check (74 "W").
 Exchange StatusExchange(const FrontEnd& frontEnd);

@@ -382,8 +382,8 @@ TEST(CliJson, EveryObjectHasExactlyTheListedFields) {
   Environment env;
   env.SetCom(1, printer.Path());
   const std::vector<std::string> keys = {"baud",        "device",      "error",  "flags",     "lines",
-                                         "mismatched",  "not_written", "port",   "read_back", "status",
-                                         "unconfirmed", "verified",    "written"};
+                                         "mismatched",  "not_written", "output", "port",      "read_back",
+                                         "status",      "unconfirmed", "verified", "written"};
 
   const CliRun read = env.Cli({"read", "-p", "COM1", "-b", "19200", "--json"});
   Json object;

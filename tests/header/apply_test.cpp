@@ -19,7 +19,7 @@
 
 namespace {
 
-const header::Texts kWanted = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
+const header::EightLines kWanted = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
 
 class Apply : public testing::Test {
  protected:
@@ -75,7 +75,7 @@ class Apply : public testing::Test {
 TEST_F(Apply, NothingDiffersNoWriteFrameAtAll) {
   Start();
   bool asked = false;
-  const header::Texts held = {"A1", "old", "C3", "D4", "E5", "F6", "G7", ""};
+  const header::EightLines held = {"A1", "old", "C3", "D4", "E5", "F6", "G7", ""};
   const header::ApplyAccount apply =
       header::RunApply(held, false, {}, nullptr, [&](const header::Account&) { return asked = true; });
   EXPECT_TRUE(header::Holds(apply));

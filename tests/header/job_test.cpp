@@ -20,7 +20,7 @@ namespace {
 
 using header::WriteState;
 
-const header::Texts kLines = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
+const header::EightLines kLines = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
 
 class Job : public testing::Test {
  protected:
@@ -95,7 +95,7 @@ TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {
 
 TEST_F(Job, TheReadBackComparesEveryLineAndKeepsWhatThePrinterReturned) {
   StartWith({"--store-limit", "1"});
-  const header::Texts lines = {"A", "Bb", "C", "Dd", "E", "F", "G", "H"};
+  const header::EightLines lines = {"A", "Bb", "C", "Dd", "E", "F", "G", "H"};
   const header::Account account = header::RunWrite(lines, true, {});
   EXPECT_EQ(account.ended, header::Phase::Done);
   EXPECT_EQ(header::LinesChecked(account, header::CheckState::Mismatched), (std::vector<int>{2, 4}));

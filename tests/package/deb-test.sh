@@ -283,7 +283,7 @@ for session in "" "WAYLAND_DISPLAY=wayland-0"; do
   [[ $code -eq 1 ]] || fail "$what: exit code $code, not 1 ($(cat "$run/window.err"))"
   [[ $(wc -l <"$run/window.err") -eq 1 && ! -s $run/window.out ]] ||
     fail "$what: not one line on stderr: $(cat "$run/window.out" "$run/window.err")"
-  grep -q '^tivlan: окну нужен дисплей (.*): запустите программу в графическом сеансе рабочего стола или по ssh -X$' \
+  grep -q '^tivlan: Окну нужен дисплей (.*): запустите программу в графическом сеансе рабочего стола или по ssh -X либо работайте без окна через tivlan-cli\.$' \
     "$run/window.err" || fail "$what: $(cat "$run/window.err")"
   echo "   $what: exit 1, $(cat "$run/window.err")"
 done

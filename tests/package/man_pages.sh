@@ -38,6 +38,17 @@ cli_text=$work/tivlan-cli.txt
 for code in $(sed -nE 's/^ +([0-9]+)  .*/\1/p' "$work/tivlan-cli.help") 5 6 74; do
   check "tivlan-cli(1) explains exit code $code" explains_code "$cli_text" "$code"
 done
+# Each code once in EXIT STATUS, where codes start their lines.
+exit_status=$work/tivlan-cli.exit-status
+sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$cli_text" >"$exit_status"
+while read -r count code; do
+  check "tivlan-cli(1) lists exit code $code once (got $count)" test "$count" -eq 1
+done < <(sed -nE 's/^ +([0-9]+(\+N)?)( .*|$)/\1/p' "$exit_status" | sort | uniq -c)
+# -b may be left out (the rate is found then): the synopsis says so for every command that takes it.
+synopsis=$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' "$cli_text")
+check "tivlan-cli(1)'s synopsis shows -b only as optional" bash -c '! grep -qE "(^|[^[])-b " <<<"$1"' _ "$synopsis"
+check "tivlan-cli(1)'s synopsis shows -b where --help does" \
+  test "$(grep -c '\[-b BAUD\]' <<<"$synopsis")" -eq "$(grep -c '\[-b СКОРОСТЬ\]' "$work/tivlan-cli.help")"
 check "tivlan-cli(1) explains the codes of the signals" explains_code "$cli_text" "128\+N"
 check "tivlan-cli(1) explains the code of Ctrl-C" explains "$cli_text" "130 for Ctrl-C"
 for option in --port --baud --output --probe-wait --max-length --encoding --port=; do

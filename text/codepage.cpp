@@ -1,10 +1,10 @@
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 #include <cstdint>
 #include <utility>
 
-#include "platform/cp1251_table.h"
-#include "platform/utf8.h"
+#include "text/cp1251_table.h"
+#include "text/utf8.h"
 
 namespace codepage {
 

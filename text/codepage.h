@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp1251_table.h"
+#include "text/cp1251_table.h"
 
 namespace codepage {
 

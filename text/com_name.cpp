@@ -1,10 +1,17 @@
-#include "platform/com_name.h"
+#include "text/com_name.h"
+
+#include <cstdio>
 
 namespace com_name {
+namespace {
+
+constexpr char kDevicePrefix[] = "\\\\.\\";  // the system's folder of devices
+
+}  // namespace
 
 int NumberOf(std::string_view name) {
-  if (name.starts_with("\\\\.\\")) {
-    name.remove_prefix(4);
+  if (name.starts_with(kDevicePrefix)) {
+    name.remove_prefix(std::string_view(kDevicePrefix).size());
   }
   if (name.size() < 4 || name.size() > 6 || name[3] == '0') {
     return 0;
@@ -26,6 +33,16 @@ int NumberOf(std::string_view name) {
 
 int NumberOf(const char* name) {
   return name == nullptr ? 0 : NumberOf(std::string_view(name));
+}
+
+Formatted Format(int number, Form form) {
+  Formatted name{};
+  std::snprintf(name.text, sizeof name.text, "%sCOM%d", form == Form::kDevice ? kDevicePrefix : "", number);
+  return name;
+}
+
+std::string Name(int number, Form form) {
+  return Format(number, form).text;
 }
 
 }  // namespace com_name

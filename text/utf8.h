@@ -1,7 +1,8 @@
 #pragma once
-// Strict UTF-8, the one decoder and the one encoder of the program. The
-// decoder is constexpr, so that tables written in UTF-8 can be turned into
-// the printer's code page while the program is compiled.
+// Strict UTF-8, the one decoder and the one encoder of the program, and what
+// the header file and the messages need of them. The decoder is constexpr, so
+// that tables written in UTF-8 can be turned into the printer's code page
+// while the program is compiled.
 
 #include <cstddef>
 #include <string>
@@ -56,5 +57,17 @@ constexpr std::size_t DecodeOne(std::string_view text, std::size_t pos, char32_t
 
 // Appends the UTF-8 bytes of c (a value up to U+10FFFF, no surrogate).
 void Append(std::string& out, char32_t c);
+
+// Whether text is UTF-8 from end to end.
+bool IsValid(std::string_view text);
+
+// The characters of a valid UTF-8 text (what is not UTF-8 counts one per byte).
+std::size_t Length(std::string_view text);
+
+// The control characters: U+0000 to U+001F, U+007F and U+0080 to U+009F.
+bool IsControl(char32_t c);
+
+// The text with every byte that is not part of UTF-8 replaced by U+FFFD.
+std::string Sanitized(std::string_view text);
 
 }  // namespace utf8

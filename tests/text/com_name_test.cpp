@@ -1,10 +1,10 @@
-// COM names as every part of the program reads them: the window's items, the
-// link's "\\.\COMn", what a user types after -p, the system's own list.
+// COM names as every part of the program reads and writes them: the window's
+// items, the link's "\\.\COMn", what a user types after -p, the system's own list.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/com_name.h"
+#include "text/com_name.h"
 
 namespace {
 
@@ -25,6 +25,20 @@ TEST(ComName, EachWayOfWritingAComHasItsNumberAndAnythingElseNone) {
   }
   EXPECT_EQ(com_name::NumberOf(static_cast<const char*>(nullptr)), 0);
   EXPECT_EQ(com_name::NumberOf(std::string_view("COM1\0", 5)), 0) << "a NUL inside is no COM name";
+}
+
+TEST(ComName, EveryNameWrittenReadsBackAsItsNumber) {
+  EXPECT_STREQ(com_name::Format(3).text, "COM3");
+  EXPECT_STREQ(com_name::Format(255, com_name::Form::kDevice).text, "\\\\.\\COM255");
+  EXPECT_EQ(com_name::Name(12), "COM12");
+  EXPECT_EQ(com_name::Name(1, com_name::Form::kDevice), "\\\\.\\COM1");
+  for (int n = 1; n <= com_name::kLargestNumber; ++n) {
+    EXPECT_EQ(com_name::NumberOf(com_name::Format(n).text), n);
+    EXPECT_EQ(com_name::NumberOf(com_name::Format(n, com_name::Form::kDevice).text), n);
+  }
+  // Beyond the numbers a COM can have the name is still written whole, and read as none.
+  EXPECT_STREQ(com_name::Format(-2147483647 - 1, com_name::Form::kDevice).text, "\\\\.\\COM-2147483648");
+  EXPECT_EQ(com_name::NumberOf(com_name::Format(0).text), 0);
 }
 
 }  // namespace
