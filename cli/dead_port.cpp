@@ -25,7 +25,7 @@ constexpr const char* kEndedWithCode = " завершён с кодом ";
 // The record as the job's account: the lines sent from the run's own copy,
 // the line in flight unconfirmed; between two exchanges, the job as stopped
 // before the next one.
-header::Account AccountOf(const port_account::Record& record, const header::Texts& sent) {
+header::Account AccountOf(const port_account::Record& record, const header::EightLines& sent) {
   header::Account account;
   account.job = record.job;
   account.readBack = record.readBack;
