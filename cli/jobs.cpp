@@ -4,6 +4,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/port_account.h"
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
@@ -203,6 +204,7 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
     ShowPort(options, result);
     opened.device = found.device;
     opened.baud = found.baud;
+    port_account::NoteBaud(found.baud);
     opened.status = found.status;
     opened.statusDone = true;
   } else {

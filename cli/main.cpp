@@ -256,7 +256,7 @@ int Run(const cli::Options& options, const Prepared& prepared) {
     cli::console::Quiet();
   }
   if (options.ports.size() > 1) {
-    return CheckOutput(cli::RunOnEveryPort(options, prepared.content));
+    return CheckOutput(cli::RunOnEveryPort(options, prepared.content, prepared.header));
   }
   if (options.trace) {
     cli::trace::Enable();

@@ -3,6 +3,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/port_account.h"
 #include "cli/port_result.h"
 #include "cli/trace.h"
 #include "header/job_port.h"
@@ -37,6 +38,7 @@ header::FrontEnd FrontEnd() {
   header::FrontEnd frontEnd;
   frontEnd.results = &OnResult;
   frontEnd.stopRequested = [] { return interrupt::Requested(); };
+  port_account::Attach(frontEnd);
   return frontEnd;
 }
 
@@ -76,6 +78,7 @@ Opened Open(const std::string& given, const PortTarget& target, int32_t baud, in
     opened.message += i18n::Format(i18n::Tr("COM-порты этой программы — COM1…COM{1}"),
                                    {std::to_string(port_map::kComCount)});
   }
+  port_account::NoteBaud(opened.baud);
   return opened;
 }
 
