@@ -136,7 +136,8 @@ header::Account RunOpened(const Options& options, const printer::Opened& opened,
 }  // namespace
 
 void AddRateHint(const Options& options, PortResult& result) {
-  if (options.baud != 0 && result.exitCode == exit_code::kNoReply) {
+  // For the person at the terminal: a JSON message stays the cause alone, as scripts match it.
+  if (options.baud != 0 && !options.json && result.exitCode == exit_code::kNoReply) {
     result.message += "\n";
     result.message += i18n::Tr("Без -b (или с -b auto) скорость принтера подбирается сама.");
   }

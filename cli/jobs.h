@@ -29,7 +29,8 @@ void ReportLine(const Options& options, const std::string& line);
 void ShowPort(const Options& options, PortResult& result);
 void ShowBaud(const Options& options, PortResult& result);
 
-// A job at a fixed -b that heard no answer: the message adds that without -b the rate is found.
+// A job at a fixed -b that heard no answer: the text message (not --json's) adds that without -b the
+// rate is found.
 void AddRateHint(const Options& options, PortResult& result);
 
 // "строка 3", "строки 1–4"; first and last from 1.
