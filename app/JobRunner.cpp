@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/PortHints.h"
-#include "app/Texts.h"
+#include "app/WindowTexts.h"
 #include "app/Unit1.h"
 
 header::FrontEnd TForm1::JobFrontEnd() {

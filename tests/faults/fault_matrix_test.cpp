@@ -126,7 +126,8 @@ const std::string kWriteUnconfirmed =
     "неизвестно. Строки 5–8 не записаны.";
 const std::string kReadStopped = "Прочитаны строки 1–3 из 8.";
 const std::string kVerified = "Записаны и проверены строки 1–8.";
-const std::string kAnswersAt9600 = "Принтер отвечает на скорости 9600 бод. Подключиться на этой скорости?";
+const std::string kAnswersAt9600 =
+    "На скорости 19200 бод принтер не ответил; он отвечает на 9600 бод. Подключиться на этой скорости?";
 
 std::vector<std::string> WriteFrames() {
   std::vector<std::string> frames = {"74 W", "74 W"};
@@ -232,6 +233,8 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     expectedFrames = {"74 W"};
     if (error && std::string(row.message) == "Таймаут" && !gone) {
       expectedFrames.push_back("74 W");  // the probe at 9600, which the stand-in answers
+      // One question names both rates instead of the two boxes; «Нет» leaves nothing more to say.
+      expectedMessages.clear();
       expectedQuestions.push_back(kAnswersAt9600);
     }
   } else {
