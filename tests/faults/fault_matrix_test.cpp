@@ -395,10 +395,16 @@ TEST_P(EveryFrame, AWholeSessionGoesThroughAndTheLinesComeBack) {
   const auto read = ReadFrames();
   expectedFrames.insert(expectedFrames.end(), written.begin() + 1, written.end());
   expectedFrames.insert(expectedFrames.end(), read.begin() + 1, read.end());
-  // A fault that replaces every reply's data makes every line read back different.
-  const std::string told = row.replaces != nullptr ? "Записаны строки 1–8, но при проверке принтер вернул "
-                                                     "другой текст в строках 1, 2, 3, 4, 5, 6, 7, 8."
-                                                   : kVerified;
+  // A fault that replaces every reply's data makes every line read back
+  // different: each follows the sentence, with what was written and what came back.
+  std::string told = kVerified;
+  if (row.replaces != nullptr) {
+    told = "Записаны строки 1–8, но при проверке принтер вернул другой текст в строках 1, 2, 3, 4, 5, 6, 7, 8.\n";
+    for (int item = 0; item < 8; ++item) {
+      told += "\nстрока " + std::to_string(item + 1) + ": записано «" + WindowLines()[static_cast<std::size_t>(item)] +
+              "», прочитано «" + ReadLine4(row.replaces) + "»";
+    }
+  }
   EXPECT_EQ(messages, std::vector<std::string>{told});
   EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
   EXPECT_EQ(FrameTexts(standIn->Frames()), expectedFrames);
