@@ -63,6 +63,12 @@ bool StopRequested(const FrontEnd& frontEnd, Account& account) {
   return false;
 }
 
+void Starting(const Account& account, const FrontEnd& frontEnd) {
+  if (frontEnd.exchangeStarts) {
+    frontEnd.exchangeStarts(account);
+  }
+}
+
 void Keep(Account& account, const Exchange& exchange, const FrontEnd& frontEnd) {
   account.anyExchange = true;
   account.last = exchange;
@@ -87,6 +93,7 @@ bool CheckStatus(Account& account, const FrontEnd& frontEnd, StatusDone statusDo
   if (StopRequested(frontEnd, account)) {
     return false;
   }
+  Starting(account, frontEnd);
   const Exchange status = StatusExchange(frontEnd);
   Keep(account, status, frontEnd);
   return !Failed(frontEnd, status);
@@ -108,6 +115,7 @@ bool EachLine(Account& account, const LineSet& which, const FrontEnd& frontEnd, 
     if (StopRequested(frontEnd, account)) {
       return false;
     }
+    Starting(account, frontEnd);
     const Exchange exchange = send(index);
     const bool failed = Failed(frontEnd, exchange);
     take(i, exchange, failed);
