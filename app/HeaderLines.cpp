@@ -76,7 +76,7 @@ std::string TForm1::WriteLines(const header::EightLines& lines) {
   if (account.ended != header::Phase::Done) {
     StopAfterLineError();
   }
-  return header::Sentence(account);
+  return header::SentenceAndNextStep(account, header::Audience::Window);
 }
 
 void TForm1::Button3Click(TObject*) {
@@ -113,5 +113,5 @@ std::string TForm1::ReadLines() {
     return {};  // the edits show what was read
   }
   StopAfterLineError();
-  return header::Sentence(account);
+  return header::SentenceAndNextStep(account, header::Audience::Window);
 }

@@ -4,6 +4,8 @@
 
 #include "cli/exit_codes.h"
 #include "cli/port_result.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace cli {
 namespace {
@@ -43,11 +45,13 @@ std::string StoppedWhere(const header::Account& account) {
   const std::string line = std::to_string(account.line + 1);
   switch (account.ended) {
     case header::Phase::Status:
-      return "проверка состояния";
+      return std::string(i18n::Tr("проверка состояния"));
     case header::Phase::Lines:
-      return (account.job == header::JobKind::Write ? "запись строки " : "чтение строки ") + line;
+      return i18n::Format(account.job == header::JobKind::Write ? i18n::Tr("запись строки {1}")
+                                                                 : i18n::Tr("чтение строки {1}"),
+                          {line});
     case header::Phase::ReadBack:
-      return "проверка строки " + line;
+      return i18n::Format(i18n::Tr("проверка строки {1}"), {line});
     case header::Phase::Done:
       break;
   }

@@ -30,6 +30,8 @@
 #include "cli/saved_file.h"
 #include "cli/terminal.h"
 #include "cli/trace.h"
+#include "i18n/catalogue.h"
+#include "platform/user_language.h"
 #include "tivlan_version.h"
 
 namespace {
@@ -190,6 +192,7 @@ int ReportApply(const cli::Options& options, const cli::ApplyResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  i18n::SetLanguage(user_language::IsUkrainian() ? i18n::Language::Ukrainian : i18n::Language::Russian);
   cli::PrepareStreams();
   cli::Options options;
   std::string error;
