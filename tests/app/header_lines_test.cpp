@@ -148,17 +148,17 @@ TEST_F(HeaderLines, TheReadBackSaysWhatItFoundAndTheEditsKeepTheOperatorsTexts) 
        17},
       {"the read-back stopped at line 3",
        refuses("I2"),
-       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверены строки 1–2."},
+       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверены строки 1–2.\nУстраните причину («Нет бумаги»), нажмите «Подключить» и снова «Запрограммировать»."},
        false,
        12},
       {"the read-back stopped at line 2",
        refuses("I1"),
-       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверена строка 1."},
+       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверена строка 1.\nУстраните причину («Нет бумаги»), нажмите «Подключить» и снова «Запрограммировать»."},
        false,
        11},
       {"the read-back stopped at line 1",
        refuses("I0"),
-       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, ни одна строка не проверена."},
+       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, ни одна строка не проверена.\nУстраните причину («Нет бумаги»), нажмите «Подключить» и снова «Запрограммировать»."},
        false,
        10},
   };
@@ -238,7 +238,9 @@ TEST_F(HeaderLines, AnErrorInLineFiveStopsTheWriteThereAndKeepsTheWindow) {
   Press(*form->Button2);
 
   EXPECT_EQ(messages, (std::vector<std::string>{"Неверная команда",
-                                                "Записаны строки 1–4 из 8. Строки 5–8 не записаны."}));
+                                                "Записаны строки 1–4 из 8. Строки 5–8 не записаны.\n"
+                                                "Устраните причину («Неверная команда»), нажмите «Подключить» и "
+                                                "снова «Запрограммировать»."}));
   const auto sent = Sent(printer.Frames());
   ASSERT_EQ(sent.size(), 6U);  // the status check, lines 1 to 5; nothing for 6 to 8
   EXPECT_EQ(sent[5], "43:4\xEF\xFF\xF2\xE0\xFF");
@@ -269,7 +271,9 @@ TEST_F(HeaderLines, AnErrorWhileReadingKeepsTheLinesReadAndTheLinesNotReached) {
 
   Press(*form->Button3);
 
-  EXPECT_EQ(messages, (std::vector<std::string>{"Общая ошибка фиск. памяти", "Прочитаны строки 1–2 из 8."}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Общая ошибка фиск. памяти",
+                                                "Прочитаны строки 1–2 из 8.\nУстраните причину («Общая ошибка фиск. "
+                                                "памяти»), нажмите «Подключить» и снова «Прочитать»."}));
   EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W", "43:I0", "43:I1", "43:I2"}));
   std::vector<std::string> expected = {"new 0", "new 1"};
   const std::vector<std::string> defaults = Texts();

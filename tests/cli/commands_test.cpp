@@ -69,6 +69,7 @@ struct FlagCase {
   std::vector<std::string> flags;  // the window's texts of the status bits set
   const char* message;             // the error's message (the window's text); "" for none
   const char* kind;                // the error's kind; "" for none
+  const char* next = "";           // the next step, the message's last line
 };
 
 class CliStatusFlags : public ::testing::TestWithParam<FlagCase> {};
@@ -105,14 +106,15 @@ TEST_P(CliStatusFlags, ReportsEveryFlagSetWithTheWindowsTexts) {
   if (c.code != 0) {
     EXPECT_EQ(object["error"]["code"].number, c.code);
     EXPECT_EQ(object["error"]["kind"].text, c.kind);
-    EXPECT_EQ(object["error"]["message"].text, "проверка состояния: " + std::string(c.message));
+    EXPECT_EQ(object["error"]["message"].text, "проверка состояния: " + std::string(c.message) + "\n" + c.next);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CliStatusFlags,
     ::testing::Values(
-        FlagCase{"status=2:0", 1, "00 00 01 00 00 00", {"Нет бумаги"}, "Нет бумаги", "printer_status"},
+        FlagCase{"status=2:0", 1, "00 00 01 00 00 00", {"Нет бумаги"}, "Нет бумаги", "printer_status",
+                 "Устраните причину («Нет бумаги») и запустите задание снова."},
         // Bits with no message are shown, and are no error.
         FlagCase{"status=0:3", 0, "08 00 00 00 00 00", {}, "", ""},
         FlagCase{"status=0:0,4:5",
@@ -120,13 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "01 00 00 00 20 00",
                  {"Синтаксическая ошибка", "Общая ошибка фиск. памяти"},
                  "Синтаксическая ошибка",
-                 "printer_status"},
+                 "printer_status",
+                 "Устраните причину («Синтаксическая ошибка») и запустите задание снова."},
         FlagCase{
-            "status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}, "Обнуление ОЗУ", "printer_status"},
+            "status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}, "Обнуление ОЗУ", "printer_status",
+            "Устраните причину («Обнуление ОЗУ») и запустите задание снова."},
         // The link's own outcome is no status flag: it is the error, and no status came.
-        FlagCase{"refuse", 1, "", {}, "Ошибка приема команды", "refused"},
-        FlagCase{"checksum", 1, "", {}, "Ошибка протокола", "checksum"},
-        FlagCase{"silence", 2, "", {}, "Таймаут", "no_reply"}));
+        FlagCase{"refuse", 1, "", {}, "Ошибка приема команды", "refused", "Проверьте кабель и адаптер COM-порта и запустите задание снова."},
+        FlagCase{"checksum", 1, "", {}, "Ошибка протокола", "checksum", "Проверьте кабель и адаптер COM-порта и запустите задание снова."},
+        FlagCase{"silence", 2, "", {}, "Таймаут", "no_reply",
+                 "Проверьте, что 5-й переключатель регистратора в состоянии OFF, кабель подключён, а скорость (-b) "
+                 "совпадает со скоростью принтера."}));
 
 TEST(CliProgress, OnATerminalOneLineCountsTheExchangesAndIsClearedAtTheEnd) {
   StandInPrinter printer;
