@@ -15,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
 # shellcheck source=../../scripts/lib/window-driver.sh
 source "$here/../../scripts/lib/window-driver.sh"
+use_lsan_suppressions "$here/../lsan.supp"
 
 rm -rf "$work"
 mkdir -p "$work"
