@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <regex>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -324,6 +325,65 @@ INSTANTIATE_TEST_SUITE_P(
                  "проверка строки 3: Таймаут\ntivlan-cli: Записаны строки 1–8; проверка прервана, "
                  "проверены строки 1–2.\n"},
         StopCase{"silence@11", 2, "проверка прервана, проверена строка 1.\n"}));
+
+// In Ukrainian (LANG=uk_UA.UTF-8) the account and its next step, per cause;
+// the JSON is the same in both languages but for the human message.
+TEST(CliWriteInUkrainian, TellsTheAccountAndTheNextStepPerCauseAndKeepsTheJson) {
+  struct Case {
+    const char* cause;
+    const char* fault;
+    int code;
+    const char* says;  // standard error's last lines in Ukrainian
+  };
+  const Case cases[] = {
+      {"a printer status error", "status=2:0@6", 1,
+       "запис рядка 5: Немає паперу\ntivlan-cli: Записано рядки 1–4 з 8. Рядки 5–8 не записано.\n"
+       "tivlan-cli: Усуньте причину («Немає паперу») і запустіть завдання знову.\n"},
+      {"the line lost", "hangup@4", 5,
+       "Перевірте кабель і адаптер COM-порту та запустіть завдання знову.\n"},
+      {"no answer", "silence", 2,
+       "перевірка стану: Тайм-аут\ntivlan-cli: Нічого не записано.\ntivlan-cli: Перевірте, що 5-й перемикач "
+       "реєстратора у стані OFF, кабель під’єднано, а швидкість (-b) збігається зі швидкістю принтера.\n"},
+      {"unconfirmed", "checksum@4", 1,
+       "Записано рядки 1–2 з 8. Рядок 3 надіслано, але принтер його не підтвердив: чи записано його, невідомо. "
+       "Рядки 4–8 не записано.\ntivlan-cli: Що зберігає принтер, покаже tivlan-cli read.\n"},
+  };
+  // The human texts (the message, the status flags' texts) and the stand-in's own folder left out.
+  const auto withoutMessage = [](const std::string& json) {
+    std::string text = std::regex_replace(json, std::regex("\"message\":\"([^\"\\\\]|\\\\.)*\""), "\"message\":…");
+    text = std::regex_replace(text, std::regex("\"flags\":\\[[^\\]]*\\]"), "\"flags\":…");
+    return std::regex_replace(text, std::regex("\"device\":\"[^\"]*\""), "\"device\":…");
+  };
+  // tivlan-cli's write against a fresh stand-in with fault, in the language of lang.
+  const auto write = [](const char* fault, const char* lang, bool json) {
+    StandInPrinter printer({"--fault", fault});
+    EXPECT_TRUE(printer.Started());
+    Environment env;
+    env.SetCom(1, printer.Path());
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+      env.Set(name, "");
+    }
+    env.Set("LANG", lang);
+    std::vector<std::string> args = {"write", "-p", "COM1", "-b", "19200", "-"};
+    if (json) {
+      args.insert(args.begin() + 1, "--json");
+    }
+    return env.Cli(args, HeaderFile(kLines));
+  };
+  for (const Case& c : cases) {
+    const CliRun text = write(c.fault, "uk_UA.UTF-8", false);
+    EXPECT_EQ(text.code, c.code) << c.cause;
+    EXPECT_THAT(text.err, HasSubstr(c.says)) << c.cause;
+    EXPECT_THAT(text.err, Not(HasSubstr("Записаны"))) << c.cause;
+    const CliRun uk = write(c.fault, "uk_UA.UTF-8", true);
+    const CliRun ru = write(c.fault, "C", true);
+    EXPECT_EQ(uk.code, c.code) << c.cause;
+    EXPECT_EQ(ru.code, c.code) << c.cause;
+    EXPECT_NE(uk.out, ru.out) << c.cause << ": the message is not in Ukrainian";
+    EXPECT_EQ(withoutMessage(uk.out), withoutMessage(ru.out)) << c.cause;
+    EXPECT_NE(withoutMessage(uk.out).find("\"message\":…"), std::string::npos) << c.cause << uk.out;
+  }
+}
 
 TEST(CliWrite, ASignalStopsItBeforeTheNextLineAndItSaysWhichWentThrough) {
   StandInPrinter printer({"--pace"});
