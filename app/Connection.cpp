@@ -109,11 +109,3 @@ void TForm1::Disconnect() {
   }
   ShowDisconnected();
 }
-
-void TForm1::ShowDisconnected() {
-  Shape1->Brush().SetColor(clRed);
-  Button4->SetCaption(std::string(i18n::Tr(texts::kConnect)));
-  ShowReady();
-  PortHandle = 0;
-  ShowPortTargets();  // the lists are usable again: show where each COM leads now
-}

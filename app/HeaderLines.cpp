@@ -11,7 +11,7 @@
 // tivlan-cli's. Connecting again and pressing the button again finishes the job.
 //
 // Before either runs, a question may stop it: a write of the sample texts
-// the window started with, a read over lines the operator typed.
+// the window started with, a read over lines the operator changed.
 
 #include <string>
 #include <vector>
@@ -24,19 +24,6 @@
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "text/codepage.h"
-
-header::FrontEnd TForm1::JobFrontEnd() {
-  header::FrontEnd frontEnd;
-  frontEnd.results = PrinterResults;
-  frontEnd.beforeExchange = [this] { ErrorCount = 0; };
-  frontEnd.failed = [this](const header::Exchange&) { return ErrorCount > 0; };
-  return frontEnd;
-}
-
-void TForm1::StopAfterLineError() {
-  (void)ClosePort();  // the link lets the port go even when closing reports a failure
-  ShowDisconnected();
-}
 
 void TForm1::Button2Click(TObject*) {
   // A click right after connecting must not put the sample texts over a shop's header unasked.
@@ -65,12 +52,13 @@ void TForm1::Button2Click(TObject*) {
 
 std::string TForm1::WriteLines(const header::EightLines& lines) {
   // The read-back confirms the write; the edits keep the operator's texts.
+  const LineMarks::Texts shown = EditTexts();
   const header::Account account = header::RunWrite(lines, true, JobFrontEnd());
   for (int item = 0; item < header::kLineCount; ++item) {
     const auto index = static_cast<std::size_t>(item);
     if (account.written[index] == header::WriteState::Written &&
         account.checked[index] != header::CheckState::Mismatched) {
-      marks_.Matched(item);  // the printer holds what the edit shows
+      marks_.Matched(item, shown[index]);  // the printer holds what the edit shows
     }
   }
   if (account.ended != header::Phase::Done) {
@@ -80,8 +68,8 @@ std::string TForm1::WriteLines(const header::EightLines& lines) {
 }
 
 void TForm1::Button3Click(TObject*) {
-  // What the operator typed since the printer last matched it would be lost to the read.
-  const std::vector<int> typed = marks_.TypedLines();
+  // What the operator changed since the printer last matched it would be lost to the read.
+  const std::vector<int> typed = marks_.ChangedLines(EditTexts());
   if (!typed.empty() && AskOperator(questions::ReplaceTyped(typed), mrNo) != mrYes) {
     return;
   }
@@ -104,8 +92,9 @@ std::string TForm1::ReadLines() {
     }
     const auto index = static_cast<std::size_t>(sofar.line);
     if (sofar.read[index] && sofar.text[index]) {
-      Line(sofar.line)->SetText(codepage::Cp1251ToUtf8(*sofar.text[index]));
-      marks_.ReadInto(sofar.line);
+      const std::string text = codepage::Cp1251ToUtf8(*sofar.text[index]);
+      Line(sofar.line)->SetText(text);
+      marks_.ReadInto(sofar.line, Line(sofar.line)->Text());
     }
   };
   const header::Account account = header::RunRead(frontEnd);

@@ -4,7 +4,6 @@
 #include "app/Unit1.h"
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -109,6 +108,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
         },
         row.slot);
   }
+  marks_.Started(EditTexts());
 }
 
 void TForm1::Button1Click(TObject*) {
@@ -141,38 +141,17 @@ void TForm1::EditChange(TObject* sender) {
   }
 }
 
-TForm1::Exchanging::Exchanging(TForm1& form) : form_(form) {
-  ++form.exchanging_;
-  for (TControl* control : std::initializer_list<TControl*>{form.Button1, form.Button2, form.Button3,
-                                                            form.Button4, form.ComboBox1, form.ComboBox2}) {
-    control->SetEnabled(false);
-  }
-  busy_.emplace(form);  // drawn disabled before the first byte goes out
-}
-
-TForm1::Exchanging::~Exchanging() {
-  busy_.reset();
-  if (--form_.exchanging_ == 0) {
-    form_.ShowReady();
-  }
-}
-
-void TForm1::ShowReady() {
-  if (exchanging_ > 0) {
-    return;
-  }
-  const bool connected = Shape1->Brush().Color() != clRed;
-  Button1->SetEnabled(true);
-  Button2->SetEnabled(connected);
-  Button3->SetEnabled(connected);
-  Button4->SetEnabled(connected || (ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0));
-  ComboBox1->SetEnabled(!connected);
-  ComboBox2->SetEnabled(!connected);
-}
-
 TEdit* TForm1::Line(int item) const {
   TEdit* const lines[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
   return lines[item];
+}
+
+LineMarks::Texts TForm1::EditTexts() const {
+  LineMarks::Texts texts;
+  for (int item = 0; item < LineMarks::kLines; ++item) {
+    texts[static_cast<std::size_t>(item)] = Line(item)->Text();
+  }
+  return texts;
 }
 
 void PrinterResults(RetData& result) {

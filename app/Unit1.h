@@ -3,7 +3,9 @@
 // write, read and close. Its controls and their places are the layout table
 // in Unit1Layout; the handlers are in Unit1.cpp (close, the platform's close
 // requests, activation, results, the port list's tooltips), Connection.cpp
-// (port, baud rate, connect) and HeaderLines.cpp (write, read).
+// (port, baud rate, connect) and HeaderLines.cpp (write, read); both of the
+// latter run their exchanges through JobRunner.cpp (the job's front end, the
+// exchange scope, the states the window returns to), which calls neither.
 
 #include <cstdint>
 #include <optional>
@@ -72,7 +74,8 @@ class TForm1 : public TForm {
  private:
   // While one lives the window talks to the printer: every button and list
   // is drawn disabled and the busy cursor shows. When the last one goes,
-  // the controls show the state the window is in then (ShowReady).
+  // the controls show the state the window is in then (ShowReady), and the
+  // keyboard focus goes back where it was (GiveFocusBack).
   class Exchanging {
    public:
     explicit Exchanging(TForm1& form);
@@ -86,6 +89,10 @@ class TForm1 : public TForm {
   };
   // The buttons and lists as the connection state has them; nothing while an exchange runs.
   void ShowReady();
+  // The focus to the control that had it when the first exchange scope
+  // began, when it is enabled now; else to Button4, else to Button1. No
+  // edit's text is selected by it.
+  void GiveFocusBack();
   // mayFindRate: a silent printer has the other rates tried.
   void Connect(bool mayFindRate);
   // After no answer at triedRate: the status check at each other rate of the
@@ -95,6 +102,8 @@ class TForm1 : public TForm {
   void Disconnect();
   // The eight edits in header item order.
   TEdit* Line(int item) const;
+  // What the eight edits show now.
+  LineMarks::Texts EditTexts() const;
   // The controls as the disconnected state shows them; PortHandle 0.
   void ShowDisconnected();
   // The window as the job's front end: PrinterResults gets every result, and
@@ -109,7 +118,8 @@ class TForm1 : public TForm {
   void StopAfterLineError();
 
   LineMarks marks_;
-  int exchanging_ = 0;  // Exchanging scopes alive
+  int exchanging_ = 0;                 // Exchanging scopes alive
+  TWinControl* focusBefore_ = nullptr;  // the focus when the first of them began
 };
 
 // The window and its result callback are exported under these plain names

@@ -5,6 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/json.h"
+#include "cli/port_account.h"
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
@@ -89,6 +90,7 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
     result.port.device = found.device;
     result.port.baud = found.baud;
     result.port.baudFound = options.baud == 0;
+    port_account::NoteBaud(found.baud);
     probe = found.status;
     probed = true;
     return true;
@@ -205,9 +207,12 @@ ApplyResult RunApply(const Options& options, const std::string& port, const Head
       return false;
     }
     int changes = 0;
+    header::LineSet differs{};
     for (std::size_t i = 0; i < wanted.cp1251.size(); ++i) {
-      changes += read.text[i] != wanted.cp1251[i] ? 1 : 0;
+      differs[i] = read.text[i] != wanted.cp1251[i];
+      changes += differs[i] ? 1 : 0;
     }
+    port_account::NoteDiffering(differs);
     console::AddToTotal(kExchangesPerChange * changes);
     return true;
   };

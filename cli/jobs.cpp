@@ -4,6 +4,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/port_account.h"
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
@@ -181,6 +182,7 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
     result.port = com_name::Name(found.com);
     opened.device = found.device;
     opened.baud = found.baud;
+    port_account::NoteBaud(found.baud);
     opened.status = found.status;
     opened.statusDone = true;
   } else {

@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
 
   cli::interrupt::Install();
   if (options.ports.size() > 1) {
-    return CheckOutput(cli::RunOnEveryPort(options, content));
+    return CheckOutput(cli::RunOnEveryPort(options, content, header));
   }
   if (options.trace) {
     cli::trace::Enable();

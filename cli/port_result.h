@@ -27,6 +27,7 @@ inline constexpr const char* kUsage = "usage";
 inline constexpr const char* kHeaderFile = "header_file";
 inline constexpr const char* kOutput = "output";
 inline constexpr const char* kInterrupted = "interrupted";
+inline constexpr const char* kPortProcess = "port_process";
 }  // namespace error_kind
 
 struct PortResult {

@@ -4,6 +4,7 @@
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"
+#include "cli/port_account.h"
 #include "cli/port_result.h"
 #include "cli/trace.h"
 #include "header/operator_texts.h"
@@ -109,6 +110,7 @@ header::FrontEnd FrontEnd() {
   header::FrontEnd frontEnd;
   frontEnd.results = &OnResult;
   frontEnd.stopRequested = [] { return interrupt::Requested(); };
+  port_account::Attach(frontEnd);
   return frontEnd;
 }
 
@@ -125,6 +127,7 @@ Opened Open(const std::string& given, const PortTarget& target, int32_t baud, in
   } else {
     OpenAtRate(given, port, baud, opened);
   }
+  port_account::NoteBaud(opened.baud);
   return opened;
 }
 

@@ -31,6 +31,9 @@ struct FrontEnd {
   std::function<bool()> stopRequested;
   // Called after every exchange of a job, with the account so far.
   std::function<void(const Account&)> afterExchange;
+  // Called just before each exchange of a job goes out, with the account so
+  // far: its ended and line name the exchange about to run. Empty: none.
+  std::function<void(const Account&)> exchangeStarts;
 };
 
 // A status check done before the job (the rate search's probe): the job takes

@@ -234,6 +234,10 @@ bool ReplySequenceMatches() {
          reply_parser::ReplySequence() == host_frame::SequenceByte(g_link.sequence);
 }
 
+bool OwnReplyArrived() {
+  return reply_parser::WholeReplyWithSequence(host_frame::SequenceByte(g_link.sequence));
+}
+
 void SetTraceHook(TraceHook hook) {
   g_link.trace = hook;
 }

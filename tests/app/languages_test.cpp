@@ -92,10 +92,10 @@ TEST_P(InEachLanguage, NoTextIsClippedByItsControl) {
       option.initFrom(box);
       option.text = box->title();
       option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-      const QRect label =
+      const QRect labelRect =
           box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-      EXPECT_LE(label.right(), box->width()) << box->title().toStdString();
-      EXPECT_LE(metrics.horizontalAdvance(box->title()), label.width()) << box->title().toStdString();
+      EXPECT_LE(labelRect.right(), box->width()) << box->title().toStdString();
+      EXPECT_LE(metrics.horizontalAdvance(box->title()), labelRect.width()) << box->title().toStdString();
     } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
       EXPECT_LE(metrics.horizontalAdvance(button->text()) + kButtonMargins, widget->width())
           << button->text().toStdString();
@@ -116,4 +116,4 @@ TEST_P(InEachLanguage, AScreenshotOfTheWindowIsWrittenToTheBuildFolder) {
 INSTANTIATE_TEST_SUITE_P(Languages, InEachLanguage,
                          testing::Values(WindowLanguage{Language::Russian, "ru"},
                                          WindowLanguage{Language::Ukrainian, "uk"}),
-                         [](const testing::TestParamInfo<WindowLanguage>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<WindowLanguage>& shown) { return shown.param.name; });

@@ -19,6 +19,7 @@ use_lsan_suppressions "$here/../lsan.supp"
 
 rm -rf "$work"
 mkdir -p "$work"
+use_lsan_suppressions "$here/../lsan.supp"
 sim_pid="" sim2_pid="" tivlan_pid="" XVFB_PID=""
 cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$sim2_pid" "$XVFB_PID"; }
 trap cleanup EXIT

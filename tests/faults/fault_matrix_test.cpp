@@ -46,6 +46,10 @@ struct FaultRow {
   const char* fault;    // --fault, without @N
   const char* message;  // what the operator is shown; nullptr: nothing
   unsigned phases;
+  // Line 4 of a write is not written: the printer said it did not carry it
+  // out (0x15 in place of a reply; «Синтаксическая ошибка», «Неверная
+  // команда», «Команда не разрешена»). Every other error leaves it unconfirmed.
+  bool notCarriedOut = false;
 };
 
 // One row per fault kind; the status rows cover every message row of
@@ -53,14 +57,18 @@ struct FaultRow {
 // two pairs of bits of which only the first row's message shows.
 constexpr FaultRow kRows[] = {
     {"Silence", "silence", "Таймаут", kAllPhases},
-    {"Refuse", "refuse", "Ошибка приема команды", kAllPhases},
+    {"Refuse", "refuse", "Ошибка приема команды", kAllPhases, true},
+    // A clean reply, then 0x15: the printer answered the frame, so it may hold the line.
+    {"RefuseAfter", "refuse-after", "Ошибка приема команды", kAllPhases},
     {"Checksum", "checksum", "Ошибка протокола", kAllPhases},
-    {"SyntaxError_0_0", "status=0:0", "Синтаксическая ошибка", kAllPhases},
-    {"InvalidCommand_0_1", "status=0:1", "Неверная команда", kAllPhases},
+    {"SyntaxError_0_0", "status=0:0", "Синтаксическая ошибка", kAllPhases, true},
+    // The same bit from a stand-in that leaves the line as it was.
+    {"Reject", "reject", "Синтаксическая ошибка", kAllPhases, true},
+    {"InvalidCommand_0_1", "status=0:1", "Неверная команда", kAllPhases, true},
     {"DateTime_0_2", "status=0:2", "Дата и время неверны", kAllPhases},
     {"PrintingError_0_4", "status=0:4", "Ошибка печати", kAllPhases},
     {"Overflow_1_0", "status=1:0", "Арифметическое переполнение", kAllPhases},
-    {"NotAllowed_1_1", "status=1:1", "Команда не разрешена", kAllPhases},
+    {"NotAllowed_1_1", "status=1:1", "Команда не разрешена", kAllPhases, true},
     {"RamCleared_1_2", "status=1:2", "Обнуление ОЗУ", kAllPhases},
     {"RamCleared_1_4", "status=1:4", "Обнуление ОЗУ", kAllPhases},
     {"NoPaper_2_0", "status=2:0", "Нет бумаги", kAllPhases},
@@ -73,7 +81,7 @@ constexpr FaultRow kRows[] = {
     {"GeneralFiscal_4_5", "status=4:5", "Общая ошибка фиск. памяти", kAllPhases},
     {"UnmappedRow_1_3", "status=1:3", nullptr, kAllPhases},   // a flag with no message row
     {"UnmappedByte_3_0", "status=3:0", nullptr, kAllPhases},  // status byte 3 maps to no flag
-    {"FirstRowWins_0_0_4_5", "status=0:0,4:5", "Синтаксическая ошибка", kAllPhases},
+    {"FirstRowWins_0_0_4_5", "status=0:0,4:5", "Синтаксическая ошибка", kAllPhases, true},
     {"FirstRowWins_2_0_0_5", "status=2:0,0:5", "Нет бумаги", kAllPhases},
     {"Noise", "noise", nullptr, kAllPhases},
     {"Pieces", "pieces", nullptr, kAllPhases},
@@ -238,10 +246,11 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     expectedState = error ? DisconnectedState() : ConnectedState();
     if (error) {
       // The lines before the one in error went through. Line 4's frame left the
-      // port: without a clean answer whether the printer took it is unknown.
-      const std::string message = row.message;
-      const bool unanswered = message == "Таймаут" || message == "Ошибка протокола" || message == kLineLost;
-      expectedMessages.push_back(phase == 2 ? kReadStopped : unanswered ? kWriteUnconfirmed : kWriteStopped);
+      // port: unless the printer said it did not carry it out, whether it
+      // holds the line is unknown.
+      expectedMessages.push_back(phase == 2          ? kReadStopped
+                                 : row.notCarriedOut ? kWriteStopped
+                                                     : kWriteUnconfirmed);
     }
     if (error) {
       expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();

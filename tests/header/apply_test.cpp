@@ -145,6 +145,18 @@ TEST_F(Apply, AWriteThatStopsSaysWhichOfTheDifferingLinesWentThrough) {
        header::Failure::NoReply,
        "Записана строка 2. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, неизвестно."},
       {{"--fault", "refuse@10"}, header::Failure::Refused, "Ничего не записано."},
+      // «Нет бумаги» after the stand-in stored the line; «Синтаксическая ошибка» without storing it.
+      {{"--fault", "status=2:0@11"},
+       header::Failure::PrinterStatus,
+       "Записана строка 2. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, неизвестно."},
+      {{"--fault", "status=2:0@10"},
+       header::Failure::PrinterStatus,
+       "Строка 2 отправлена, но принтер её не подтвердил: записана ли она, неизвестно. Строка 8 не "
+       "записана."},
+      {{"--fault", "reject@11"}, header::Failure::PrinterStatus, "Записана строка 2. Строка 8 не записана."},
+      {{"--fault", "refuse-after@11"},
+       header::Failure::Refused,
+       "Записана строка 2. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, неизвестно."},
       {{"--fault", "silence@13"},
        header::Failure::NoReply,
        "Записаны строки 2, 8; проверка прервана, проверена строка 2."},
