@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "i18n/catalogue.h"
 #include "scripted_printer.h"
 #include "window_fixture.h"
 
@@ -296,8 +299,12 @@ TEST_P(OpeningStatusCheck, AnErrorThereStopsBeforeAnyLine) {
 
   Press(GetParam() == 2 ? *form->Button2 : *form->Button3);
 
-  EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка печати", GetParam() == 2 ? "Ничего не записано."
-                                                                                 : "Ничего не прочитано."}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{
+                "Ошибка печати", GetParam() == 2 ? "Ничего не записано.\nУстраните причину («Ошибка печати»), "
+                                                   "нажмите «Подключить» и снова «Запрограммировать»."
+                                                 : "Ничего не прочитано.\nУстраните причину («Ошибка печати»), "
+                                                   "нажмите «Подключить» и снова «Прочитать»."}));
   EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W"}));
   ExpectStoppedAndKept(typed);
 }
@@ -336,4 +343,55 @@ TEST_F(HeaderLines, ALineTheLongestFrameCannotCarryStopsTheWriteBeforeAnythingIs
   EXPECT_FALSE(application->Terminated());
   ExpectWorkingButtons(true);
   EXPECT_EQ(Line(4)->Text(), std::string(219, 'M'));  // the operator's text stays to be mended
+}
+
+// In Ukrainian, the box after a failed write: the account, then the next step by cause.
+TEST_F(HeaderLines, InUkrainianTheBoxAfterAFailedWriteTellsTheAccountAndTheNextStepByCause) {
+  struct Case {
+    const char* cause;
+    std::function<std::optional<Answer>(const HostFrame&)> rule;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"a printer status error at line 5",
+       [](const HostFrame& frame) -> std::optional<Answer> {
+         if (frame.command == 43 && frame.data.starts_with("4")) {
+           return WithStatus(2, 0);  // out of paper
+         }
+         return std::nullopt;
+       },
+       {"Немає паперу", "Записано рядки 1–4 з 8. Рядок 5 надіслано, але принтер його не підтвердив: чи записано "
+                        "його, невідомо. Рядки 6–8 не записано.\nУсуньте причину («Немає паперу»), натисніть "
+                        "«Підключити» і знову «Запрограмувати»."}},
+      {"no answer to the status check",
+       [](const HostFrame& frame) -> std::optional<Answer> {
+         if (frame.command == 74) {
+           return Silence();
+         }
+         return std::nullopt;
+       },
+       {"Тайм-аут", "Нічого не записано.\nПеревірте, що 5-й перемикач реєстратора у стані OFF, кабель під’єднано, "
+                    "а швидкість збігається зі швидкістю принтера; потім натисніть «Підключити»."}},
+      {"line 3 sent, unconfirmed",
+       [](const HostFrame& frame) -> std::optional<Answer> {
+         if (frame.command == 43 && frame.data.starts_with("2")) {
+           return Silence();
+         }
+         return std::nullopt;
+       },
+       {"Тайм-аут", "Записано рядки 1–2 з 8. Рядок 3 надіслано, але принтер його не підтвердив: чи записано його, "
+                    "невідомо. Рядки 4–8 не записано.\nЩо зберігає принтер, покаже «Прочитати» (після «Підключити»)."}},
+  };
+  for (const Case& c : cases) {
+    printer.SetRule({});  // the connect answered as usual
+    TearDown();
+    i18n::SetLanguage(i18n::Language::Ukrainian);
+    SetUp();
+    printer.SetRule(c.rule);
+
+    Press(*form->Button2);
+
+    EXPECT_EQ(messages, c.messages) << c.cause;
+    i18n::SetLanguage(i18n::Language::Russian);
+  }
 }

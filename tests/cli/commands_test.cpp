@@ -349,7 +349,8 @@ TEST(CliWriteInUkrainian, TellsTheAccountAndTheNextStepPerCauseAndKeepsTheJson) 
   };
   const Case cases[] = {
       {"a printer status error", "status=2:0@6", 1,
-       "запис рядка 5: Немає паперу\ntivlan-cli: Записано рядки 1–4 з 8. Рядки 5–8 не записано.\n"
+       "запис рядка 5: Немає паперу\ntivlan-cli: Записано рядки 1–4 з 8. Рядок 5 надіслано, але принтер його не "
+       "підтвердив: чи записано його, невідомо. Рядки 6–8 не записано.\n"
        "tivlan-cli: Усуньте причину («Немає паперу») і запустіть завдання знову.\n"},
       {"the line lost", "hangup@4", 5,
        "Перевірте кабель і адаптер COM-порту та запустіть завдання знову.\n"},
