@@ -8,7 +8,8 @@
 // is given back and the window returns to the disconnected state with every
 // edit's text as it is. Once the exchanges are over, a write always says
 // what it did, a read when it stopped: the account's sentence, the same as
-// tivlan-cli's. Connecting again and pressing the button again finishes the job.
+// tivlan-cli's; after a read-back that found differences, then each such
+// line with what was written and what the printer returned. Connecting again and pressing the button again finishes the job.
 //
 // Before either runs, a question may stop it: a write of the sample texts
 // the window started with, a read over lines the operator changed.
@@ -18,6 +19,7 @@
 
 #include "app/BusyWindow.h"
 #include "app/Questions.h"
+#include "app/ReadBackText.h"
 #include "app/Unit1.h"
 #include "header/job.h"
 #include "header/line_rules.h"
@@ -64,7 +66,9 @@ std::string TForm1::WriteLines(const header::EightLines& lines) {
   if (account.ended != header::Phase::Done) {
     StopAfterLineError();
   }
-  return header::SentenceAndNextStep(account, header::Audience::Window);
+  const std::string differences = read_back_text::Differences(account);
+  return header::SentenceAndNextStep(account, header::Audience::Window) +
+         (differences.empty() ? "" : "\n\n" + differences);
 }
 
 void TForm1::Button3Click(TObject*) {

@@ -16,9 +16,10 @@ std::string ReplaceTyped(const std::vector<int>& lines) {
                       {numbers});
 }
 
-std::string ConnectAtRate(int32_t baud) {
-  return i18n::Format(i18n::Tr("Принтер отвечает на скорости {1} бод. Подключиться на этой скорости?"),
-                      {std::to_string(baud)});
+std::string ConnectAtRate(int32_t triedRate, int32_t foundRate) {
+  return i18n::Format(
+      i18n::Tr("На скорости {1} бод принтер не ответил; он отвечает на {2} бод. Подключиться на этой скорости?"),
+      {std::to_string(triedRate), std::to_string(foundRate)});
 }
 
 }  // namespace questions

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/BusyWindow.h"
@@ -163,6 +164,13 @@ void PrinterResults(RetData& result) {
   if (message == nullptr) {
     return;
   }
-  ShowOperatorMessage(std::string(i18n::Tr(message->text)));
+  std::string text(i18n::Tr(message->text));
+  const bool silence =
+      (result.ErrorFlags & ErrorFlag::NoReply) != 0 && (result.ErrorFlags & ErrorFlag::LineLost) == 0;
+  if (Form1->HoldSilence && silence) {
+    Form1->HeldMessage = std::move(text);
+  } else {
+    ShowOperatorMessage(text);
+  }
   Form1->ErrorCount += 1;
 }

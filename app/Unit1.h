@@ -63,6 +63,11 @@ class TForm1 : public TForm {
   int32_t PortHandle = 0;
   // Errors PrinterResults reported since a handler last set it to 0.
   int32_t ErrorCount = 0;
+  // While set, PrinterResults keeps the message of a silence (no reply, the
+  // line not lost) in HeldMessage instead of showing it, and counts it as
+  // ever: the connect tries the other rates before it tells of the silence.
+  bool HoldSilence = false;
+  std::string HeldMessage;
 
   explicit TForm1(TComponent* owner);
 
@@ -96,9 +101,12 @@ class TForm1 : public TForm {
   // mayFindRate: a silent printer has the other rates tried.
   void Connect(bool mayFindRate);
   // After no answer at triedRate: the status check at each other rate of the
-  // list, quietly, with a short wait; the first the printer answers is
-  // offered, and «Да» connects at it.
-  void OfferAnotherRate(int32_t comNumber, int32_t triedRate);
+  // list, quietly, with a short wait; the first the printer answers, its
+  // port closed again, or none.
+  std::optional<int32_t> AnsweringRate(int32_t comNumber, int32_t triedRate);
+  // The one question naming both rates; «Да» chooses foundRate in the list
+  // and connects at it, «Нет» leaves the window disconnected.
+  void OfferRate(int32_t triedRate, int32_t foundRate);
   void Disconnect();
   // The eight edits in header item order.
   TEdit* Line(int item) const;
@@ -128,5 +136,5 @@ class TForm1 : public TForm {
 extern "C" TForm1* Form1;
 
 // The result callback of every exchange the window starts: keeps the record,
-// shows the first error's message and counts it.
+// shows the first error's message (or holds a silence's: HoldSilence) and counts it.
 extern "C" void PrinterResults(RetData& result);

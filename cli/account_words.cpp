@@ -4,8 +4,11 @@
 
 #include "cli/exit_codes.h"
 #include "cli/port_result.h"
+#include "cli/printer_text.h"
+#include "header/sentences.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {
@@ -56,6 +59,44 @@ std::string StoppedWhere(const header::Account& account) {
       break;
   }
   return {};
+}
+
+std::string LastExchange(const header::Account& account) {
+  if (account.ended != header::Phase::Done) {
+    return StoppedWhere(account);
+  }
+  // A job that did all it was asked ended with its last line's exchange.
+  for (int i = kHeaderLineCount - 1; i >= 0; --i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string line = std::to_string(i + 1);
+    if (account.checked[k] != header::CheckState::NotChecked) {
+      return i18n::Format(i18n::Tr("проверка строки {1}"), {line});
+    }
+    if (account.written[k] != header::WriteState::NotWritten) {
+      return i18n::Format(i18n::Tr("запись строки {1}"), {line});
+    }
+    if (account.read[k]) {
+      return i18n::Format(i18n::Tr("чтение строки {1}"), {line});
+    }
+  }
+  return std::string(i18n::Tr("проверка состояния"));
+}
+
+void Fail(PortResult& result, int code, const char* kind, std::string message) {
+  result.exitCode = code;
+  result.kind = kind;
+  result.message = std::move(message);
+}
+
+std::string MismatchReport(const header::Account& write, const HeaderLines& sent) {
+  std::string text;
+  for (const int n : header::LinesChecked(write, header::CheckState::Mismatched)) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    text += i18n::Format(i18n::Tr("{1} прочитана иначе: записано «{2}», прочитано «{3}»"),
+                         {header::LineNumbered(n), sent.utf8[i], Shown(codepage::Cp1251ToUtf8(write.text[i].value_or("")))}) +
+            "\n";
+  }
+  return text;
 }
 
 }  // namespace cli

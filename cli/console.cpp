@@ -10,6 +10,7 @@ namespace cli::console {
 namespace {
 
 struct Progress {
+  bool quiet = false;  // -q: never shown
   bool shown = false;  // a progress line is on the terminal now
   bool active = false;
   std::string label;
@@ -58,7 +59,7 @@ void Draw() {
 }  // namespace
 
 void StartProgress(std::string label, int total) {
-  g_progress.active = StandardErrorIsTerminal();
+  g_progress.active = !g_progress.quiet && StandardErrorIsTerminal();
   g_progress.label = std::move(label);
   g_progress.done = 0;
   g_progress.total = total;
@@ -79,6 +80,10 @@ void EndProgress() {
   Clear();
   g_progress.active = false;
   std::fflush(stderr);
+}
+
+void Quiet() {
+  g_progress.quiet = true;
 }
 
 void ErrorLine(std::string_view line) {

@@ -16,6 +16,8 @@ void Step();
 void AddToTotal(int more);
 // Clears the progress line for good.
 void EndProgress();
+// -q: no progress line from now on.
+void Quiet();
 
 // One line on standard error.
 void ErrorLine(std::string_view line);

@@ -86,8 +86,12 @@ int RunOnEveryPort(const Options& options, const std::string& headerContent, con
   process::RunAll(children, prefixer);
   console::EndProgress();
 
-  // The summary: on standard output, or beside it when that holds JSON Lines.
-  const auto line = options.json ? console::ErrorLine : console::OutputLine;
+  // The summary: on standard output, or beside it when that holds JSON Lines; none with -q.
+  const auto line = [&options](std::string_view text) {
+    if (!options.quiet) {
+      (options.json ? console::ErrorLine : console::OutputLine)(text);
+    }
+  };
   std::size_t width = utf8::Length("порт");
   for (const std::string& port : options.ports) {
     width = std::max(width, utf8::Length(port));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/exit_codes.h"
+#include "i18n/catalogue.h"
 
 namespace cli {
 namespace {
@@ -17,7 +18,12 @@ constexpr const char* kUsage = R"(tivlan-cli — заголовок чека ф�
                     [--encoding КОДИРОВКА] ФАЙЛ|-
   tivlan-cli apply  -p ПОРТ [-b СКОРОСТЬ] [--check] [--backup ПАПКА] [--max-length N]
                     [--encoding КОДИРОВКА] ФАЙЛ|-
+)";
 
+// "tivlan-cli help [COMMAND]" and -q: each its own text in the catalogue.
+constexpr std::string_view kHelpCall = i18n::Mark("  tivlan-cli help [КОМАНДА]   эта справка (как --help)\n");
+
+constexpr const char* kCommands = R"(
 Команды:
   ports    по строке на COM1…COM8: куда ведёт порт (у адаптера рядом его имя
            в /dev/serial/by-id), есть ли устройство и можно ли его открыть этому
@@ -85,7 +91,14 @@ constexpr const char* kUsage = R"(tivlan-cli — заголовок чека ф�
                    ports — объект на каждый COM, затем на каждое прочее устройство:
                    port, device, by_id (имя адаптера в /dev/serial/by-id или null),
                    present, accessible, error.
-  --trace          каждый отправленный кадр и каждый принятый байт в hex с текстом
+)";
+
+constexpr std::string_view kQuietOption = i18n::Mark(
+    "  -q, --quiet      на стандартный вывод только то, о чём просили: строки read\n"
+    "                   или JSON; ни отчёта, ни итоговой таблицы, ни хода работы.\n"
+    "                   Ошибки — по-прежнему в стандартный поток ошибок.\n");
+
+constexpr const char* kOptionsRest = R"(  --trace          каждый отправленный кадр и каждый принятый байт в hex с текстом
                    рядом — на стандартный поток ошибок.
   -h, --help       эта справка.
   -V, --version    версия.
@@ -135,6 +148,10 @@ Ctrl-C (SIGINT, SIGTERM, SIGHUP) не обрывает обмен: задани�
 
 std::string HelpText() {
   std::string text = kUsage;
+  text += i18n::Tr(kHelpCall);
+  text += kCommands;
+  text += i18n::Tr(kQuietOption);
+  text += kOptionsRest;
   for (const ExitCodeMeaning& meaning : kExitCodeMeanings) {
     char code[16];
     std::snprintf(code, sizeof code, "  %3d  ", meaning.code);

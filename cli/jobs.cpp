@@ -9,7 +9,11 @@
 #include "cli/port_target.h"
 #include "cli/printer.h"
 #include "cli/printer_text.h"
+#include "cli/report.h"
+#include "cli/terminal.h"
 #include "header/job.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "i18n/catalogue.h"
@@ -39,28 +43,12 @@ int ExchangesOf(const Options& options) {
   return 0;
 }
 
-void Fail(PortResult& result, int code, const char* kind, std::string message) {
-  result.exitCode = code;
-  result.kind = kind;
-  result.message = std::move(message);
-}
-
-std::string Mismatches(const header::Account& account, const HeaderLines& header) {
-  std::string text;
-  for (const int n : header::LinesChecked(account, header::CheckState::Mismatched)) {
-    const auto i = static_cast<std::size_t>(n - 1);
-    text += header::LineNumbered(n) + " прочитана иначе: записано «" + header.utf8[i] + "», прочитано «" +
-            Shown(codepage::Cp1251ToUtf8(account.text[i].value_or(""))) + "»\n";
-  }
-  return text;
-}
-
 // The message of a job that did not do all it was asked.
 std::string FailureText(const header::Account& account, const HeaderLines* header) {
   const std::string sentence = header::Sentence(account);
   const header::Failure failure = header::FailureOf(account);
   if (failure == header::Failure::Mismatch) {
-    return (header != nullptr ? Mismatches(account, *header) : std::string()) + sentence;
+    return (header != nullptr ? MismatchReport(account, *header) : std::string()) + sentence;
   }
   if (failure == header::Failure::Interrupted) {
     if (account.ended == header::Phase::Status) {
@@ -84,6 +72,7 @@ void RenderAccount(PortResult& result, const header::Account& account, const Hea
   result.account = account;
   if (account.anyExchange && header::Replied(account.last)) {
     result.status = StatusHex(account.last);
+    result.statusFrom = LastExchange(account);
   }
   result.flags = header::StatusFlagTexts(account.anyExchange ? account.last.flags : 0);
   for (int i = 0; i < kHeaderLineCount; ++i) {
@@ -149,6 +138,40 @@ header::Account RunOpened(const Options& options, const printer::Opened& opened,
 
 }  // namespace
 
+void AddRateHint(const Options& options, PortResult& result) {
+  // For the person at the terminal: a JSON message stays the cause alone, as scripts match it.
+  if (options.baud != 0 && !options.json && result.exitCode == exit_code::kNoReply) {
+    result.message += "\n";
+    result.message += i18n::Tr("Без -b (или с -b auto) скорость принтера подбирается сама.");
+  }
+}
+
+void ReportLine(const Options& options, const std::string& line) {
+  if (options.json || options.quiet || line.empty()) {
+    return;
+  }
+  if (options.command == Command::Read && options.outputFile.empty()) {
+    console::ErrorLine(line);
+  } else {
+    console::OutputLine(line);
+  }
+}
+
+// Someone watches the job on a terminal (where the progress line is): they learn where and at what rate it
+// runs before its exchanges. A script reads the same lines, in the same order, when the job is over.
+void ShowPort(const Options& options, PortResult& result) {
+  if (StandardErrorIsTerminal()) {
+    ReportLine(options, PortLine(result));
+    result.headShown = true;
+  }
+}
+
+void ShowBaud(const Options& options, PortResult& result) {
+  if (result.headShown) {
+    ReportLine(options, BaudLine(result));
+  }
+}
+
 std::string LineRange(int first, int last) {
   return header::LineRange(first, last);
 }
@@ -180,23 +203,30 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
     }
     result.found = true;
     result.port = com_name::Name(found.com);
+    result.device = found.device;
+    result.baud = found.baud;
+    ShowPort(options, result);
     opened.device = found.device;
     opened.baud = found.baud;
     port_account::NoteBaud(found.baud);
     opened.status = found.status;
     opened.statusDone = true;
   } else {
+    result.device = DeviceOf(target);
+    ShowPort(options, result);
     opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
   }
   result.device = opened.device;
   result.baud = opened.baud;
   result.baudFound = options.baud == 0 && opened.baud != 0;
+  ShowBaud(options, result);
   if (opened.exitCode != 0) {
     Fail(result, opened.exitCode, opened.kind, opened.message);
     console::EndProgress();
     return result;
   }
   RenderAccount(result, RunOpened(options, opened, header, frontEnd), header);
+  AddRateHint(options, result);
   // The lines go into a header file unless they go out as JSON only.
   if (result.exitCode == 0 && options.command == Command::Read && (!options.json || !options.outputFile.empty())) {
     CheckFitsFile(result);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,7 @@
 #include "cli/ports_list.h"
 #include "cli/report.h"
 #include "cli/saved_file.h"
+#include "cli/system_language.h"
 #include "cli/terminal.h"
 #include "cli/trace.h"
 #include "i18n/catalogue.h"
@@ -51,20 +53,6 @@ void Complain(const std::string& message) {
     }
     start = end + 1;
   }
-}
-
-// --json among the arguments (before a "--"), even when the rest does not parse.
-bool AsksForJson(int argc, const char* const* argv) {
-  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--") {
-      return false;
-    }
-    if (arg == "--json") {
-      return true;
-    }
-  }
-  return false;
 }
 
 // A failure before any port was opened: the message, and with --json one object.
@@ -142,7 +130,6 @@ void SaveRead(const cli::Options& options, cli::PortResult& result) {
 
 // The outcome of one port in this process, as text or JSON.
 int Report(const cli::Options& options, cli::PortResult result) {
-  using cli::console::ErrorLine;
   using cli::console::OutputLine;
   const bool isRead = options.command == cli::Command::Read;
   const bool linesToStdout = isRead && options.outputFile.empty() && !options.json;
@@ -160,11 +147,7 @@ int Report(const cli::Options& options, cli::PortResult result) {
       cli::console::Output(cli::FormatHeaderFile(texts));
     }
     for (const std::string& line : cli::TextReport(result)) {
-      if (linesToStdout) {
-        ErrorLine(line);
-      } else {
-        OutputLine(line);
-      }
+      cli::ReportLine(options, line);
     }
   }
   if (result.exitCode != 0) {
@@ -180,11 +163,111 @@ int ReportApply(const cli::Options& options, const cli::ApplyResult& result) {
     cli::console::OutputLine(cli::ApplyJson(result));
   } else {
     for (const std::string& line : cli::ApplyText(result)) {
-      cli::console::OutputLine(line);
+      cli::ReportLine(options, line);
     }
   }
   if (code != cli::exit_code::kDone && code != cli::exit_code::kWouldChange) {
     Complain(result.port.message);
+  }
+  return code;
+}
+
+// What a job needs before its first exchange: the header file read and checked, the folders and the -o
+// file made.
+struct Prepared {
+  std::string content;  // the header file as UTF-8 text
+  cli::HeaderLines header;
+  bool outputCreated = false;  // the -o file was made for this run
+};
+
+// A failure of the preparation: nothing has gone to any printer.
+int RefuseUnsent(bool json, int code, const char* kind, const std::string& message) {
+  return Refuse(json, code, kind, message + "\nНичего не отправлено.");
+}
+
+// A file of seven lines that one more line break would make right (its 8th line meant to be empty): the
+// sentence that says so, after a line break; else "".
+std::string MissingLastBreak(const cli::Options& options, const std::string& content) {
+  if (content.empty()) {
+    return {};
+  }
+  cli::HeaderLines lines;
+  std::string error;
+  if (!cli::ParseHeaderFile(content + "\n", options.headerFile, options.maxLength, lines, error)) {
+    return {};
+  }
+  return "\n" + std::string(i18n::Tr("Если 8-я строка должна быть пустой, в конце файла нужен ещё один "
+                                      "перевод строки (после 7-й строки — пустая строка)."));
+}
+
+// Every check and preparation before the first exchange; an exit code when one fails.
+std::optional<int> Prepare(const cli::Options& options, Prepared& prepared) {
+  std::string error;
+  if (!CheckPorts(options, error)) {
+    return Refuse(options.json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
+  }
+  // Folders the job saves into exist before any exchange, so that no job is lost for want of one.
+  for (const std::string& folder :
+       {cli::OutputIsFolder(options) ? options.outputFile : std::string(), options.backupDir}) {
+    if (!folder.empty() && !cli::MakeFolder(folder, error)) {
+      return RefuseUnsent(options.json, cli::exit_code::kOutput, cli::error_kind::kOutput, error);
+    }
+  }
+  if (cli::TakesHeaderFile(options.command)) {
+    std::string bytes;
+    if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, bytes, error) ||
+        !cli::DecodeHeaderFile(bytes, options.headerFile, options.encoding, prepared.content, error)) {
+      return RefuseUnsent(options.json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile, error);
+    }
+    if (!cli::ParseHeaderFile(prepared.content, options.headerFile, options.maxLength, prepared.header, error)) {
+      return RefuseUnsent(options.json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile,
+                          error + MissingLastBreak(options, prepared.content));
+    }
+  }
+  if (!options.outputFile.empty() && !cli::OutputIsFolder(options) &&
+      !cli::PrepareOutputFile(options.outputFile, prepared.outputCreated, error)) {
+    return RefuseUnsent(options.json, cli::exit_code::kOutput, cli::error_kind::kOutput, error);
+  }
+  return std::nullopt;
+}
+
+int ShowHelp() {
+  cli::console::Output(cli::HelpText());
+  return CheckOutput(cli::exit_code::kDone, false);
+}
+
+int ShowVersion() {
+  cli::console::OutputLine(std::string(kProgram) + " " + std::string(tivlan_version::kText));
+  cli::console::OutputLine(tivlan_version::kCopyrightLine);
+  cli::console::OutputLine(tivlan_version::kLicenseLine);
+  return CheckOutput(cli::exit_code::kDone, false);
+}
+
+int ListPorts(const cli::Options& options) {
+  if (options.probe) {
+    cli::interrupt::Install();  // a device being probed is closed before the program ends
+  }
+  return CheckOutput(cli::ListPorts(options.json, options.probe, options.probeWaitMs));
+}
+
+// The job: on every port in a process of its own, or on the one port here.
+int Run(const cli::Options& options, const Prepared& prepared) {
+  cli::interrupt::Install();
+  if (options.quiet) {
+    cli::console::Quiet();
+  }
+  if (options.ports.size() > 1) {
+    return CheckOutput(cli::RunOnEveryPort(options, prepared.content, prepared.header));
+  }
+  if (options.trace) {
+    cli::trace::Enable();
+  }
+  if (options.command == cli::Command::Apply) {
+    return CheckOutput(ReportApply(options, cli::RunApply(options, options.ports.front(), prepared.header)));
+  }
+  const int code = Report(options, cli::RunJob(options, options.ports.front(), &prepared.header));
+  if (code != 0 && code != cli::exit_code::kOutput && prepared.outputCreated) {
+    (void)std::remove(options.outputFile.c_str());  // a file made for lines that never came
   }
   return code;
 }
@@ -194,77 +277,29 @@ int ReportApply(const cli::Options& options, const cli::ApplyResult& result) {
 int main(int argc, char** argv) {
   i18n::SetLanguage(user_language::IsUkrainian() ? i18n::Language::Ukrainian : i18n::Language::Russian);
   cli::PrepareStreams();
+  cli::UseSystemLanguage();
   cli::Options options;
   std::string error;
-  const bool json = AsksForJson(argc, argv);
   switch (cli::ParseCommandLine(argc, argv, options, error)) {
     case cli::ParseOutcome::Help:
-      cli::console::Output(cli::HelpText());
-      return CheckOutput(cli::exit_code::kDone, false);
+      return ShowHelp();
     case cli::ParseOutcome::Version:
-      cli::console::OutputLine(std::string(kProgram) + " " + std::string(tivlan_version::kText));
-      cli::console::OutputLine(tivlan_version::kCopyrightLine);
-      cli::console::OutputLine(tivlan_version::kLicenseLine);
-      return CheckOutput(cli::exit_code::kDone, false);
+      return ShowVersion();
     case cli::ParseOutcome::UsageError:
-      return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
+      return Refuse(options.json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
     case cli::ParseOutcome::Run:
       break;
   }
-  std::string why;
-  if (!cli::StandardOutputWritable(why)) {
+  if (!cli::StandardOutputWritable(error)) {
     return Refuse(false, cli::exit_code::kOutput, cli::error_kind::kOutput,
-                  std::string(kStandardOutput) + " не записывается: " + why);
+                  std::string(kStandardOutput) + " не записывается: " + error);
   }
   if (options.command == cli::Command::Ports) {
-    if (options.probe) {
-      cli::interrupt::Install();  // a device being probed is closed before the program ends
-    }
-    return CheckOutput(cli::ListPorts(options.json, options.probe, options.probeWaitMs));
+    return ListPorts(options);
   }
-  if (!CheckPorts(options, error)) {
-    return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
+  Prepared prepared;
+  if (const std::optional<int> refused = Prepare(options, prepared)) {
+    return *refused;
   }
-
-  // Folders the job saves into exist before any exchange, so that no job is lost for want of one.
-  for (const std::string& folder :
-       {cli::OutputIsFolder(options) ? options.outputFile : std::string(), options.backupDir}) {
-    if (!folder.empty() && !cli::MakeFolder(folder, error)) {
-      return Refuse(json, cli::exit_code::kOutput, cli::error_kind::kOutput,
-                    error + "\nНичего не отправлено.");
-    }
-  }
-
-  std::string content;  // the header file as UTF-8 text
-  cli::HeaderLines header;
-  if (cli::TakesHeaderFile(options.command)) {
-    std::string bytes;
-    if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, bytes, error) ||
-        !cli::DecodeHeaderFile(bytes, options.headerFile, options.encoding, content, error) ||
-        !cli::ParseHeaderFile(content, options.headerFile, options.maxLength, header, error)) {
-      return Refuse(json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile,
-                    error + "\nНичего не отправлено.");
-    }
-  }
-  bool created = false;
-  if (!options.outputFile.empty() && !cli::OutputIsFolder(options) &&
-      !cli::PrepareOutputFile(options.outputFile, created, error)) {
-    return Refuse(json, cli::exit_code::kOutput, cli::error_kind::kOutput, error + "\nНичего не отправлено.");
-  }
-
-  cli::interrupt::Install();
-  if (options.ports.size() > 1) {
-    return CheckOutput(cli::RunOnEveryPort(options, content, header));
-  }
-  if (options.trace) {
-    cli::trace::Enable();
-  }
-  if (options.command == cli::Command::Apply) {
-    return CheckOutput(ReportApply(options, cli::RunApply(options, options.ports.front(), header)));
-  }
-  const int code = Report(options, cli::RunJob(options, options.ports.front(), &header));
-  if (code != 0 && code != cli::exit_code::kOutput && created) {
-    (void)std::remove(options.outputFile.c_str());  // a file made for lines that never came
-  }
-  return code;
+  return Run(options, prepared);
 }

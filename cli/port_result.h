@@ -42,12 +42,14 @@ struct PortResult {
   // UTF-8: what the printer holds as far as the job knows (null: unknown).
   std::array<std::optional<std::string>, kHeaderLineCount> lines{};
   std::optional<std::string> status;  // the six status bytes of the exchange that ended the job, as hex
+  std::string statusFrom;             // that exchange, as the report names it ("чтение строки 8")
   std::vector<std::string> flags;     // the texts of its status bits set
   int exitCode = 0;
   std::string kind;                 // error_kind, when exitCode is not 0
   std::string message;              // why, when exitCode is not 0; lines joined by '\n'
   std::vector<std::string> report;  // what was done, for the text report
   std::string output;               // read -o: the file the lines were saved in; "" when none
+  bool headShown = false;           // the port's and the rate's lines were shown as soon as known
 };
 
 }  // namespace cli

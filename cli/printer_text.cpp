@@ -1,7 +1,5 @@
 #include "cli/printer_text.h"
 
-#include <cstdio>
-
 #include "header/operator_texts.h"
 #include "text/utf8.h"
 #include "text/codepage.h"
@@ -14,22 +12,6 @@ bool ControlByte(unsigned char b) {
 }
 
 }  // namespace
-
-std::string Shown(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
-    const auto b = static_cast<unsigned char>(c);
-    if (ControlByte(b)) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
-      out += escaped;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
 
 std::string UnfitPrinterLine(std::string_view cp1251) {
   for (std::size_t k = 0; k < cp1251.size(); ++k) {

@@ -58,7 +58,7 @@ TEST(CliStatus, ShowsTheSixStatusBytesAfterOneExchange) {
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(Lines(run.out),
             (std::vector<std::string>{"порт: COM1 (" + printer.Path() + ")", "скорость: 19200 бод",
-                                      "состояние: 00 00 00 00 00 00"}));
+                                      "состояние (проверка состояния): ошибок нет (00 00 00 00 00 00)"}));
   EXPECT_EQ(printer.Frames(), std::vector<std::string>{"74 W"});
   EXPECT_EQ(run.err.find('\r'), std::string::npos) << "progress shown although stderr is no terminal";
 }
@@ -145,8 +145,13 @@ TEST(CliProgress, OnATerminalOneLineCountsTheExchangesAndIsClearedAtTheEnd) {
   for (int done = 0; done <= 9; ++done) {
     EXPECT_THAT(run.err, HasSubstr("\r\033[KCOM1: обмен " + std::to_string(done) + " из 9"));
   }
-  // Cleared before the report's lines, and nothing of it on standard output.
-  EXPECT_THAT(run.err, HasSubstr("COM1: обмен 9 из 9\r\033[Kпорт: COM1"));
+  // The port and the rate as soon as they are known, before the first exchange; the progress line
+  // steps aside for them, is cleared at the end, and nothing of it goes to standard output.
+  EXPECT_THAT(run.err, HasSubstr("COM1: обмен 0 из 9\r\033[Kпорт: COM1 (" + printer.Path() + ")\r\n"));
+  EXPECT_THAT(run.err, HasSubstr("\r\033[Kскорость: 115200 бод\r\n\r\033[KCOM1: обмен 0 из 9"));
+  EXPECT_LT(run.err.find("скорость: 115200 бод"), run.err.find("обмен 1 из 9"));
+  EXPECT_EQ(run.err.find("порт: COM1"), run.err.rfind("порт: COM1")) << "shown once";
+  EXPECT_THAT(run.err, HasSubstr("COM1: обмен 9 из 9\r\033[Kсостояние (чтение строки 8): ошибок нет"));
   EXPECT_EQ(run.out.find("обмен"), std::string::npos);
 
   const CliRun several = env.CliOnTerminal({"status", "-p", "COM1", "-p", "COM2", "-b", "115200"});

@@ -147,7 +147,7 @@ TEST(CliJsonAccount, ApplysStatusAndMessageAreOfTheExchangeThatFailed) {
   EXPECT_EQ(object["error"]["kind"].text, "printer_status");
   EXPECT_THAT(object["error"]["message"].text, HasSubstr("запись строки 2: Нет бумаги"));
   const CliRun text = env.Cli({"apply", "-p", "COM2", "-b", "9600", "-"}, HeaderFile(kNew));
-  EXPECT_THAT(text.out, HasSubstr("состояние: 00 00 01 00 00 00\nфлаг: Нет бумаги\n"));
+  EXPECT_THAT(text.out, HasSubstr("состояние (запись строки 2): 00 00 01 00 00 00\nфлаг: Нет бумаги\n"));
   EXPECT_THAT(text.err, HasSubstr("запись строки 2: Нет бумаги"));
 }
 

@@ -126,7 +126,8 @@ const std::string kWriteUnconfirmed =
     "неизвестно. Строки 5–8 не записаны.";
 const std::string kReadStopped = "Прочитаны строки 1–3 из 8.";
 const std::string kVerified = "Записаны и проверены строки 1–8.";
-const std::string kAnswersAt9600 = "Принтер отвечает на скорости 9600 бод. Подключиться на этой скорости?";
+const std::string kAnswersAt9600 =
+    "На скорости 19200 бод принтер не ответил; он отвечает на 9600 бод. Подключиться на этой скорости?";
 
 std::vector<std::string> WriteFrames() {
   std::vector<std::string> frames = {"74 W", "74 W"};
@@ -246,6 +247,8 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     expectedFrames = {"74 W"};
     if (error && std::string(row.message) == "Таймаут" && !gone) {
       expectedFrames.push_back("74 W");  // the probe at 9600, which the stand-in answers
+      // One question names both rates instead of the two boxes; «Нет» leaves nothing more to say.
+      expectedMessages.clear();
       expectedQuestions.push_back(kAnswersAt9600);
     }
   } else {
@@ -406,10 +409,16 @@ TEST_P(EveryFrame, AWholeSessionGoesThroughAndTheLinesComeBack) {
   const auto read = ReadFrames();
   expectedFrames.insert(expectedFrames.end(), written.begin() + 1, written.end());
   expectedFrames.insert(expectedFrames.end(), read.begin() + 1, read.end());
-  // A fault that replaces every reply's data makes every line read back different.
-  const std::string told = row.replaces != nullptr ? "Записаны строки 1–8, но при проверке принтер вернул "
-                                                     "другой текст в строках 1, 2, 3, 4, 5, 6, 7, 8."
-                                                   : kVerified;
+  // A fault that replaces every reply's data makes every line read back
+  // different: each follows the sentence, with what was written and what came back.
+  std::string told = kVerified;
+  if (row.replaces != nullptr) {
+    told = "Записаны строки 1–8, но при проверке принтер вернул другой текст в строках 1, 2, 3, 4, 5, 6, 7, 8.\n";
+    for (int item = 0; item < 8; ++item) {
+      told += "\nстрока " + std::to_string(item + 1) + ": записано «" + WindowLines()[static_cast<std::size_t>(item)] +
+              "», прочитано «" + ReadLine4(row.replaces) + "»";
+    }
+  }
   EXPECT_EQ(messages, std::vector<std::string>{told});
   EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
   EXPECT_EQ(FrameTexts(standIn->Frames()), expectedFrames);

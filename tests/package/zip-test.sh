@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows zip as a user gets it. Builds it (scripts/windows/package.sh), unpacks it, checks what is
 # in it (the two programs, console and window, importing system DLLs only; the read-me in Russian,
-# Ukrainian and English as Windows text, with the licence; the sizes the README gives), and runs the unpacked
+# Ukrainian and English as Windows text, with the licence; the sizes docs/window.md gives), and runs the unpacked
 # `tivlan-cli.exe --version` and `--help` (and `tivlan.exe --version`) under Wine,
 # in a Wine prefix of the test's own with no COM port mapped.
 #   tests/package/zip-test.sh
@@ -71,14 +71,14 @@ done
 tr -d '\r' <"$readme" | grep -qzF -- "$(cat "$root/LICENSE")" || fail "README.txt does not carry the text of LICENSE"
 echo "   $name/: tivlan.exe (window), tivlan-cli.exe (console), README.txt (Russian, Ukrainian and English, the licence)"
 
-# The sizes the project's README gives are those of this build (within a tenth).
+# The sizes docs/window.md gives are those of this build (within a tenth).
 for exe in tivlan.exe tivlan-cli.exe; do
-  said=$(sed -nE "s/.*\/$exe\` \(about ([0-9]+) KB\).*/\1/p" "$root/README.md" | head -n1)
-  [[ -n $said ]] || fail "README.md gives no size for $exe"
+  said=$(sed -nE "s/.*\/$exe\` \(about ([0-9]+) KB\).*/\1/p" "$root/docs/window.md" | head -n1)
+  [[ -n $said ]] || fail "docs/window.md gives no size for $exe"
   size=$(stat -c %s "$folder/$exe")
   ((size * 10 >= said * 1000 * 9 && size * 10 <= said * 1000 * 11)) ||
-    fail "README.md says $exe is about $said KB; this build's is $((size / 1000)) KB"
-  echo "   README.md: $exe about $said KB, built $((size / 1000)) KB"
+    fail "docs/window.md says $exe is about $said KB; this build's is $((size / 1000)) KB"
+  echo "   docs/window.md: $exe about $said KB, built $((size / 1000)) KB"
 done
 
 say "the unpacked programs under Wine"
