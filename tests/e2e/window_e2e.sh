@@ -26,6 +26,7 @@ shown() { /usr/bin/python3 "$here/shown_text.py" "$here/../../po/uk.po" "$langua
 source "$here/../support/checks.sh"
 # shellcheck source=../../scripts/lib/window-driver.sh
 source "$here/../../scripts/lib/window-driver.sh"
+use_lsan_suppressions "$here/../lsan.supp"
 
 rm -rf "$work"
 mkdir -p "$work"
