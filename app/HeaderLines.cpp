@@ -29,7 +29,7 @@
 
 void TForm1::Button2Click(TObject*) {
   // A click right after connecting must not put the sample texts over a shop's header unasked.
-  if (marks_.AllSamples() && AskOperator(std::string(questions::kWriteSamples), mrNo) != mrYes) {
+  if (marks_.AllSamples() && AskOperator(questions::WriteSamples(), mrNo) != mrYes) {
     return;
   }
   // Every line is checked before anything is sent: a line the printer cannot

@@ -5,6 +5,10 @@
 
 namespace questions {
 
+std::string WriteSamples() {
+  return std::string(i18n::Tr("В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?"));
+}
+
 std::string ReplaceTyped(const std::vector<int>& lines) {
   std::string numbers;
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the window asks before it acts (UTF-8), each a question with «Да»
-// and «Нет»:
+// What the window asks before it acts (UTF-8, Russian here, shown in the
+// operator's language), each a question with «Да» and «Нет»:
 //
 //   the write, every edit still its sample   В полях образцы текста, а не заголовок этого магазина.
 //                                            Записать их в принтер?
@@ -11,13 +11,11 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace questions {
 
-inline constexpr std::string_view kWriteSamples =
-    "В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?";
+std::string WriteSamples();
 
 // lines: 1 to 8, in order, at least one.
 std::string ReplaceTyped(const std::vector<int>& lines);

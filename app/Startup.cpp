@@ -1,14 +1,19 @@
 #include "app/Startup.h"
 
 #include <exception>
+#include <string>
 
 #include "app/Unit1.h"
+#include "app/WindowTexts.h"
 #include "i18n/catalogue.h"
+#include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
 
 void CreateMainWindow() {
   // Every message box carries this title, whatever the program's file is called.
   Application->SetTitle("tivlan");
+  // The question's buttons speak the window's language, not the system's.
+  SetQuestionButtons(std::string(i18n::Tr(texts::kYes)), std::string(i18n::Tr(texts::kNo)));
   Application->CreateForm(Form1);
   Application->AfterFirstPaint([form = Form1] {
     if (Application->MainForm() == form) {

@@ -10,6 +10,9 @@ namespace texts {
 
 inline constexpr std::string_view kConnect = i18n::Mark("Подключить");
 inline constexpr std::string_view kDisconnect = i18n::Mark("Отключить");
+// The two buttons of every question the window asks.
+inline constexpr std::string_view kYes = i18n::Mark("Да");
+inline constexpr std::string_view kNo = i18n::Mark("Нет");
 // The printer did not pass the status check.
 inline constexpr std::string_view kConnectFailed = i18n::Mark("Ошибка подключения!");
 

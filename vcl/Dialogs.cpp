@@ -26,6 +26,11 @@ bool Ending() {
   return Application != nullptr && Application->Ending();
 }
 
+TQuestionButtons& QuestionButtons() {
+  static TQuestionButtons buttons{.yes = "Да", .no = "Нет"};
+  return buttons;
+}
+
 std::string Title() {
   return Application != nullptr ? Application->Title() : std::string();
 }
@@ -48,6 +53,10 @@ void ShowMessage(const std::string& text) {
   ShowMessageBox(text, Title());
 }
 
+void SetQuestionButtons(const std::string& yes, const std::string& no) {
+  QuestionButtons() = TQuestionButtons{.yes = yes, .no = no};
+}
+
 void SetAskYesNoHook(TAskYesNoHook hook) {
   QuestionHook() = std::move(hook);
 }
@@ -60,5 +69,5 @@ TModalResult AskYesNo(const std::string& text, TModalResult defaultButton) {
   if (QuestionHook()) {
     return QuestionHook()(text, defaultButton);
   }
-  return AskYesNoBox(text, Title(), defaultButton == mrYes) ? mrYes : mrNo;
+  return AskYesNoBox(text, Title(), QuestionButtons(), defaultButton == mrYes) ? mrYes : mrNo;
 }

@@ -8,10 +8,17 @@
 // The text and one OK button.
 void ShowMessageBox(const std::string& text, const std::string& title);
 
-// The text and the buttons «Да» and «Нет»; the keyboard starts on «Да» when
-// yesIsDefault, else on «Нет». True when «Да» was pressed.
-bool AskYesNoBox(const std::string& text, const std::string& title, bool yesIsDefault);
+// The captions of a question's two buttons.
+struct TQuestionButtons {
+  std::string yes;
+  std::string no;
+};
+
+// The text and two buttons captioned as given; the keyboard starts on the
+// yes button when yesIsDefault, else on the no button. True when yes was pressed.
+bool AskYesNoBox(const std::string& text, const std::string& title, const TQuestionButtons& buttons,
+                 bool yesIsDefault);
 
 // Closes every box of these that is open, at once, as if the operator had
-// pressed OK or «Нет»: each call above returns (AskYesNoBox false).
+// pressed OK or the no button: each call above returns (AskYesNoBox false).
 void EndMessageBoxes();

@@ -2,7 +2,7 @@
 # Installs what the 32-bit Windows build needs, only what is missing (Debian 12, as root or with sudo):
 #   scripts/windows/install-cross.sh          the cross compiler: MinGW-w64 for i686, posix thread model
 #   scripts/windows/install-cross.sh --wine   also what the tests run on: 32-bit Wine (i386
-#                                             multiarch), the ru_RU.UTF-8 locale, Xvfb and xdotool
+#                                             multiarch), the ru_RU.UTF-8 and uk_UA.UTF-8 locales, Xvfb and xdotool
 set -euo pipefail
 
 with_wine=0
@@ -28,7 +28,7 @@ if [[ $with_wine -eq 1 ]]; then
   packages+=(wine wine32:i386 fonts-wine
     libxrender1:i386 libxcursor1:i386 libxi6:i386 libxrandr2:i386 libxfixes3:i386 libxinerama1:i386
     libxcomposite1:i386
-    locales xvfb xdotool x11-utils imagemagick)
+    locales xvfb xdotool x11-utils imagemagick xclip)
 fi
 
 missing=()
@@ -48,8 +48,12 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Wine shows Windows-1251 text only under a Russian code page.
-if [[ $with_wine -eq 1 ]] && ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
-  echo "Generating the ru_RU.UTF-8 locale"
-  "${as_root[@]}" localedef -i ru_RU -c -f UTF-8 ru_RU.UTF-8
-fi
+# Wine shows Windows-1251 text only under a Russian (or Ukrainian) code page,
+# and takes a program's UI language from the Unix locale, which must exist:
+# the Ukrainian run of the window's test needs uk_UA.UTF-8.
+for wine_locale in ru_RU uk_UA; do
+  if [[ $with_wine -eq 1 ]] && ! locale -a 2>/dev/null | grep -qix "$wine_locale.utf8"; then
+    echo "Generating the $wine_locale.UTF-8 locale"
+    "${as_root[@]}" localedef -i "$wine_locale" -c -f UTF-8 "$wine_locale.UTF-8"
+  fi
+done

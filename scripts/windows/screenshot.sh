@@ -16,4 +16,4 @@ export TIVLAN_WINDOW_LAYOUT=$dir/host/app/tivlan-window-layout
 source "$root/scripts/windows/wine-lab.sh"
 trap lab_down EXIT
 lab_up "$dir/lab" "$dir/host/sim/tivlan-printer-sim" || exit 1
-bash "$root/tests/win32/window_e2e.sh" "$dir/app/tivlan.exe" "$out" && echo "saved $out"
+bash "$root/tests/win32/window_e2e.sh" "$dir/app/tivlan.exe" ru "$out" && echo "saved $out"

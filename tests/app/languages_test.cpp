@@ -1,6 +1,7 @@
 // The window in each language: every caption from the catalogue of the
 // language chosen, the printer's lines as they are, and no text that the
-// control it sits in clips; a screenshot of each into the build folder.
+// control it sits in clips; every question's text and buttons, in the real
+// box; a screenshot of each into the build folder.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,14 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTest>
+#include <functional>
 
+#include "app/Questions.h"
 #include "app/Unit1Layout.h"
 #include "i18n/catalogue.h"
+#include "modal_box.h"
+#include "scripted_printer.h"
 #include "vcl/qt/QtPeer.h"
 #include "window_fixture.h"
 
@@ -112,6 +118,82 @@ TEST_P(InEachLanguage, AScreenshotOfTheWindowIsWrittenToTheBuildFolder) {
       std::string(TIVLAN_SCREENSHOT_FOLDER) + "/tivlan-window-" + GetParam().name + ".png";
   ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG")) << path;
 }
+
+// What each question of the window says in a language, and its two buttons.
+struct QuestionTexts {
+  WindowLanguage language;
+  const char* yes;
+  const char* no;
+  const char* writeSamples;
+  const char* replaceTyped;  // lines 2 and 5 typed into
+  const char* connectAtRate;  // nothing at 9600, an answer at 57600
+};
+
+class QuestionsInEachLanguage : public WindowTest, public testing::WithParamInterface<QuestionTexts> {
+ protected:
+  void SetUp() override {
+    i18n::SetLanguage(GetParam().language.language);
+    WindowTest::SetUp();
+    Connect();
+    ASSERT_TRUE(Connected());
+    printer.ClearFrames();
+    SetAskYesNoHook({});  // the real box, as the operator sees it
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    i18n::SetLanguage(Language::Russian);
+  }
+  ScriptedPrinter printer{1};
+};
+
+TEST_P(QuestionsInEachLanguage, EveryQuestionAsksInTheLanguageWithItsButtons) {
+  const QuestionTexts& expected = GetParam();
+  struct Case {
+    const char* what;
+    std::function<void()> ask;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"the write of the samples", [this] { Press(*form->Button2); }, expected.writeSamples},
+      {"the read over typed lines",
+       [this] {
+         QTest::keyClicks(QtWidget(*form->Edit2), "x");
+         QTest::keyClicks(QtWidget(*form->Edit5), "y");
+         Press(*form->Button3);
+       },
+       expected.replaceTyped},
+      {"the other rate", [] { (void)AskYesNo(questions::ConnectAtRate(9600, 57600), mrYes); },
+       expected.connectAtRate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SeenBox box = PressButtonOnModalBox(c.ask, QString::fromUtf8(expected.no));
+    ASSERT_TRUE(box.found);
+    EXPECT_EQ(box.text, QString::fromUtf8(c.text));
+    EXPECT_EQ(box.buttons, (QStringList{QString::fromUtf8(expected.yes), QString::fromUtf8(expected.no)}));
+    EXPECT_EQ(box.title, "tivlan");
+  }
+  EXPECT_TRUE(printer.Frames().empty());  // each was answered no: nothing went out
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, QuestionsInEachLanguage,
+    testing::Values(
+        QuestionTexts{{Language::Russian, "ru"},
+                      "Да",
+                      "Нет",
+                      "В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?",
+                      "Прочитанные строки заменят введённый текст в строках 2, 5. Прочитать?",
+                      "На скорости 9600 бод принтер не ответил; он отвечает на 57600 бод. Подключиться на этой "
+                      "скорости?"},
+        QuestionTexts{{Language::Ukrainian, "uk"},
+                      "Так",
+                      "Ні",
+                      "У полях зразки тексту, а не заголовок цього магазину. Записати їх у принтер?",
+                      "Прочитані рядки замінять введений текст у рядках 2, 5. Прочитати?",
+                      "На швидкості 9600 бод принтер не відповів; він відповідає на 57600 бод. Підключитися на цій "
+                      "швидкості?"}),
+    [](const testing::TestParamInfo<QuestionTexts>& shown) { return shown.param.language.name; });
 
 INSTANTIATE_TEST_SUITE_P(Languages, InEachLanguage,
                          testing::Values(WindowLanguage{Language::Russian, "ru"},

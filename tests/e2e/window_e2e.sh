@@ -9,8 +9,9 @@
 # port was released. Every box and question is titled tivlan.
 # In the user's LANGUAGE (ru: LANG=ru_RU.UTF-8, uk: LANG=uk_UA.UTF-8, the
 # other language variables unset): the window's title and buttons, every
-# box's message and the lines read back are read as a screen reader reads
-# them (the accessibility bus) and must be the catalogue's (po/uk.po) forms.
+# box's message, every question's two buttons and the lines read back are
+# read as a screen reader reads them (the accessibility bus) and must be the
+# catalogue's (po/uk.po) forms.
 #   window_e2e.sh TIVLAN SIM WORKDIR [ru|uk]
 set -uo pipefail
 tivlan=$1 sim=$2 work=$3 language=${4:-ru}
@@ -85,6 +86,8 @@ box_says() {
   wait_until 5 box_message_is "$expected" || true
   check "$what" diff <(box_message) <(printf '%s\n' "$expected")
 }
+# The buttons of the box up, as laid out.
+box_buttons() { window_texts "alert message" | sed -n 's/^ *push button\t//p'; }
 texts_are "the window's buttons" button_captions Закрыть Запрограммировать Прочитать Подключить
 check "the lamp starts red" lamp_is "255 0 0"
 screenshot "$work/start.png"
@@ -110,6 +113,7 @@ wait_until 10 a_box || fatal "no question before writing the sample texts"
 check "the question carries the title tivlan" box_titled "$tivlan_pid" tivlan
 box_says "the question names the sample texts" \
   "В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?"
+texts_are "the question's buttons" box_buttons Да Нет
 press_return
 wait_until 10 not_a_box || fatal "the question did not close with Return"
 sleep 0.5
@@ -143,6 +147,7 @@ check "the write read the eight lines back" \
 wait_until 10 a_box || fatal "no box said what the write did"
 check "the write's box carries the title tivlan" box_titled "$tivlan_pid" tivlan
 box_says "the write's box says the eight lines were written and checked" "Записаны и проверены строки 1–8."
+texts_are "the write's box has one button, OK" box_buttons OK
 import -window "$(box_id "$tivlan_pid")" "$work/box-written.png"
 press_return
 wait_until 10 not_a_box || fatal "the write's box did not close with Return"
@@ -163,6 +168,7 @@ wait_until 10 a_box || fatal "no question before reading over a typed line"
 check "the read's question carries the title tivlan" box_titled "$tivlan_pid" tivlan
 box_says "the read's question names the typed line" \
   "Прочитанные строки заменят введённый текст в строке {1}. Прочитать?" 8
+texts_are "the read's question's buttons" box_buttons Да Нет
 press_return
 wait_until 10 not_a_box || fatal "the read's question did not close with Return"
 sleep 0.5
@@ -198,6 +204,7 @@ wait_until 20 a_box || fatal "no question for the silent printer at 19200 baud"
 check "the rate question carries the title tivlan" box_titled "$tivlan_pid" tivlan
 box_says "the rate question names both rates" \
   "На скорости {1} бод принтер не ответил; он отвечает на {2} бод. Подключиться на этой скорости?" 19200 9600
+texts_are "the rate question's buttons" box_buttons Да Нет
 press_return  # «Да»
 wait_until 10 lamp_is "0 255 0" || fatal "the first box was not the rate question: the lamp did not turn green"
 check "COM2's printer heard the probe and the connect at 9600 baud, nothing else" \

@@ -65,6 +65,25 @@ TEST(AskYesNo, AsksInAModalBoxWithDaAndNetTheApplicationsTitleAndTheDefaultGiven
   }
 }
 
+TEST(AskYesNo, TheButtonsCarryTheCaptionsTheProgramGave) {
+  SetQuestionButtons("Так", "Ні");
+  struct Case {
+    TModalResult defaultButton;
+    const char* pressed;
+    TModalResult answer;
+  };
+  for (const Case c : {Case{mrNo, "Так", mrYes}, Case{mrYes, "Ні", mrNo}}) {
+    TModalResult answer = c.answer == mrYes ? mrNo : mrYes;
+    const SeenBox box = PressButtonOnModalBox([&] { answer = AskYesNo("Прочитати?", c.defaultButton); },
+                                              QString(c.pressed));
+    ASSERT_TRUE(box.found) << c.pressed;
+    EXPECT_EQ(answer, c.answer) << c.pressed;
+    EXPECT_EQ(box.buttons, (QStringList{"Так", "Ні"}));
+    EXPECT_EQ(box.defaultButton, QString(c.defaultButton == mrYes ? "Так" : "Ні"));
+  }
+  SetQuestionButtons("Да", "Нет");
+}
+
 TEST(AskYesNo, AHookAnswersInsteadOfABox) {
   std::vector<std::string> asked;
   SetAskYesNoHook([&asked](const std::string& text, TModalResult defaultButton) {

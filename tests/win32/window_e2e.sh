@@ -12,18 +12,30 @@
 # into a line is held to 36 characters of Windows-1251. Before that, a
 # connect to a printer that refuses shows its message boxes. Every box and
 # question is titled tivlan and answers in «Да» and «Нет».
-#   window_e2e.sh TIVLAN_EXE [SCREENSHOT]   (run by CTest inside scripts/windows/test.sh)
+# In the user's language (ru: LC_ALL=ru_RU.UTF-8, uk: LC_ALL=uk_UA.UTF-8;
+# Wine's UI language follows the Unix locale): the window's title, every
+# box's message and every question's buttons, copied as a message box copies
+# itself on Ctrl+C and read from the X clipboard, must be the catalogue's
+# (po/uk.po) forms; the printer's lines stay the same bytes in either.
+#   window_e2e.sh TIVLAN_EXE [ru|uk] [SCREENSHOT]   (run by CTest inside scripts/windows/test.sh)
 # SCREENSHOT, when given, receives the window once connected.
 set -uo pipefail
-tivlan=$1 keep_shot=${2:-}
+tivlan=$1 language=${2:-ru} keep_shot=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
+case $language in
+  ru) locale=ru_RU.UTF-8 ;;
+  uk) locale=uk_UA.UTF-8 ;;
+  *) echo "window_e2e.sh: no language '$language' (ru or uk)" >&2 && exit 2 ;;
+esac
+# shown RUSSIAN [VALUE...]: what the window shows for RUSSIAN in this run's language.
+shown() { /usr/bin/python3 "$here/../e2e/shown_text.py" "$here/../../po/uk.po" "$language" "$@"; }
 # shellcheck source=../support/checks.sh
 source "$here/../support/checks.sh"
 # shellcheck source=../../scripts/lib/window-driver.sh
 source "$here/../../scripts/lib/window-driver.sh"
 
 : "${TIVLAN_LAB_DIR:?run through scripts/windows/test.sh, which sets up the Wine lab}"
-work=$TIVLAN_LAB_DIR/window
+work=$TIVLAN_LAB_DIR/window-$language
 record=$TIVLAN_LAB_DIR/printer.rec
 rm -rf "$work"
 mkdir -p "$work"
@@ -37,6 +49,8 @@ fatal() {
 }
 
 load_layout "${TIVLAN_WINDOW_LAYOUT:-}" || fatal "no window layout"
+# The layout tool prints the caption as the program holds it: find the window by the one shown.
+WINDOW_TITLE=$(shown "$WINDOW_TITLE")
 read -r -a lamp_rect <<<"${CONTROL_RECT[Shape1]}"
 read -r -a lamp_centre <<<"${CONTROL_CENTRE[Shape1]}"
 IFS='x+' read -r edits_width edits_height edits_left edits_top <<<"$EDITS_AREA"
@@ -46,7 +60,8 @@ skip=$(wc -l <"$record")
 received() { tail -n +"$((skip + 1))" "$record"; }
 received_at_least() { (($(received | wc -l) >= $1)); }
 
-wine "$tivlan" >"$work/tivlan.log" 2>&1 &
+# The lab runs every test in Russian; this run's language overrides it.
+LC_ALL=$locale LANG=$locale wine "$tivlan" >"$work/tivlan.log" 2>&1 &
 tivlan_pid=$!
 
 # Without a window manager, Wine draws the frame inside the X window itself:
@@ -58,7 +73,8 @@ find_wine_window() {
   WINDOW_ID=$(xdotool search --onlyvisible --name "$WINDOW_TITLE" 2>/dev/null | head -1)
   [[ -n $WINDOW_ID ]]
 }
-wait_until 30 find_wine_window || fatal "the window did not appear"
+wait_until 30 find_wine_window || fatal "the window titled «$WINDOW_TITLE» did not appear"
+echo "ok: the window is titled «$WINDOW_TITLE»"
 lamp_found() {
   shot "$work/first.png" &&
     LAMP=$(convert "$work/first.png" -alpha off -fill black +opaque 'rgb(255,0,0)' -format '%@' info: 2>/dev/null) &&
@@ -118,12 +134,39 @@ close_box() {
   done
   return 1
 }
+# A message box copies itself on Ctrl+C: its title, its text and its
+# buttons, each part between lines of dashes.
+box_copy() {
+  local X=0 Y=0 WIDTH=0
+  eval "$(xdotool getwindowgeometry --shell "$BOX")"
+  click_at $((X + WIDTH / 2)) $((Y + 8)) && xdotool key ctrl+c && sleep 0.2
+  xclip -selection clipboard -o 2>/dev/null | tr -d '\r' >"$work/copied.txt"
+}
+copied_part() {  # copied_part N: the Nth part of the copy (1 title, 2 text, 3 buttons)
+  awk -v n="$1" '/^-+$/ { part++; next } part == n' "$work/copied.txt"
+}
+box_copied() { : >"$work/copied.txt" && box_copy && [[ $(copied_part 1) == tivlan ]]; }
+# box_says DESCRIPTION RUSSIAN [VALUE...]: the box up says RUSSIAN as shown in this language.
+box_says() {
+  local what=$1 expected
+  shift
+  expected=$(shown "$@")
+  wait_until 5 box_copied || true
+  check "$what («$expected»)" diff <(copied_part 2 | sed '/^$/d') <(printf '%s\n' "$expected")
+}
+# question_buttons_are: the box up is a question whose buttons are «Да» and «Нет» as shown.
+question_buttons_are() {
+  local expected
+  expected="$(shown Да)   $(shown Нет)"
+  check "the question's buttons are «$expected»" test "$(copied_part 3 | sed 's/ *$//')" == "$expected"
+}
 choose ComboBox1 2  # COM3: refuses every frame
 choose ComboBox2 1  # 19200
 click_control Button4  # Подключить
 for message in "Ошибка приема команды" "Ошибка подключения!"; do
   if wait_until 15 box_shows; then
     echo "ok: a message box titled tivlan ($message)"
+    box_says "the box names what happened" "$message"
     close_box || fatal "the message box did not close"
   else
     check "a message box titled tivlan ($message)" false
@@ -147,6 +190,9 @@ click_control Button2  # Запрограммировать
 if wait_until 15 box_shows; then
   echo "ok: a question titled tivlan before writing the samples"
   shot "$work/connected-question.png"
+  box_says "the question names the sample texts" \
+    "В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?"
+  question_buttons_are
   close_box || fatal "the question did not close with Return"
 else
   check "a question titled tivlan before writing the samples" false
@@ -184,6 +230,7 @@ check "the write read the eight lines back" \
   diff <(received | sed -n '11,18p' | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
 if wait_until 15 box_shows; then
   echo "ok: a box titled tivlan says what the write did"
+  box_says "the write's box says the eight lines were written and checked" "Записаны и проверены строки 1–8."
   close_box || fatal "the write's box did not close"
 else
   check "a box titled tivlan says what the write did" false
@@ -200,6 +247,9 @@ check "the typed text shows in the window" wait_until 5 typed_shows
 click_control Button3  # Прочитать
 if wait_until 15 box_shows; then
   echo "ok: a question titled tivlan before reading over a typed line"
+  box_says "the read's question names the typed line" \
+    "Прочитанные строки заменят введённый текст в строке {1}. Прочитать?" 8
+  question_buttons_are
   close_box || fatal "the read's question did not close with Return"
 else
   check "a question titled tivlan before reading over a typed line" false
@@ -237,7 +287,10 @@ xdotool key Down Down Down Down Down Down Return
 check "COM7 is chosen" wait_until 5 test "$(visible_count)" -eq "$before"
 click_control Button4  # Подключить
 if wait_until 20 box_shows; then
-  echo "ok: a box titled tivlan (На скорости 19200 бод принтер не ответил; он отвечает на 9600 бод…)"
+  echo "ok: a box titled tivlan (the rate question)"
+  box_says "the rate question names both rates" \
+    "На скорости {1} бод принтер не ответил; он отвечает на {2} бод. Подключиться на этой скорости?" 19200 9600
+  question_buttons_are
   close_box || fatal "the box did not close"
 else
   check "a box titled tivlan (the rate question)" false

@@ -13,10 +13,6 @@
 
 namespace {
 
-// The texts of the question's two buttons: the operator's language, not the system's.
-constexpr const char* kYes = "Да";
-constexpr const char* kNo = "Нет";
-
 // The boxes open now, innermost last: EndMessageBoxes closes them.
 std::vector<QPointer<QMessageBox>>& OpenBoxes() {
   static std::vector<QPointer<QMessageBox>> boxes;
@@ -36,7 +32,7 @@ int Run(QMessageBox& box) {
 void EndMessageBoxes() {
   for (const QPointer<QMessageBox>& box : OpenBoxes()) {
     if (!box.isNull()) {
-      box->reject();  // exec returns; a question's answer is then not «Да»
+      box->reject();  // exec returns; a question's answer is then no
     }
   }
 }
@@ -55,7 +51,8 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
   Run(box);
 }
 
-bool AskYesNoBox(const std::string& text, const std::string& title, bool yesIsDefault) {
+bool AskYesNoBox(const std::string& text, const std::string& title, const TQuestionButtons& buttons,
+                 bool yesIsDefault) {
   if (QApplication::instance() == nullptr) {
     // No windowing: nobody can answer, and a question not answered is a no.
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -64,8 +61,9 @@ bool AskYesNoBox(const std::string& text, const std::string& title, bool yesIsDe
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No);
   box.setTextFormat(Qt::PlainText);
-  box.button(QMessageBox::Yes)->setText(QString::fromUtf8(kYes));
-  box.button(QMessageBox::No)->setText(QString::fromUtf8(kNo));
+  // The operator's language, not the system's.
+  box.button(QMessageBox::Yes)->setText(QString::fromStdString(buttons.yes));
+  box.button(QMessageBox::No)->setText(QString::fromStdString(buttons.no));
   box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
   vcl_qt::ApplyLook(box);

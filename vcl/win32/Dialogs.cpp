@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "vcl/MessageBox.h"
@@ -14,6 +15,8 @@ namespace {
 // system's is: a hook of this thread renames them when the box first comes
 // up, and goes again at once.
 HHOOK renameHook = nullptr;
+std::wstring yesCaption;  // what the hook puts on the box's buttons
+std::wstring noCaption;
 
 LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
   const HHOOK hook = renameHook;
@@ -22,8 +25,8 @@ LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
     wchar_t windowClass[16] = {};
     ::GetClassNameW(box, windowClass, static_cast<int>(std::size(windowClass)));
     if (std::wstring_view(windowClass) == L"#32770") {  // the system's dialog class: the box
-      ::SetDlgItemTextW(box, IDYES, vcl_win32::Wide("Да").c_str());
-      ::SetDlgItemTextW(box, IDNO, vcl_win32::Wide("Нет").c_str());
+      ::SetDlgItemTextW(box, IDYES, yesCaption.c_str());
+      ::SetDlgItemTextW(box, IDNO, noCaption.c_str());
       ::UnhookWindowsHookEx(hook);
       renameHook = nullptr;
     }
@@ -31,7 +34,7 @@ LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(hook, code, wParam, lParam);
 }
 
-// Ends one of the thread's message boxes (the system's dialog class) as «Нет».
+// Ends one of the thread's message boxes (the system's dialog class) as its no button does.
 BOOL CALLBACK EndBox(HWND window, LPARAM) {
   wchar_t windowClass[16] = {};
   ::GetClassNameW(window, windowClass, static_cast<int>(std::size(windowClass)));
@@ -53,7 +56,10 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
   ::MessageBoxW(nullptr, vcl_win32::Wide(text).c_str(), vcl_win32::Wide(title).c_str(), MB_OK | MB_TASKMODAL);
 }
 
-bool AskYesNoBox(const std::string& text, const std::string& title, bool yesIsDefault) {
+bool AskYesNoBox(const std::string& text, const std::string& title, const TQuestionButtons& buttons,
+                 bool yesIsDefault) {
+  yesCaption = vcl_win32::Wide(buttons.yes);
+  noCaption = vcl_win32::Wide(buttons.no);
   renameHook = ::SetWindowsHookExW(WH_CBT, RenameQuestionButtons, nullptr, ::GetCurrentThreadId());
   const UINT flags = MB_YESNO | MB_TASKMODAL | (yesIsDefault ? MB_DEFBUTTON1 : MB_DEFBUTTON2);
   const int pressed =
