@@ -15,7 +15,7 @@
 # In the user's language (ru: LC_ALL=ru_RU.UTF-8, uk: LC_ALL=uk_UA.UTF-8;
 # Wine's UI language follows the Unix locale): the window's title, every
 # box's message and every question's buttons, copied as a message box copies
-# itself on Ctrl+C and read from the X clipboard, must be the catalogue's
+# read from outside as a screen reader reads it (box_texts.exe), must be the catalogue's
 # (po/uk.po) forms; the printer's lines stay the same bytes in either.
 #   window_e2e.sh TIVLAN_EXE [ru|uk] [SCREENSHOT]   (run by CTest inside scripts/windows/test.sh)
 # SCREENSHOT, when given, receives the window once connected.
@@ -134,15 +134,14 @@ close_box() {
   done
   return 1
 }
-# A message box copies itself on Ctrl+C: its title, its text and its
-# buttons, each part between lines of dashes.
+# What the box up shows, read from outside by box_texts (beside the exe's
+# build folder unless TIVLAN_BOX_TEXTS names it): its title, its text and
+# its buttons, each part after a line of dashes.
+box_texts=${TIVLAN_BOX_TEXTS:-$(dirname "$tivlan")/../tests/win32/box_texts.exe}
 box_copy() {
-  local X=0 Y=0 WIDTH=0
-  eval "$(xdotool getwindowgeometry --shell "$BOX")"
-  click_at $((X + WIDTH / 2)) $((Y + 8)) && xdotool key ctrl+c && sleep 0.2
-  xclip -selection clipboard -o 2>/dev/null | tr -d '\r' >"$work/copied.txt"
+  wine "$box_texts" "Z:${work//\//\\}\\copied.txt" >/dev/null 2>&1
 }
-copied_part() {  # copied_part N: the Nth part of the copy (1 title, 2 text, 3 buttons)
+copied_part() {  # copied_part N: the Nth part (1 title, 2 text, 3 buttons)
   awk -v n="$1" '/^-+$/ { part++; next } part == n' "$work/copied.txt"
 }
 box_copied() { : >"$work/copied.txt" && box_copy && [[ $(copied_part 1) == tivlan ]]; }
