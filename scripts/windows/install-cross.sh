@@ -28,7 +28,7 @@ if [[ $with_wine -eq 1 ]]; then
   packages+=(wine wine32:i386 fonts-wine
     libxrender1:i386 libxcursor1:i386 libxi6:i386 libxrandr2:i386 libxfixes3:i386 libxinerama1:i386
     libxcomposite1:i386
-    locales xvfb xdotool x11-utils imagemagick xclip)
+    locales xvfb xdotool x11-utils imagemagick)
 fi
 
 missing=()
