@@ -4,11 +4,13 @@
 
 #include "header/operator_texts.h"
 #include "header/rate_search.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace header {
 namespace {
 
-constexpr std::string_view kSearchInterrupted = "прервано при подборе скорости.";
+constexpr std::string_view kSearchInterrupted = i18n::Mark("прервано при подборе скорости.");
 
 std::string RateList(std::span<const int32_t> rates) {
   std::string list;
@@ -47,7 +49,7 @@ void Search(const PortName& port, std::string_view shownAs, int probeWaitMs, con
       return;
     case SearchOutcome::Interrupted:
       opened.outcome = PortOpening::Interrupted;
-      opened.message = kSearchInterrupted;
+      opened.message = i18n::Tr(kSearchInterrupted);
       return;
     case SearchOutcome::PortFailed:
       opened.outcome = PortOpening::PortFailed;
@@ -55,16 +57,16 @@ void Search(const PortName& port, std::string_view shownAs, int probeWaitMs, con
       return;
     case SearchOutcome::NoRateTaken:
       opened.outcome = PortOpening::NoRateTaken;
-      opened.message = device + " не принял ни одной скорости (" + RateList(kBauds) + ")";
+      opened.message = i18n::Format(i18n::Tr(kNoRateTaken), {device, RateList(kBauds)});
       return;
     case SearchOutcome::NoAnswer:
       break;
   }
   opened.outcome = PortOpening::NoAnswer;
-  opened.message = "принтер не ответил ни на одной скорости (" + RateList(kBauds) + "; ожидание " +
-                   std::to_string(probeWaitMs) + " мс на каждой)";
+  opened.message = i18n::Format(i18n::Tr("принтер не ответил ни на одной скорости ({1}; ожидание {2} мс на каждой)"),
+                                {RateList(kBauds), std::to_string(probeWaitMs)});
   if (!search.refused.empty()) {
-    opened.message += "; устройство не приняло скорости " + RateList(search.refused);
+    opened.message += i18n::Format(i18n::Tr("; устройство не приняло скорости {1}"), {RateList(search.refused)});
   }
 }
 

@@ -12,6 +12,7 @@
 #include "header/account.h"
 #include "header/job.h"
 #include "header/port_name.h"
+#include "i18n/catalogue.h"
 #include "link/link.h"
 
 namespace header {
@@ -38,6 +39,9 @@ struct JobPort {
 // user gave). beforeRate, when set, is called before each probe (the search).
 JobPort OpenJobPort(const PortName& port, std::string_view shownAs, int32_t baud, int probeWaitMs,
                     const FrontEnd& frontEnd, const std::function<void(int32_t)>& beforeRate = {});
+
+// A device that took none of the rates: "{1}" the device, "{2}" the rates tried.
+inline constexpr std::string_view kNoRateTaken = i18n::Mark("{1} не принял ни одной скорости ({2})");
 
 // Why a port did not open: the reason's words, the system's own in brackets.
 std::string OpenFailureText(PortFailure reason, std::string_view device, int32_t baud,
