@@ -26,7 +26,7 @@ std::string Rates(const std::vector<int32_t>& rates) {
 std::string WhyNot(const header::RateSearch& search, const std::string& device, int probeWaitMs) {
   switch (search.outcome) {
     case header::SearchOutcome::PortFailed:
-      return header::OpenFailureText(search.failure, device, 0, search.systemText);
+      return header::OpenFailureText(search.failure, device, 0, {});  // one short reason per COM tried
     case header::SearchOutcome::NoRateTaken:
       return i18n::Format(i18n::Tr(header::kNoRateTaken), {device, Rates(search.refused)});
     case header::SearchOutcome::NoAnswer:

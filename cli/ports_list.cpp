@@ -46,7 +46,7 @@ void Probe(int com, int probeWaitMs, PortState& state) {
   }
   // The open that status and read make, with their words: a plain file is no COM port to either.
   if (search.outcome == header::SearchOutcome::PortFailed) {
-    state.problem = header::OpenFailureText(search.failure, state.device, 0, search.systemText);
+    state.problem = header::OpenFailureText(search.failure, state.device, 0, {});  // the list keeps to the reason
   }
 }
 

@@ -125,6 +125,19 @@ TEST(CliInUkrainian, SeveralPortsEndInAUkrainianSummaryTable) {
   EXPECT_EQ(lines[lines.size() - 1], "COM2    3  порт не відкрито");
 }
 
+// apply's failure: the printer's message and the next step, as write has them.
+TEST(CliInUkrainian, AFailedApplyNamesThePrinterMessageAndTheNextStep) {
+  StandInPrinter printer({"--fault", "status=2:0@3"});
+  ASSERT_TRUE(printer.Started());
+  Environment env;
+  SpeakUkrainian(env);
+  env.SetCom(1, printer.Path());
+  const CliRun run = env.Cli({"apply", "-p", "COM1", "-b", "19200", "-"}, HeaderFile(kLines));
+  EXPECT_EQ(run.code, 1);
+  EXPECT_THAT(run.err, HasSubstr(": Немає паперу\n"));
+  EXPECT_THAT(run.err, HasSubstr("tivlan-cli: Усуньте причину («Немає паперу») і запустіть завдання знову.\n"));
+}
+
 // Every line tivlan-cli writes to standard error in Ukrainian, for each way a run can fail.
 TEST(CliInUkrainian, NoFailureLeavesARussianTextOnStandardError) {
   struct Case {
