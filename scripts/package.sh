@@ -28,7 +28,7 @@ cmake -S "$root" -B "$build" \
   -DTIVLAN_BENCH=OFF \
   -DTIVLAN_PACKAGED=ON >/dev/null
 # The programs and the files made from share/; the tests are not part of the package.
-cmake --build "$build" -j"$(nproc)" --target tivlan tivlan-cli tivlan-printer-sim tivlan_share_files
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target tivlan tivlan-cli tivlan-printer-sim tivlan_share_files
 
 rm -f "$out"/tivlan_*.deb
 (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || {
