@@ -5,11 +5,11 @@
 #   sanitizer build, sanitizer tests   the whole suite with CTest, built with AddressSanitizer and
 #                                      UndefinedBehaviorSanitizer
 #   windows, zip                       the 32-bit Windows build and its tests under Wine; the Windows zip
-#   fuzzing, package                   every fuzz target for 20 s; the Debian package in a scratch
-#                                      Debian 12 root
 #   shipped build, shipped tests       the build as shipped (RelWithDebInfo) and the tests whose result
 #                                      can differ from the sanitizer build's: those that run the programs
 #                                      (labels cli, faults, e2e, ansible, package, shipped)
+#   fuzzing, package                   every fuzz target for 20 s; the Debian package in a scratch
+#                                      Debian 12 root
 # The last lines are a summary, one line per stage; the exit code is non-zero when any stage failed.
 #   scripts/test.sh            everything
 #   scripts/test.sh --quick    the shipped build only, with the whole suite
@@ -91,7 +91,9 @@ if [[ $quick -eq 1 ]]; then
   order+=("shipped build" "shipped tests")
 elif [[ $(cat "$logs/deps.rc") == 0 ]]; then
   {
-    stage "sanitizer build" build "$root/build-asan" "" -DTIVLAN_SANITIZE=ON -DTIVLAN_BENCH=OFF
+    # Line tables (-g1) are all a sanitizer's report needs, and compile faster than full debug information.
+    stage "sanitizer build" build "$root/build-asan" "" -DTIVLAN_SANITIZE=ON -DTIVLAN_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
     after "sanitizer build" "sanitizer tests" sanitizer_tests
   } &
   lanes=($!)
@@ -101,13 +103,13 @@ elif [[ $(cat "$logs/deps.rc") == 0 ]]; then
   } &
   lanes+=($!)
   {
-    stage fuzzing fuzzing
-    stage package "$root/tests/package/deb-test.sh"
     stage "shipped build" build "$root/build" tivlan_shipped_build
     after "shipped build" "shipped tests" shipped_tests
+    stage fuzzing fuzzing
+    stage package "$root/tests/package/deb-test.sh"
   } &
   lanes+=($!)
-  order+=("sanitizer build" "sanitizer tests" windows zip fuzzing package "shipped build" "shipped tests")
+  order+=("sanitizer build" "sanitizer tests" windows zip "shipped build" "shipped tests" fuzzing package)
 fi
 
 # --- each stage's output, in order, as it is done ---------------------------------------------------
