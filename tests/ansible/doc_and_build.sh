@@ -26,14 +26,18 @@ header=$(ansible-doc tivlan.printer.header 2>&1)
 check "ansible-doc tivlan.printer.header: exit 0" test $? = 0
 for word in "- lines" "- src" "- port" "- baud" "- max_length" "- backup" "- backup_dir" "- tivlan_cli" \
   "default: auto" "/.local/state/tivlan/backups" "check_mode" "diff_mode" \
-  "- changed_lines" "- before" "- backup_file" "- device" "- flags" "- kind" "- rc" "EXAMPLES:"; do
+  "- changed_lines" "- before" "- backup_file" "- device" "- flags" "- kind" "- rc" "EXAMPLES:" \
+  "- written" "- unconfirmed" "- not_written" "- verified" "- mismatched" "- held" "- lines"; do
   check "header's documentation shows '$word'" grep -qF -- "$word" <<<"$header"
 done
+check "header's return values are documented for a failure too" lacks "returned: success" "$header"
 status=$(ansible-doc tivlan.printer.status 2>&1)
 check "ansible-doc tivlan.printer.status: exit 0" test $? = 0
 for word in "- port" "- baud" "- tivlan_cli" "- printer_ok" "- flags" "- status" "- kind"; do
   check "status's documentation shows '$word'" grep -qF -- "$word" <<<"$status"
 done
+
+check "status's return values are documented for a failure too" lacks "returned: success" "$status"
 
 check "no file of the collection starts with a shebang" test -z "$(grep -rlI --include='*.py' '^#!' "$collection")"
 
@@ -54,10 +58,13 @@ check "ansible-galaxy collection build: exit 0" test $? = 0
 tarball=$work/out/tivlan-printer-$version.tar.gz
 check "the build is tivlan-printer-$version.tar.gz" test -f "$tarball"
 contents=$(tar -tzf "$tarball" 2>/dev/null)
-for file in MANIFEST.json FILES.json README.md meta/runtime.yml plugins/modules/header.py \
-  plugins/modules/status.py plugins/module_utils/tivlan_cli.py examples/inventory.yml examples/shops.yml; do
+for file in MANIFEST.json FILES.json README.md LICENSE CHANGELOG.md meta/runtime.yml plugins/modules/header.py \
+  plugins/modules/status.py plugins/module_utils/tivlan_cli.py plugins/module_utils/header_lines.py \
+  plugins/module_utils/texts.py plugins/doc_fragments/tivlan_cli.py examples/inventory.yml \
+  examples/shops.yml examples/restore.yml; do
   check "the build holds $file" grep -qxF "$file" <<<"$contents"
 done
+check "MANIFEST.json names the licence" grep -q '"license": \[' <(tar -xzOf "$tarball" MANIFEST.json 2>/dev/null)
 check "the build holds no byte code" lacks '__pycache__\|\.pyc$' "$contents"
 
 echo "collection documentation and build: $failures failed"

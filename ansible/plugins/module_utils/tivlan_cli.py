@@ -1,11 +1,16 @@
 # Running tivlan-cli on the managed host for the modules of tivlan.printer: the program is found, run
 # with an argument list (never through a shell), and its one JSON object read back; a failure is
-# reported with the program's own message, its exit code and the kind of error it named.
+# reported with the program's own message, its exit code and the kind of error it named, and with the
+# job's account, failed or not.
 
-from __future__ import annotations
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
 
 import json
 import os
+
+from ansible_collections.tivlan.printer.plugins.module_utils import texts
 
 # Exit codes of tivlan-cli that the modules tell apart.
 EXIT_DONE = 0
@@ -17,17 +22,33 @@ KIND_PROGRAM = "program"
 
 BAUD_CHOICES = ["9600", "19200", "57600", "115200", "auto"]
 
+# The options every module takes (documented once, in the doc fragment tivlan.printer.tivlan_cli).
+COMMON_ARGUMENT_SPEC = {
+    "port": {"type": "str", "default": "auto"},
+    "baud": {"type": "str", "default": "auto", "choices": BAUD_CHOICES},
+    "tivlan_cli": {"type": "str", "default": "tivlan-cli"},
+}
+
+# The per-line account of tivlan-cli's JSON: line numbers 1 to 8 in each state.
+ACCOUNT_FIELDS = ("written", "unconfirmed", "not_written", "verified", "mismatched")
+
+
+def argument_spec(**own):
+    """The common options with a module's own."""
+    spec = {name: dict(option) for name, option in COMMON_ARGUMENT_SPEC.items()}
+    spec.update(own)
+    return spec
+
 
 def find_program(module, name):
     """The path of tivlan-cli: a path as given, or a name looked up in PATH; fails the task when missing."""
     if os.sep in name:
         if os.path.isfile(name) and os.access(name, os.X_OK):
             return name
-        fail(module, "%s: no such program, or not executable" % name, None, KIND_PROGRAM)
+        fail(module, texts.PROGRAM_NOT_EXECUTABLE.format(name=name), None, KIND_PROGRAM)
     found = module.get_bin_path(name)
     if found is None:
-        fail(module, "%s not found in PATH on this host: install the package tivlan here" % name, None,
-             KIND_PROGRAM)
+        fail(module, texts.PROGRAM_NOT_IN_PATH.format(name=name), None, KIND_PROGRAM)
     return found
 
 
@@ -35,12 +56,8 @@ def fail(module, message, rc, kind, **fields):
     module.fail_json(msg=message, rc=rc, kind=kind, **fields)
 
 
-def run(module, args, data=None):
-    """Runs tivlan-cli with args (a list) and returns (rc, the JSON object it printed, its standard error).
-
-    A run that printed no JSON object fails the task with what the program wrote on standard error."""
-    rc, out, err = module.run_command(args, data=data, binary_data=True, use_unsafe_shell=False)
-    result = None
+def parse_result(out):
+    """The JSON object on tivlan-cli's last non-empty line of output, or None."""
     for line in reversed(out.splitlines()):
         line = line.strip()
         if not line:
@@ -48,13 +65,21 @@ def run(module, args, data=None):
         try:
             parsed = json.loads(line)
         except ValueError:
-            break
-        if isinstance(parsed, dict):
-            result = parsed
-        break
+            return None
+        return parsed if isinstance(parsed, dict) else None
+    return None
+
+
+def run(module, args, data=None, **fields):
+    """Runs tivlan-cli with args (a list) and returns (rc, the JSON object it printed, its standard error).
+
+    A run that printed no JSON object fails the task with what the program wrote on standard error, and
+    with fields (what the module knows of the job without the program's account)."""
+    rc, out, err = module.run_command(args, data=data, binary_data=True, use_unsafe_shell=False)
+    result = parse_result(out)
     if result is None:
-        message = err.strip() or out.strip() or "tivlan-cli printed no result"
-        fail(module, message, rc, KIND_PROGRAM, cmd=args, stderr=err)
+        message = err.strip() or out.strip() or texts.PROGRAM_SAID_NOTHING
+        fail(module, message, rc, KIND_PROGRAM, cmd=args, stderr=err, **fields)
     return rc, result, err
 
 
@@ -62,6 +87,18 @@ def error_of(result):
     """The error object of a result: a dict with code, kind and message (empty when there is none)."""
     error = result.get("error")
     return error if isinstance(error, dict) else {}
+
+
+def line_numbers(result, field):
+    """A list of line numbers from the result, as the CLI gave it; an empty list when it gave none."""
+    value = result.get(field)
+    return [n for n in value if isinstance(n, int)] if isinstance(value, list) else []
+
+
+def account_fields(result):
+    """The per-line account of a job: which lines were written, unconfirmed, not written, verified and
+    read back different."""
+    return {field: line_numbers(result, field) for field in ACCOUNT_FIELDS}
 
 
 def connection_fields(result):
@@ -78,7 +115,7 @@ def connection_fields(result):
 def fail_with(module, rc, result, err, **fields):
     """Fails the task with the CLI's own message, exit code and error kind."""
     error = error_of(result)
-    message = error.get("message") or err.strip() or "tivlan-cli ended with exit code %s" % rc
+    message = error.get("message") or err.strip() or texts.PROGRAM_EXIT_CODE.format(rc=rc)
     merged = connection_fields(result)
     merged.update(fields)
     fail(module, message, rc, error.get("kind"), **merged)

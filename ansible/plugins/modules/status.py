@@ -2,7 +2,9 @@
 # `tivlan-cli status --json` there. It changes nothing; a status flag the printer reports is
 # information for the fleet's report, not a failure.
 
-from __future__ import annotations
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
 
 DOCUMENTATION = r"""
 ---
@@ -14,32 +16,11 @@ description:
     running C(tivlan-cli status --json) there, and returns the six status bytes and the text of every
     status flag set.
   - Never changes anything, so C(changed) is always false.
-  - A status flag set (out of paper, for example) does not fail the task; C(printer_ok) is false then. No
-    answer, a port that does not open or a garbled answer fails it.
-options:
-  port:
-    description:
-      - The printer's port on the managed host. C(COMn) as in the Tivlan window, a device path such as
-        C(/dev/ttyUSB0), or C(auto) (every COM that leads to a device, in COM order, each rate with a
-        short wait; the first printer that answers cleanly).
-    type: str
-    default: auto
-  baud:
-    description:
-      - The printer's baud rate, or C(auto) to find it.
-    type: str
-    choices: ["9600", "19200", "57600", "115200", "auto"]
-    default: auto
-  tivlan_cli:
-    description:
-      - The tivlan-cli program on the managed host, as a path or as a name looked up in C(PATH).
-    type: str
-    default: tivlan-cli
-requirements:
-  - The package C(tivlan) (which holds C(tivlan-cli)) on every managed host.
-  - The user the module runs as may open the serial device (on Debian, a member of the C(dialout) group).
-notes:
-  - The module runs C(tivlan-cli) with an argument list, never through a shell.
+  - A status flag set (out of paper, for example) does not fail the task; C(printer_ok) is false then.
+    Everything else that keeps the printer's status from being known fails it - no answer, a port that
+    does not open, a frame the printer refused (0x15), a reply with a bad checksum or otherwise garbled.
+extends_documentation_fragment:
+  - tivlan.printer.tivlan_cli
 seealso:
   - module: tivlan.printer.header
 attributes:
@@ -70,7 +51,8 @@ EXAMPLES = r"""
 
 RETURN = r"""
 port:
-  description: The port used (for C(port=auto), the COM where the printer was found).
+  description: The port used (for C(port=auto), the COM where the printer was found); null when the job
+    did not get that far.
   returned: always
   type: str
   sample: COM1
@@ -80,7 +62,7 @@ device:
   type: str
   sample: /dev/ttyUSB0
 baud:
-  description: The baud rate used (for C(baud=auto), the one found).
+  description: The baud rate used (for C(baud=auto), the one found); null when none was.
   returned: always
   type: int
   sample: 19200
@@ -96,12 +78,17 @@ flags:
   type: list
   elements: str
 printer_ok:
-  description: True when the printer answered and no status flag is set.
-  returned: success
+  description: True when the printer answered and no status flag is set; false on a failure.
+  returned: always
   type: bool
   sample: false
+msg:
+  description: The message of C(tivlan-cli) (what failed, with the port).
+  returned: failure
+  type: str
 rc:
-  description: The exit code of C(tivlan-cli) (2 no reply, 3 port not opened, 5 the line was lost, ...).
+  description: The exit code of C(tivlan-cli) (1 refused or a bad checksum, 2 no reply, 3 port not opened,
+    5 the line was lost, ...).
   returned: failure
   type: int
 kind:
@@ -120,20 +107,17 @@ KIND_PRINTER_STATUS = "printer_status"
 
 def main():
     module = AnsibleModule(
-        argument_spec=dict(
-            port=dict(type="str", default="auto"),
-            baud=dict(type="str", default="auto", choices=tivlan_cli.BAUD_CHOICES),
-            tivlan_cli=dict(type="str", default="tivlan-cli"),
-        ),
+        argument_spec=tivlan_cli.argument_spec(),
         supports_check_mode=True,
     )
     params = module.params
     program = tivlan_cli.find_program(module, params["tivlan_cli"])
     args = [program, "status", "-p", params["port"], "-b", params["baud"], "--json"]
-    rc, result, err = tivlan_cli.run(module, args)
+    rc, result, err = tivlan_cli.run(module, args, changed=False, printer_ok=False)
+    # A status flag is the answer asked for; any other error (a refusal, a bad checksum) is a failure.
     flagged = tivlan_cli.error_of(result).get("kind") == KIND_PRINTER_STATUS
     if rc != tivlan_cli.EXIT_DONE and not flagged:
-        tivlan_cli.fail_with(module, rc, result, err, changed=False)
+        tivlan_cli.fail_with(module, rc, result, err, changed=False, printer_ok=False)
     report = tivlan_cli.connection_fields(result)
     report.update(changed=False, printer_ok=rc == tivlan_cli.EXIT_DONE and not report["flags"])
     module.exit_json(**report)
