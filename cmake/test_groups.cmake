@@ -28,9 +28,20 @@ function(tivlan_test_group group result_var)
   list(REMOVE_DUPLICATES missing)
   list(JOIN missing ", " missing_text)
   if(TIVLAN_REQUIRE_ALL_TESTS)
-    message(FATAL_ERROR "The tests '${group}' need what is missing here: ${missing_text} "
-                        "(scripts/install-deps.sh installs it; TIVLAN_REQUIRE_ALL_TESTS is on)")
+    # Every group's lack is named at the end of the configure (tivlan_require_all_test_groups).
+    set_property(GLOBAL APPEND PROPERTY TIVLAN_GROUPS_MISSING "  ${group}: ${missing_text}")
+  else()
+    message(NOTICE "-- Tests left out: ${group} (missing ${missing_text}; scripts/install-deps.sh installs it)")
   endif()
-  message(NOTICE "-- Tests left out: ${group} (missing ${missing_text}; scripts/install-deps.sh installs it)")
   set(${result_var} FALSE PARENT_SCOPE)
+endfunction()
+
+# With TIVLAN_REQUIRE_ALL_TESTS: fails the configure when any group lacked something, naming each.
+function(tivlan_require_all_test_groups)
+  get_property(missing GLOBAL PROPERTY TIVLAN_GROUPS_MISSING)
+  if(missing)
+    list(JOIN missing "\n" missing_text)
+    message(FATAL_ERROR "TIVLAN_REQUIRE_ALL_TESTS is on, and these groups of tests lack what they need "
+                        "(scripts/install-deps.sh installs it):\n${missing_text}")
+  endif()
 endfunction()

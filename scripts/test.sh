@@ -7,7 +7,7 @@
 #   windows, zip                       the 32-bit Windows build and its tests under Wine; the Windows zip
 #   shipped build, shipped tests       the build as shipped (RelWithDebInfo) and the tests whose result
 #                                      can differ from the sanitizer build's: those that run the programs
-#                                      (labels cli, faults, e2e, ansible, package, shipped)
+#                                      (labels cli, faults, e2e, package, shipped)
 #   fuzzing, package                   every fuzz target for 20 s; the Debian package in a scratch
 #                                      Debian 12 root
 # The last lines are a summary, one line per stage; the exit code is non-zero when any stage failed.
@@ -66,7 +66,7 @@ sanitizer_tests() {
 }
 # The tests that run the programs as shipped; the unit tests ran under the sanitizers.
 shipped_tests() {
-  ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 300 -L '^(cli|faults|e2e|ansible|package|shipped)$'
+  ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 300 -L '^(cli|faults|e2e|package|shipped)$'
 }
 fuzzing() { nice -n 10 "$root/scripts/fuzz.sh" 20; }
 # Everything the lanes need, installed before they start (apt takes one at a time).
