@@ -52,12 +52,14 @@ after() {
 }
 clock() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
-# Builds are niced: the test suites that run beside them keep their share of the machine.
+# Builds are niced, so that the test suites that run beside them keep their share of the machine; the
+# sanitizer build less than the others (build_nice 5): it and its suite are the longest lane.
+build_nice=10
 build() {  # build DIR TARGET|"" CMAKE_OPTION...
   local dir=$1 target=$2
   shift 2
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVLAN_REQUIRE_ALL_TESTS=ON "$@" &&
-    nice -n 10 cmake --build "$dir" ${target:+--target "$target"}
+    nice -n "$build_nice" cmake --build "$dir" ${target:+--target "$target"}
 }
 sanitizer_tests() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -91,6 +93,7 @@ if [[ $quick -eq 1 ]]; then
   order+=("shipped build" "shipped tests")
 elif [[ $(cat "$logs/deps.rc") == 0 ]]; then
   {
+    build_nice=5
     # Line tables (-g1) are all a sanitizer's report needs, and compile faster than full debug information.
     stage "sanitizer build" build "$root/build-asan" "" -DTIVLAN_SANITIZE=ON -DTIVLAN_BENCH=OFF \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
