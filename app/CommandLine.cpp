@@ -19,9 +19,10 @@ constexpr OptionEntry kOptions[] = {
 
 constexpr std::string_view kSeeHelp = " (подробно: tivlan --help)";
 
-// Where a display comes from, as the help and the no-display line say it.
+// Where a display comes from, as the no-display line says it; and what works without one.
 constexpr std::string_view kWhereDisplays = "в графическом сеансе рабочего стола или по ssh -X";
-constexpr std::string_view kSourceTreeDisplay = "; из папки исходников — scripts/run.sh, он запускает свой";
+constexpr std::string_view kSourceTreeDisplay = " (из папки исходников — scripts/run.sh, он запускает свой)";
+constexpr std::string_view kWithoutWindow = " либо работайте без окна через tivlan-cli.";
 
 }  // namespace
 
@@ -89,11 +90,13 @@ std::string VersionText() {
 }
 
 std::string NoDisplayText(const std::string& why, Build build) {
-  std::string text = "tivlan: окну нужен дисплей (" + why + "): запустите программу ";
+  // One whole sentence: what is missing, why, and what to do instead.
+  std::string text = "tivlan: Окну нужен дисплей (" + why + "): запустите программу ";
   text += kWhereDisplays;
   if (build == Build::SourceTree) {
     text += kSourceTreeDisplay;
   }
+  text += kWithoutWindow;
   return text + "\n";
 }
 

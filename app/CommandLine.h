@@ -35,7 +35,8 @@ Build ThisBuild();
 std::string HelpText(Build build = ThisBuild());
 // What --version prints: "tivlan 5.00", the copyright and "License: MIT", each with its newline.
 std::string VersionText();
-// The one line on standard error when no display can be opened (why: the platform's reason).
+// The one line on standard error when no display can be opened (why: the platform's reason):
+// a whole sentence that names what to do, ending in a full stop.
 std::string NoDisplayText(const std::string& why, Build build = ThisBuild());
 
 }  // namespace command_line

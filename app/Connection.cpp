@@ -2,18 +2,22 @@
 // connection state: clRed disconnected, anything else connected.
 //
 // A connect whose status check hears nothing at the chosen rate tries the
-// list's other rates with a short wait each, quietly, and offers the first
-// one the printer answers.
+// list's other rates with a short wait each, quietly, before it says
+// anything: the first one the printer answers is offered in one question
+// that names both rates. Only when none answers are «Таймаут» and «Ошибка
+// подключения!» shown.
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/OpenFailureText.h"
 #include "app/Questions.h"
-#include "app/Texts.h"
 #include "app/Unit1.h"
+#include "app/WindowTexts.h"
 #include "header/rate_search.h"
 
 void TForm1::ComboBox1Change(TObject*) {
@@ -54,27 +58,36 @@ void TForm1::Connect(bool mayFindRate) {
     return;
   }
 
-  const header::Exchange status = header::StatusExchange(JobFrontEnd());
+  // A silence at the chosen rate is held back until the other rates have been tried.
+  HoldSilence = mayFindRate;
+  HeldMessage.clear();
+  (void)header::StatusExchange(JobFrontEnd());
+  HoldSilence = false;
   if (ErrorCount > 0) {
     // The printer did not pass the check: give the port back, or every retry
     // on it would fail as busy while this handle stayed open.
     (void)ClosePort();
     PortHandle = 0;
-    ShowOperatorMessage(std::string(texts::kConnectFailed));
-    // Silence (and not a dead line) may be a printer set to another rate.
-    const bool silent = (status.flags & ErrorFlag::NoReply) != 0 && (status.flags & ErrorFlag::LineLost) == 0;
-    if (mayFindRate && silent) {
-      OfferAnotherRate(comNumber, baudRate);
+    const std::string held = std::exchange(HeldMessage, {});
+    if (!held.empty()) {
+      // Silence (and not a dead line) may be a printer set to another rate.
+      const std::optional<int32_t> found = AnsweringRate(comNumber, baudRate);
+      if (found) {
+        OfferRate(baudRate, *found);
+        return;
+      }
+      ShowOperatorMessage(held);
     }
+    ShowOperatorMessage(std::string(i18n::Tr(texts::kConnectFailed)));
     return;
   }
 
   // The buttons and lists follow once the exchange is over (ShowReady).
-  Button4->SetCaption(std::string(texts::kDisconnect));
+  Button4->SetCaption(std::string(i18n::Tr(texts::kDisconnect)));
   Shape1->Brush().SetColor(clLime);
 }
 
-void TForm1::OfferAnotherRate(int32_t comNumber, int32_t triedRate) {
+std::optional<int32_t> TForm1::AnsweringRate(int32_t comNumber, int32_t triedRate) {
   // The other rates of the list, in its order.
   std::vector<int32_t> rates;
   for (int item = 0; item < ComboBox2->Items().Count(); ++item) {
@@ -85,18 +98,23 @@ void TForm1::OfferAnotherRate(int32_t comNumber, int32_t triedRate) {
       rates.push_back(rate);
     }
   }
-  // The probes are quiet: a rate the printer does not answer is no error to show.
+  // The probes are quiet: no result callback, so a rate the printer does not
+  // answer is no message; the window's result stays the chosen rate's.
   const header::RateSearch search =
       header::FindRate(header::PortName{comNumber, {}}, rates, header::kDefaultProbeWaitMs, {});
   if (search.outcome != header::SearchOutcome::Found) {
-    return;  // no rate answered: the operator has heard all there is
+    return std::nullopt;
   }
   (void)ClosePort();  // the connect opens the port again at the rate, once the operator agrees
-  if (AskOperator(questions::ConnectAtRate(search.baud), mrYes) != mrYes) {
-    return;
+  return search.baud;
+}
+
+void TForm1::OfferRate(int32_t triedRate, int32_t foundRate) {
+  if (AskOperator(questions::ConnectAtRate(triedRate, foundRate), mrYes) != mrYes) {
+    return;  // declined: disconnected, and nothing more to say
   }
   for (int item = 0; item < ComboBox2->Items().Count(); ++item) {
-    if (ComboBox2->Items().Strings(item) == std::to_string(search.baud)) {
+    if (ComboBox2->Items().Strings(item) == std::to_string(foundRate)) {
       ComboBox2->SetItemIndex(item);
     }
   }
@@ -108,12 +126,4 @@ void TForm1::Disconnect() {
     return;  // still connected; the operator may try again
   }
   ShowDisconnected();
-}
-
-void TForm1::ShowDisconnected() {
-  Shape1->Brush().SetColor(clRed);
-  Button4->SetCaption(std::string(texts::kConnect));
-  ShowReady();
-  PortHandle = 0;
-  ShowPortTargets();  // the lists are usable again: show where each COM leads now
 }

@@ -8,35 +8,24 @@
 // is given back and the window returns to the disconnected state with every
 // edit's text as it is. Once the exchanges are over, a write always says
 // what it did, a read when it stopped: the account's sentence, the same as
-// tivlan-cli's. Connecting again and pressing the button again finishes the job.
+// tivlan-cli's; after a read-back that found differences, then each such
+// line with what was written and what the printer returned. Connecting again and pressing the button again finishes the job.
 //
 // Before either runs, a question may stop it: a write of the sample texts
-// the window started with, a read over lines the operator typed.
+// the window started with, a read over lines the operator changed.
 
 #include <string>
 #include <vector>
 
 #include "app/BusyWindow.h"
 #include "app/Questions.h"
+#include "app/ReadBackText.h"
 #include "app/Unit1.h"
 #include "header/job.h"
 #include "header/line_rules.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
-#include "platform/codepage.h"
-
-header::FrontEnd TForm1::JobFrontEnd() {
-  header::FrontEnd frontEnd;
-  frontEnd.results = PrinterResults;
-  frontEnd.beforeExchange = [this] { ErrorCount = 0; };
-  frontEnd.failed = [this](const header::Exchange&) { return ErrorCount > 0; };
-  return frontEnd;
-}
-
-void TForm1::StopAfterLineError() {
-  (void)ClosePort();  // the link lets the port go even when closing reports a failure
-  ShowDisconnected();
-}
+#include "text/codepage.h"
 
 void TForm1::Button2Click(TObject*) {
   // A click right after connecting must not put the sample texts over a shop's header unasked.
@@ -46,7 +35,7 @@ void TForm1::Button2Click(TObject*) {
   // Every line is checked before anything is sent: a line the printer cannot
   // take stops the write whole, so the printer never holds half a header,
   // and the window keeps every text for the operator to mend.
-  header::Texts lines;
+  header::EightLines lines;
   for (int item = 0; item < header::kLineCount; ++item) {
     const header::LineCheck check = header::CheckLine(Line(item)->Text(), header::kLongestMaxLength,
                                                       lines[static_cast<std::size_t>(item)]);
@@ -63,25 +52,27 @@ void TForm1::Button2Click(TObject*) {
   ShowOperatorMessage(told);
 }
 
-std::string TForm1::WriteLines(const header::Texts& lines) {
+std::string TForm1::WriteLines(const header::EightLines& lines) {
   // The read-back confirms the write; the edits keep the operator's texts.
+  const LineMarks::Texts shown = EditTexts();
   const header::Account account = header::RunWrite(lines, true, JobFrontEnd());
   for (int item = 0; item < header::kLineCount; ++item) {
     const auto index = static_cast<std::size_t>(item);
     if (account.written[index] == header::WriteState::Written &&
         account.checked[index] != header::CheckState::Mismatched) {
-      marks_.Matched(item);  // the printer holds what the edit shows
+      marks_.Matched(item, shown[index]);  // the printer holds what the edit shows
     }
   }
   if (account.ended != header::Phase::Done) {
     StopAfterLineError();
   }
-  return header::Sentence(account);
+  const std::string differences = read_back_text::Differences(account);
+  return header::Sentence(account) + (differences.empty() ? "" : "\n\n" + differences);
 }
 
 void TForm1::Button3Click(TObject*) {
-  // What the operator typed since the printer last matched it would be lost to the read.
-  const std::vector<int> typed = marks_.TypedLines();
+  // What the operator changed since the printer last matched it would be lost to the read.
+  const std::vector<int> typed = marks_.ChangedLines(EditTexts());
   if (!typed.empty() && AskOperator(questions::ReplaceTyped(typed), mrNo) != mrYes) {
     return;
   }
@@ -104,8 +95,9 @@ std::string TForm1::ReadLines() {
     }
     const auto index = static_cast<std::size_t>(sofar.line);
     if (sofar.read[index] && sofar.text[index]) {
-      Line(sofar.line)->SetText(codepage::Cp1251ToUtf8(*sofar.text[index]));
-      marks_.ReadInto(sofar.line);
+      const std::string text = codepage::Cp1251ToUtf8(*sofar.text[index]);
+      Line(sofar.line)->SetText(text);
+      marks_.ReadInto(sofar.line, Line(sofar.line)->Text());
     }
   };
   const header::Account account = header::RunRead(frontEnd);

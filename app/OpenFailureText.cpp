@@ -1,6 +1,7 @@
 #include "app/OpenFailureText.h"
 
 #include "header/operator_texts.h"
+#include "text/com_name.h"
 
 namespace open_failure_text {
 namespace {
@@ -9,7 +10,7 @@ std::string DeviceOf(const OpenFailure& failure, int32_t comNumber) {
   if (failure.device != nullptr && *failure.device != '\0') {
     return failure.device;
   }
-  return "COM" + std::to_string(comNumber);
+  return com_name::Name(comNumber);
 }
 
 }  // namespace
@@ -20,7 +21,7 @@ std::string Message(int32_t comNumber, const OpenFailure& failure) {
 }
 
 std::string LogLine(int32_t comNumber, const OpenFailure& failure) {
-  const std::string com = "COM" + std::to_string(comNumber);
+  const std::string com = com_name::Name(comNumber);
   const std::string device = DeviceOf(failure, comNumber);
   std::string line = "tivlan: " + com;
   if (device != com) {

@@ -1,20 +1,24 @@
 #include "app/PortHints.h"
+#include "text/com_name.h"
 
 #include <algorithm>
 #include <memory>
 
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
+
 namespace port_hints {
 
 std::string Hint(int comNumber, const port_map::Target& target) {
-  const std::string com = "COM" + std::to_string(comNumber);
+  const std::string com = com_name::Name(comNumber);
   if (!target.leads || target.device[0] == '\0') {
-    return com + " не ведёт ни к какому устройству";
+    return i18n::Format(i18n::Tr("{1} не ведёт ни к какому устройству"), {com});
   }
   std::string hint = com + " → " + target.device;
   if (!target.present) {
-    hint += " (устройства нет)";
+    hint += i18n::Tr(" (устройства нет)");
   } else if (!target.accessible) {
-    hint += " (нет доступа)";
+    hint += i18n::Tr(" (нет доступа)");
   }
   if (target.byId[0] != '\0') {
     hint += "\n";

@@ -6,8 +6,8 @@
 //                                            Записать их в принтер?
 //   the read, lines 2 and 5 typed into       Прочитанные строки заменят введённый текст в строках 2, 5.
 //                                            Прочитать?  (one line: в строке 2)
-//   a printer found at another rate          Принтер отвечает на скорости 9600 бод. Подключиться на
-//                                            этой скорости?
+//   no answer at 9600, an answer at 57600    На скорости 9600 бод принтер не ответил; он отвечает на
+//                                            57600 бод. Подключиться на этой скорости?
 
 #include <cstdint>
 #include <string>
@@ -22,6 +22,7 @@ inline constexpr std::string_view kWriteSamples =
 // lines: 1 to 8, in order, at least one.
 std::string ReplaceTyped(const std::vector<int>& lines);
 
-std::string ConnectAtRate(int32_t baud);
+// triedRate: the rate chosen, which heard nothing; foundRate: the one the printer answered.
+std::string ConnectAtRate(int32_t triedRate, int32_t foundRate);
 
 }  // namespace questions

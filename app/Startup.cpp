@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/Unit1.h"
+#include "i18n/catalogue.h"
 #include "vcl/SysUtils.h"
 
 void CreateMainWindow() {
@@ -25,7 +26,7 @@ int RunApplication(TApplication& application, const std::function<void()>& creat
   } catch (const std::exception& error) {
     application.ShowException(error);
   } catch (...) {
-    application.ShowException(Exception("Непредвиденная ошибка"));
+    application.ShowException(Exception(std::string(i18n::Tr("Непредвиденная ошибка"))));
   }
   return 0;
 }

@@ -4,15 +4,16 @@
 #include "app/Unit1.h"
 
 #include <functional>
-#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/BusyWindow.h"
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
 #include "header/operator_texts.h"
-#include "platform/codepage.h"
+#include "i18n/catalogue.h"
+#include "text/codepage.h"
 
 TForm1* Form1 = nullptr;
 
@@ -25,13 +26,18 @@ TNotifyEvent Bind(TForm1& form, FormHandler handler) {
   return [&form, handler](TObject* sender) { (form.*handler)(sender); };
 }
 
+// Captions are the operator's texts, in the user's language; an edit's text is the printer's line, as it is.
+std::string Caption(const ControlLayout& row) {
+  return std::string(i18n::Tr(row.text));
+}
+
 void Apply(TForm1&, TLabel& label, const ControlLayout& row) {
-  label.SetCaption(std::string(row.text));
+  label.SetCaption(Caption(row));
   label.SetAlignment(row.alignment);
 }
 
 void Apply(TForm1&, TGroupBox& box, const ControlLayout& row) {
-  box.SetCaption(std::string(row.text));
+  box.SetCaption(Caption(row));
 }
 
 // The lines go to the printer as Windows-1251: a character it cannot carry is refused where it is typed.
@@ -47,7 +53,7 @@ void Apply(TForm1& form, TEdit& edit, const ControlLayout& row) {
 }
 
 void Apply(TForm1& form, TButton& button, const ControlLayout& row) {
-  button.SetCaption(std::string(row.text));
+  button.SetCaption(Caption(row));
   button.SetOnClick(Bind(form, row.handler));
 }
 
@@ -71,7 +77,7 @@ void Apply(TForm1&, TShape& shape, const ControlLayout& row) {
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetName("Form1");
   const WindowLayout& window = MainWindowLayout();
-  SetCaption(std::string(window.caption));
+  SetCaption(std::string(i18n::Tr(window.caption)));
   SetBorderStyle(window.borderStyle);
   SetBorderIcons(window.borderIcons);
   SetColor(window.color);
@@ -103,6 +109,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
         },
         row.slot);
   }
+  marks_.Started(EditTexts());
 }
 
 void TForm1::Button1Click(TObject*) {
@@ -135,38 +142,17 @@ void TForm1::EditChange(TObject* sender) {
   }
 }
 
-TForm1::Exchanging::Exchanging(TForm1& form) : form_(form) {
-  ++form.exchanging_;
-  for (TControl* control : std::initializer_list<TControl*>{form.Button1, form.Button2, form.Button3,
-                                                            form.Button4, form.ComboBox1, form.ComboBox2}) {
-    control->SetEnabled(false);
-  }
-  busy_.emplace(form);  // drawn disabled before the first byte goes out
-}
-
-TForm1::Exchanging::~Exchanging() {
-  busy_.reset();
-  if (--form_.exchanging_ == 0) {
-    form_.ShowReady();
-  }
-}
-
-void TForm1::ShowReady() {
-  if (exchanging_ > 0) {
-    return;
-  }
-  const bool connected = Shape1->Brush().Color() != clRed;
-  Button1->SetEnabled(true);
-  Button2->SetEnabled(connected);
-  Button3->SetEnabled(connected);
-  Button4->SetEnabled(connected || (ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0));
-  ComboBox1->SetEnabled(!connected);
-  ComboBox2->SetEnabled(!connected);
-}
-
 TEdit* TForm1::Line(int item) const {
   TEdit* const lines[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
   return lines[item];
+}
+
+LineMarks::Texts TForm1::EditTexts() const {
+  LineMarks::Texts texts;
+  for (int item = 0; item < LineMarks::kLines; ++item) {
+    texts[static_cast<std::size_t>(item)] = Line(item)->Text();
+  }
+  return texts;
 }
 
 void PrinterResults(RetData& result) {
@@ -178,6 +164,13 @@ void PrinterResults(RetData& result) {
   if (message == nullptr) {
     return;
   }
-  ShowOperatorMessage(std::string(message->text));
+  std::string text(i18n::Tr(message->text));
+  const bool silence =
+      (result.ErrorFlags & ErrorFlag::NoReply) != 0 && (result.ErrorFlags & ErrorFlag::LineLost) == 0;
+  if (Form1->HoldSilence && silence) {
+    Form1->HeldMessage = std::move(text);
+  } else {
+    ShowOperatorMessage(text);
+  }
   Form1->ErrorCount += 1;
 }

@@ -3,7 +3,9 @@
 // write, read and close. Its controls and their places are the layout table
 // in Unit1Layout; the handlers are in Unit1.cpp (close, the platform's close
 // requests, activation, results, the port list's tooltips), Connection.cpp
-// (port, baud rate, connect) and HeaderLines.cpp (write, read).
+// (port, baud rate, connect) and HeaderLines.cpp (write, read); both of the
+// latter run their exchanges through JobRunner.cpp (the job's front end, the
+// exchange scope, the states the window returns to), which calls neither.
 
 #include <cstdint>
 #include <optional>
@@ -61,6 +63,11 @@ class TForm1 : public TForm {
   int32_t PortHandle = 0;
   // Errors PrinterResults reported since a handler last set it to 0.
   int32_t ErrorCount = 0;
+  // While set, PrinterResults keeps the message of a silence (no reply, the
+  // line not lost) in HeldMessage instead of showing it, and counts it as
+  // ever: the connect tries the other rates before it tells of the silence.
+  bool HoldSilence = false;
+  std::string HeldMessage;
 
   explicit TForm1(TComponent* owner);
 
@@ -72,7 +79,8 @@ class TForm1 : public TForm {
  private:
   // While one lives the window talks to the printer: every button and list
   // is drawn disabled and the busy cursor shows. When the last one goes,
-  // the controls show the state the window is in then (ShowReady).
+  // the controls show the state the window is in then (ShowReady), and the
+  // keyboard focus goes back where it was (GiveFocusBack).
   class Exchanging {
    public:
     explicit Exchanging(TForm1& form);
@@ -86,15 +94,24 @@ class TForm1 : public TForm {
   };
   // The buttons and lists as the connection state has them; nothing while an exchange runs.
   void ShowReady();
+  // The focus to the control that had it when the first exchange scope
+  // began, when it is enabled now; else to Button4, else to Button1. No
+  // edit's text is selected by it.
+  void GiveFocusBack();
   // mayFindRate: a silent printer has the other rates tried.
   void Connect(bool mayFindRate);
   // After no answer at triedRate: the status check at each other rate of the
-  // list, quietly, with a short wait; the first the printer answers is
-  // offered, and «Да» connects at it.
-  void OfferAnotherRate(int32_t comNumber, int32_t triedRate);
+  // list, quietly, with a short wait; the first the printer answers, its
+  // port closed again, or none.
+  std::optional<int32_t> AnsweringRate(int32_t comNumber, int32_t triedRate);
+  // The one question naming both rates; «Да» chooses foundRate in the list
+  // and connects at it, «Нет» leaves the window disconnected.
+  void OfferRate(int32_t triedRate, int32_t foundRate);
   void Disconnect();
   // The eight edits in header item order.
   TEdit* Line(int item) const;
+  // What the eight edits show now.
+  LineMarks::Texts EditTexts() const;
   // The controls as the disconnected state shows them; PortHandle 0.
   void ShowDisconnected();
   // The window as the job's front end: PrinterResults gets every result, and
@@ -102,14 +119,15 @@ class TForm1 : public TForm {
   header::FrontEnd JobFrontEnd();
   // The exchanges of a write (with its read-back) and a read; each returns
   // what the operator is to be told once they are over ("" for nothing).
-  std::string WriteLines(const header::Texts& lines);
+  std::string WriteLines(const header::EightLines& lines);
   std::string ReadLines();
   // After an error while writing or reading lines: gives the port back and
   // shows the disconnected state (every edit keeps its text).
   void StopAfterLineError();
 
   LineMarks marks_;
-  int exchanging_ = 0;  // Exchanging scopes alive
+  int exchanging_ = 0;                 // Exchanging scopes alive
+  TWinControl* focusBefore_ = nullptr;  // the focus when the first of them began
 };
 
 // The window and its result callback are exported under these plain names
@@ -118,5 +136,5 @@ class TForm1 : public TForm {
 extern "C" TForm1* Form1;
 
 // The result callback of every exchange the window starts: keeps the record,
-// shows the first error's message and counts it.
+// shows the first error's message (or holds a silence's: HoldSilence) and counts it.
 extern "C" void PrinterResults(RetData& result);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/Texts.h"
 #include "app/Unit1.h"
+#include "app/WindowTexts.h"
 #include "tivlan_version.h"
 
 namespace {
@@ -25,7 +25,7 @@ constexpr auto kVersionCaption = [] {
 }();
 
 const WindowLayout kWindow = {
-    .caption = "Программирование заголовка чека",
+    .caption = i18n::Mark("Программирование заголовка чека"),
     .clientWidth = 322,
     .clientHeight = 422,
     .borderStyle = bsToolWindow,
@@ -44,9 +44,9 @@ const ControlLayout kControls[] = {
      .top = 320,
      .width = 293,
      .height = 39,
-     .text = "Перед программированием заголовка и рекламного \r\n"
-             "текста убедитесь, что 5-ый переключатель регистратора \r\n"
-             "в состоянии OFF",
+     .text = i18n::Mark("Перед программированием заголовка и рекламного \r\n"
+                        "текста убедитесь, что 5-ый переключатель регистратора \r\n"
+                        "в состоянии OFF"),
      .alignment = taCenter},
     {.name = "Shape1",
      .slot = &TForm1::Shape1,
@@ -70,7 +70,7 @@ const ControlLayout kControls[] = {
      .top = 24,
      .width = 297,
      .height = 201,
-     .text = "Заголовок чека",
+     .text = i18n::Mark("Заголовок чека"),
      .tab = 0},
     {.name = "Edit1",
      .slot = &TForm1::Edit1,
@@ -142,7 +142,7 @@ const ControlLayout kControls[] = {
      .top = 232,
      .width = 297,
      .height = 89,
-     .text = "Рекламный текст",
+     .text = i18n::Mark("Рекламный текст"),
      .tab = 1},
     {.name = "Edit7",
      .slot = &TForm1::Edit7,
@@ -170,7 +170,7 @@ const ControlLayout kControls[] = {
      .top = 392,
      .width = 75,
      .height = 25,
-     .text = "Закрыть",
+     .text = i18n::Mark("Закрыть"),
      .tab = 2,
      .handler = &TForm1::Button1Click},
     {.name = "Button2",
@@ -179,7 +179,7 @@ const ControlLayout kControls[] = {
      .top = 392,
      .width = 123,
      .height = 25,
-     .text = "Запрограммировать",
+     .text = i18n::Mark("Запрограммировать"),
      .enabled = false,
      .tab = 3,
      .handler = &TForm1::Button2Click},
@@ -200,7 +200,7 @@ const ControlLayout kControls[] = {
      .top = 392,
      .width = 99,
      .height = 25,
-     .text = "Прочитать",
+     .text = i18n::Mark("Прочитать"),
      .enabled = false,
      .tab = 5,
      .handler = &TForm1::Button3Click},

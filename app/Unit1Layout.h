@@ -27,7 +27,7 @@ struct ControlLayout {
   int top = 0;
   int width = 0;
   int height = 0;
-  std::string_view text = {};                    // caption, or an edit's text (UTF-8)
+  std::string_view text = {};  // caption (Russian, shown through i18n::Tr), or an edit's text (UTF-8)
   std::span<const std::string_view> items = {};  // a combo box's items
   int maxLength = 0;                             // edits: characters the operator may type; 0 no limit
   TAlignment alignment = taLeftJustify;          // labels
@@ -41,7 +41,7 @@ struct ControlLayout {
 };
 
 struct WindowLayout {
-  std::string_view caption;
+  std::string_view caption;  // Russian, shown through i18n::Tr
   int clientWidth;
   int clientHeight;
   TFormBorderStyle borderStyle;

@@ -4,6 +4,9 @@
 
 #include "cli/exit_codes.h"
 #include "cli/port_result.h"
+#include "cli/printer_text.h"
+#include "header/sentences.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {
@@ -52,6 +55,43 @@ std::string StoppedWhere(const header::Account& account) {
       break;
   }
   return {};
+}
+
+std::string LastExchange(const header::Account& account) {
+  if (account.ended != header::Phase::Done) {
+    return StoppedWhere(account);
+  }
+  // A job that did all it was asked ended with its last line's exchange.
+  for (int i = kHeaderLineCount - 1; i >= 0; --i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string line = std::to_string(i + 1);
+    if (account.checked[k] != header::CheckState::NotChecked) {
+      return "проверка строки " + line;
+    }
+    if (account.written[k] != header::WriteState::NotWritten) {
+      return "запись строки " + line;
+    }
+    if (account.read[k]) {
+      return "чтение строки " + line;
+    }
+  }
+  return "проверка состояния";
+}
+
+void Fail(PortResult& result, int code, const char* kind, std::string message) {
+  result.exitCode = code;
+  result.kind = kind;
+  result.message = std::move(message);
+}
+
+std::string MismatchReport(const header::Account& write, const HeaderLines& sent) {
+  std::string text;
+  for (const int n : header::LinesChecked(write, header::CheckState::Mismatched)) {
+    const auto i = static_cast<std::size_t>(n - 1);
+    text += header::LineNumbered(n) + " прочитана иначе: записано «" + sent.utf8[i] + "», прочитано «" +
+            Shown(codepage::Cp1251ToUtf8(write.text[i].value_or(""))) + "»\n";
+  }
+  return text;
 }
 
 }  // namespace cli

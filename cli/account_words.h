@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "cli/header_file.h"
+#include "cli/port_result.h"
 #include "header/account.h"
 
 namespace cli {
@@ -23,5 +25,15 @@ std::string StatusHex(const header::Exchange& exchange);
 
 // Where the job stopped, in front of the printer's message: "запись строки 5"; "" when it did not.
 std::string StoppedWhere(const header::Account& account);
+
+// A job that did not do all it was asked: its exit code, error kind and message into the result.
+// The exchange that ended the job, whose status the report shows: "проверка строки 8".
+std::string LastExchange(const header::Account& account);
+
+void Fail(PortResult& result, int code, const char* kind, std::string message);
+
+// One line per line of a write read back otherwise than sent («строка 3 прочитана иначе: записано «…»,
+// прочитано «…»»), each ending in a line break; "" when none was.
+std::string MismatchReport(const header::Account& write, const HeaderLines& sent);
 
 }  // namespace cli

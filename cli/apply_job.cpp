@@ -4,16 +4,20 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/jobs.h"
 #include "cli/json.h"
+#include "cli/port_account.h"
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
+#include "cli/printer_text.h"
 #include "cli/report.h"
 #include "cli/saved_file.h"
 #include "cli/trace.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
+#include "text/com_name.h"
 
 namespace cli {
 namespace {
@@ -23,35 +27,19 @@ constexpr int kReadExchanges = 1 + kHeaderLineCount;
 // Each line that differs: its write and its read-back.
 constexpr int kExchangesPerChange = 2;
 
-void Fail(ApplyResult& result, int code, const char* kind, std::string message) {
-  result.port.exitCode = code;
-  result.port.kind = kind;
-  result.port.message = std::move(message);
-}
-
 std::string Utf8(const std::optional<std::string>& cp1251) {
   return codepage::Cp1251ToUtf8(cp1251.value_or(""));
 }
 
-std::string Mismatches(const header::ApplyAccount& apply, const HeaderLines& wanted) {
-  std::string text;
-  for (const int n : header::LinesChecked(apply.write, header::CheckState::Mismatched)) {
-    const auto i = static_cast<std::size_t>(n - 1);
-    text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + wanted.utf8[i] +
-            "», прочитано «" + Utf8(apply.write.text[i]) + "»\n";
-  }
-  return text;
-}
-
 // The backup: the eight lines read, as a header file in the folder, before the first line is written.
 bool SaveBackup(ApplyResult& result, const Options& options, const header::Account& read) {
-  HeaderTexts lines;
+  header::EightLines lines;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines[i] = Utf8(read.text[i]);
     const std::string unfit = UnfitForFile(lines[i]);
     if (!unfit.empty()) {
-      Fail(result, exit_code::kOutput, error_kind::kOutput,
-           "копия не сохраняется: строка " + std::to_string(i + 1) +
+      Fail(result.port, exit_code::kOutput, error_kind::kOutput,
+           "копия не сохраняется: " + header::LineNumbered(static_cast<int>(i + 1)) +
                " из принтера не помещается в файл заголовка: " + unfit + "\n" +
                std::string(header::kWriteWords.nothing));
       return false;
@@ -60,7 +48,7 @@ bool SaveBackup(ApplyResult& result, const Options& options, const header::Accou
   std::string path;
   std::string error;
   if (!SaveInFolder(options.backupDir, result.port.port, FormatHeaderFile(lines), path, error)) {
-    Fail(result, exit_code::kOutput, error_kind::kOutput,
+    Fail(result.port, exit_code::kOutput, error_kind::kOutput,
          "копия не сохранена: " + error + "\n" + std::string(header::kWriteWords.nothing));
     return false;
   }
@@ -74,19 +62,22 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
   if (port == kAutoPort) {
     const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, frontEnd);
     if (found.interrupted) {
-      Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано при поиске принтера.");
+      Fail(result.port, interrupt::ExitCode(), error_kind::kInterrupted, "прервано при поиске принтера.");
       return false;
     }
     if (!found.found) {
-      Fail(result, exit_code::kNoReply, error_kind::kNoReply,
+      Fail(result.port, exit_code::kNoReply, error_kind::kNoReply,
            "принтер не найден ни на одном COM-порту:\n" + found.tried);
       return false;
     }
     result.found = true;
-    result.port.port = "COM" + std::to_string(found.com);
+    result.port.found = true;
+    result.port.port = com_name::Name(found.com);
     result.port.device = found.device;
     result.port.baud = found.baud;
     result.port.baudFound = options.baud == 0;
+    ShowPort(options, result.port);
+    port_account::NoteBaud(found.baud);
     probe = found.status;
     probed = true;
     return true;
@@ -94,15 +85,18 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
   PortTarget target;
   std::string error;
   if (!ResolvePort(port, target, error)) {
-    Fail(result, exit_code::kUsage, error_kind::kUsage, error);
+    Fail(result.port, exit_code::kUsage, error_kind::kUsage, error);
     return false;
   }
+  result.port.device = DeviceOf(target);
+  ShowPort(options, result.port);
   const printer::Opened opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
   result.port.device = opened.device;
   result.port.baud = opened.baud;
   result.port.baudFound = options.baud == 0 && opened.baud != 0;
+  ShowBaud(options, result.port);
   if (opened.exitCode != 0) {
-    Fail(result, opened.exitCode, opened.kind, opened.message);
+    Fail(result.port, opened.exitCode, opened.kind, opened.message);
     return false;
   }
   probe = opened.status;
@@ -115,6 +109,7 @@ void Judge(ApplyResult& result, const Options& options) {
   const header::Account& last = apply.wrote ? apply.write : apply.read;
   if (header::Replied(last.last)) {
     result.port.status = StatusHex(last.last);
+    result.port.statusFrom = LastExchange(apply.wrote ? apply.write : apply.read);
   }
   result.port.flags = header::StatusFlagTexts(last.last.flags);
   if (apply.held) {
@@ -128,12 +123,12 @@ void Judge(ApplyResult& result, const Options& options) {
   }
   const std::string sentence = header::ApplySentence(apply);
   if (failure == header::Failure::Interrupted) {
-    Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано: " + sentence);
+    Fail(result.port, interrupt::ExitCode(), error_kind::kInterrupted, "прервано: " + sentence);
     return;
   }
   if (const FailureCode* row = FailureCodeOf(failure)) {
     if (failure == header::Failure::Mismatch) {
-      Fail(result, row->code, row->kind, Mismatches(apply, result.wanted) + sentence);
+      Fail(result.port, row->code, row->kind, MismatchReport(apply.write, result.wanted) + sentence);
       return;
     }
     const header::PrinterMessage* message = header::FirstPrinterMessage(last.last.flags);
@@ -143,7 +138,7 @@ void Judge(ApplyResult& result, const Options& options) {
     why += text;
     why += "\n";
     why += sentence;
-    Fail(result, row->code, row->kind, std::move(why));
+    Fail(result.port, row->code, row->kind, std::move(why));
   }
 }
 
@@ -203,9 +198,12 @@ ApplyResult RunApply(const Options& options, const std::string& port, const Head
       return false;
     }
     int changes = 0;
+    header::LineSet differs{};
     for (std::size_t i = 0; i < wanted.cp1251.size(); ++i) {
-      changes += read.text[i] != wanted.cp1251[i] ? 1 : 0;
+      differs[i] = read.text[i] != wanted.cp1251[i];
+      changes += differs[i] ? 1 : 0;
     }
+    port_account::NoteDiffering(differs);
     console::AddToTotal(kExchangesPerChange * changes);
     return true;
   };
@@ -214,6 +212,7 @@ ApplyResult RunApply(const Options& options, const std::string& port, const Head
   printer::Close();
   console::EndProgress();
   Judge(result, options);
+  AddRateHint(options, result.port);
   return result;
 }
 
@@ -269,20 +268,11 @@ std::string ApplyJson(const ApplyResult& result) {
 std::vector<std::string> ApplyText(const ApplyResult& result) {
   const PortResult& port = result.port;
   std::vector<std::string> lines;
-  if (result.found) {
-    lines.push_back("найден на " + port.port + " (" + port.device + "), " + std::to_string(port.baud) +
-                    " бод");
-  } else {
-    lines.push_back(
-        "порт: " + port.port +
-        (!port.device.empty() && port.device != port.port ? " (" + port.device + ")" : std::string()));
-    if (port.baud != 0) {
-      lines.push_back("скорость: " + std::to_string(port.baud) + " бод" +
-                      (port.baudFound ? " (найдена подбором)" : ""));
+  for (const std::string& line : {port.headShown ? std::string() : PortLine(port),
+                                  port.headShown ? std::string() : BaudLine(port), StatusLine(port)}) {
+    if (!line.empty()) {
+      lines.push_back(line);
     }
-  }
-  if (port.status) {
-    lines.push_back("состояние: " + *port.status);
   }
   for (const std::string& flag : port.flags) {
     lines.push_back("флаг: " + flag);
@@ -293,7 +283,7 @@ std::vector<std::string> ApplyText(const ApplyResult& result) {
   const header::ApplyAccount& apply = *result.apply;
   for (const int n : header::LinesDiffering(apply)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    lines.push_back("строка " + std::to_string(n) + ": «" + Utf8(apply.read.text[i]) + "» → «" +
+    lines.push_back(header::LineNumbered(n) + ": «" + Shown(Utf8(apply.read.text[i])) + "» → «" +
                     result.wanted.utf8[i] + "»");
   }
   if (port.exitCode == exit_code::kDone || port.exitCode == exit_code::kWouldChange) {

@@ -10,6 +10,7 @@ namespace cli::console {
 namespace {
 
 struct Progress {
+  bool quiet = false;  // -q: never shown
   bool shown = false;  // a progress line is on the terminal now
   bool active = false;
   std::string label;
@@ -20,8 +21,14 @@ Progress g_progress;
 
 // The first failure to write standard output: 0 while nothing was lost.
 int g_outputError = 0;
+// Everything meant for standard output, so that it can go to standard error when standard output fails.
+std::string g_outputCopy;
 
 void WriteOut(std::string_view text, bool newline) {
+  g_outputCopy += text;
+  if (newline) {
+    g_outputCopy += '\n';
+  }
   errno = 0;
   bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   if (newline) {
@@ -52,7 +59,7 @@ void Draw() {
 }  // namespace
 
 void StartProgress(std::string label, int total) {
-  g_progress.active = StandardErrorIsTerminal();
+  g_progress.active = !g_progress.quiet && StandardErrorIsTerminal();
   g_progress.label = std::move(label);
   g_progress.done = 0;
   g_progress.total = total;
@@ -73,6 +80,10 @@ void EndProgress() {
   Clear();
   g_progress.active = false;
   std::fflush(stderr);
+}
+
+void Quiet() {
+  g_progress.quiet = true;
 }
 
 void ErrorLine(std::string_view line) {
@@ -102,6 +113,13 @@ bool OutputLost(std::string& why) {
   }
   why = std::strerror(g_outputError);
   return true;
+}
+
+void RepeatOutputOnError() {
+  Clear();
+  std::fwrite(g_outputCopy.data(), 1, g_outputCopy.size(), stderr);
+  std::fflush(stderr);
+  Draw();
 }
 
 }  // namespace cli::console

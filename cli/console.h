@@ -16,6 +16,8 @@ void Step();
 void AddToTotal(int more);
 // Clears the progress line for good.
 void EndProgress();
+// -q: no progress line from now on.
+void Quiet();
 
 // One line on standard error.
 void ErrorLine(std::string_view line);
@@ -27,5 +29,7 @@ void Output(std::string_view text);
 // Whether anything written to standard output so far was lost; why says the
 // system's words for the first loss.
 bool OutputLost(std::string& why);
+// Writes to standard error everything meant for standard output so far.
+void RepeatOutputOnError();
 
 }  // namespace cli::console

@@ -17,7 +17,9 @@ inline constexpr int kLineLost = 5;      // the line to the printer was lost dur
 inline constexpr int kWouldChange = 6;   // apply --check: the printer holds other lines
 inline constexpr int kUsage = 64;        // unknown command or option, a bad value
 inline constexpr int kBadHeaderFile = 65;
-inline constexpr int kOutput = 74;  // standard output cannot be written, or -o or --backup cannot be created
+inline constexpr int kPrinterData = 65;  // read: a line the printer holds cannot go into a header file
+inline constexpr int kPortProcess = 70;  // with several -p: a port's process died without its report
+inline constexpr int kOutput = 74;       // standard output, the -o file or a --backup file not written
 }  // namespace exit_code
 
 struct ExitCodeMeaning {
@@ -26,7 +28,7 @@ struct ExitCodeMeaning {
   std::string_view text;   // for --help, UTF-8
 };
 
-inline constexpr std::array<ExitCodeMeaning, 10> kExitCodeMeanings = {{
+inline constexpr std::array<ExitCodeMeaning, 11> kExitCodeMeanings = {{
     {exit_code::kDone, "готово", "готово (для write: записано и проверено)"},
     {exit_code::kPrinterError, "ошибка принтера",
      "принтер сообщил об ошибке (флаг состояния, отказ, неверная контрольная сумма)"},
@@ -40,10 +42,14 @@ inline constexpr std::array<ExitCodeMeaning, 10> kExitCodeMeanings = {{
      "apply --check: принтер хранит другие строки, apply записал бы их (ничего не записано)"},
     {exit_code::kUsage, "неверный вызов",
      "неверный вызов (неизвестная команда или параметр, неверная скорость)"},
-    {exit_code::kBadHeaderFile, "неверный файл", "неверный файл заголовка"},
+    {exit_code::kBadHeaderFile, "неверные данные",
+     "неверный файл заголовка, или (read) строка из принтера не помещается в файл заголовка"},
+    {exit_code::kPortProcess, "сбой процесса порта",
+     "при нескольких -p процесс порта завершился без отчёта (сигналом или неожиданным кодом): "
+     "строки, подтверждённые до того, записаны, строка в обмене не подтверждена"},
     {exit_code::kOutput, "вывод не записан",
-     "стандартный вывод не записывается, файл -o или папка (-o ПАПКА/, --backup) не создаётся (проверяется "
-     "до обмена)"},
+     "стандартный вывод не записывается, файл -o или папка (-o ПАПКА/, --backup) не создаётся, копия "
+     "--backup не сохраняется (тогда ничего не записано)"},
 }};
 
 // The brief meaning of a code for the summary table; "" for a code not in the table.

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "cli/console.h"
+#include "cli/dead_port.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/port_account.h"
 #include "cli/process.h"
-#include "header/utf8.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -17,16 +19,19 @@ constexpr int kSignalBase = 128;  // an interrupted port's code is 128 plus the 
 
 struct PortOutcome {
   int code = -1;
-  std::string why;  // when the process itself failed
+  std::string why;  // when the process could not be started
+  port_account::Reader account;
+  bool objectGiven = false;  // with --json: the process wrote its object
 };
 
 class Prefixer : public process::Listener {
  public:
-  Prefixer(const Options& options, std::vector<PortOutcome>& outcomes)
-      : options_(options), outcomes_(outcomes) {}
+  Prefixer(const Options& options, const HeaderLines& header, std::vector<PortOutcome>& outcomes)
+      : options_(options), header_(header), outcomes_(outcomes) {}
 
   void OnLine(std::size_t child, bool fromError, std::string_view line) override {
     if (!fromError && options_.json) {
+      outcomes_[child].objectGiven = true;
       console::OutputLine(line);  // the object names its port
       return;
     }
@@ -38,41 +43,58 @@ class Prefixer : public process::Listener {
     }
   }
 
-  void OnExit(std::size_t child, int code, std::string_view why) override {
-    outcomes_[child].code = code;
-    outcomes_[child].why = why;
+  void OnAccount(std::size_t child, std::string_view bytes) override {
+    outcomes_[child].account.Add(bytes.data(), bytes.size());
+  }
+
+  void OnExit(std::size_t child, const process::Ending& ending) override {
+    PortOutcome& outcome = outcomes_[child];
+    if (ending.how == process::Ending::How::NotStarted) {
+      outcome.why = ending.why;
+    } else if (EndedWithItsReport(ending)) {
+      outcome.code = ending.value;
+    } else {
+      const std::string& port = options_.ports[child];
+      outcome.code = ReportDeadPort(options_, header_, port, outcome.account.Last(), DeathText(port, ending),
+                                    outcome.objectGiven);
+    }
     console::Step();
   }
 
  private:
   const Options& options_;
+  const HeaderLines& header_;
   std::vector<PortOutcome>& outcomes_;
 };
 
 std::string Padded(const std::string& text, std::size_t width) {
-  const std::size_t length = header::utf8::Length(text);
+  const std::size_t length = utf8::Length(text);
   return text + std::string(length < width ? width - length : 0, ' ');
 }
 
 }  // namespace
 
-int RunOnEveryPort(const Options& options, const std::string& headerContent) {
+int RunOnEveryPort(const Options& options, const std::string& headerContent, const HeaderLines& header) {
   std::vector<process::Child> children;
   for (const std::string& port : options.ports) {
     children.push_back(
         {OnePortArguments(options, port), TakesHeaderFile(options.command) ? headerContent : ""});
   }
   std::vector<PortOutcome> outcomes(children.size());
-  Prefixer prefixer(options, outcomes);
+  Prefixer prefixer(options, header, outcomes);
   console::StartProgress("завершено портов:", static_cast<int>(children.size()));
   process::RunAll(children, prefixer);
   console::EndProgress();
 
-  // The summary: on standard output, or beside it when that holds JSON Lines.
-  const auto line = options.json ? console::ErrorLine : console::OutputLine;
-  std::size_t width = header::utf8::Length("порт");
+  // The summary: on standard output, or beside it when that holds JSON Lines; none with -q.
+  const auto line = [&options](std::string_view text) {
+    if (!options.quiet) {
+      (options.json ? console::ErrorLine : console::OutputLine)(text);
+    }
+  };
+  std::size_t width = utf8::Length("порт");
   for (const std::string& port : options.ports) {
-    width = std::max(width, header::utf8::Length(port));
+    width = std::max(width, utf8::Length(port));
   }
   int worst = exit_code::kDone;
   line(Padded("порт", width) + "  код  итог");

@@ -5,8 +5,9 @@
 
 #include "cli/header_file.h"
 #include "header/plural.h"
-#include "header/utf8.h"
-#include "platform/codepage.h"
+#include "header/sentences.h"
+#include "text/codepage.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -25,6 +26,9 @@ constexpr EncodingName kEncodingNames[] = {
     {"cp1251", HeaderEncoding::kCp1251},
     {"windows-1251", HeaderEncoding::kCp1251},
 };
+
+constexpr const char* kSecondMark =
+    ": вторая метка порядка байтов (U+FEFF) сразу после первой; в начале файла бывает только одна";
 
 constexpr const char* kBothWays =
     "Файл в кодировке Windows-1251 («ANSI» в Блокноте) читается с --encoding cp1251; "
@@ -50,7 +54,7 @@ std::string Hex(unsigned value, int digits) {
 }
 
 std::string LineLabel(std::string_view fileName, int line) {
-  return "файл заголовка " + FileLabel(fileName) + ", строка " + std::to_string(line);
+  return "файл заголовка " + FileLabel(fileName) + ", " + header::LineNumbered(line);
 }
 
 // UTF-8 from end to end, or the first place where it is not.
@@ -62,7 +66,7 @@ bool CheckUtf8(std::string_view text, std::string_view fileName, bool marked, st
   std::size_t pos = 0;
   char32_t c = 0;
   while (pos < text.size()) {
-    const std::size_t size = header::utf8::DecodeOne(text, pos, c);
+    const std::size_t size = utf8::DecodeOne(text, pos, c);
     if (size == 0) {
       error = LineLabel(fileName, line) + ": байты не в кодировке UTF-8 (байт " +
               Hex(static_cast<unsigned char>(text[pos]), 2) + " после " +
@@ -112,7 +116,7 @@ bool DecodeUtf16(std::string_view units, bool bigEndian, std::string_view fileNa
     if (c == U'\n') {
       ++line;
     }
-    header::utf8::Append(out, c);
+    utf8::Append(out, c);
   }
   return true;
 }
@@ -148,6 +152,11 @@ bool DecodeHeaderFile(std::string_view bytes, std::string_view fileName, HeaderE
     text = bytes;
   } else {
     text = codepage::Cp1251ToUtf8(bytes);
+  }
+  // Windows-1251 has no U+FEFF: only after a mark can the text start with one.
+  if (text.starts_with(kUtf8Mark)) {
+    error = LineLabel(fileName, 1) + kSecondMark;
+    return false;
   }
   utf8 = std::move(text);
   return true;

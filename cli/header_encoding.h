@@ -8,7 +8,9 @@
 //  - otherwise the encoding asked for: UTF-8 (the default), which must be
 //    UTF-8 from end to end, or Windows-1251 (--encoding cp1251: what Notepad
 //    calls "ANSI" on a Russian or Ukrainian Windows), byte for byte.
-// Line ends are left as they are: the rules take LF and CR LF.
+// The one mark at the start is dropped, here alone; a second one (U+FEFF
+// right after it) is refused: the file was saved twice over, or glued
+// together. Line ends are left as they are: the rules take LF and CR LF.
 
 #include <string>
 #include <string_view>

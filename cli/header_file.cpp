@@ -3,14 +3,12 @@
 #include <vector>
 
 #include "header/operator_texts.h"
-#include "header/plural.h"
-#include "header/utf8.h"
-#include "platform/codepage.h"
+#include "header/sentences.h"
+#include "text/codepage.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The file's content split into lines at '\n', a '\r' before it dropped.
 std::vector<std::string_view> SplitLines(std::string_view content) {
@@ -61,15 +59,10 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
             " байт, а восемь строк заголовка столько не занимают";
     return false;
   }
-  if (content.starts_with(kByteOrderMark)) {
-    content.remove_prefix(kByteOrderMark.size());
-  }
   const std::vector<std::string_view> split = SplitLines(content);
   if (split.size() != static_cast<std::size_t>(kHeaderLineCount)) {
-    error =
-        file + ": " +
-        (split.empty() ? std::string("пустой") : header::Counted(split.size(), "строка", "строки", "строк")) +
-        ", а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)";
+    error = file + ": " + (split.empty() ? std::string("пустой") : header::CountedLines(split.size())) +
+            ", а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)";
     return false;
   }
   HeaderLines parsed;
@@ -78,7 +71,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
     const header::LineCheck check = header::CheckLine(line, maxLength, parsed.cp1251[k]);
     if (check.fault != header::LineFault::None) {
       error = file;
-      error += ", строка " + std::to_string(k + 1) + ": ";
+      error += ", " + header::LineNumbered(k + 1) + ": ";
       error += header::LineProblem(check, maxLength);
       error += LongerLineHint(check, maxLength);
       return false;
@@ -89,7 +82,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
   return true;
 }
 
-std::string FormatHeaderFile(const HeaderTexts& utf8) {
+std::string FormatHeaderFile(const header::EightLines& utf8) {
   std::string out;
   for (const std::string& line : utf8) {
     out += line;
@@ -103,12 +96,12 @@ std::string UnfitForFile(std::string_view utf8) {
   int count = 0;
   char32_t c = 0;
   while (pos < utf8.size()) {
-    const std::size_t size = header::utf8::DecodeOne(utf8, pos, c);
+    const std::size_t size = utf8::DecodeOne(utf8, pos, c);
     ++count;
     if (size == 0) {
       return "байт " + header::ByteHex(static_cast<unsigned char>(utf8[pos])) + " не в кодировке UTF-8";
     }
-    if (header::utf8::IsControl(c)) {
+    if (utf8::IsControl(c)) {
       return "символ " + std::to_string(count) + " — управляющий (" + header::CodePoint(c) + ")";
     }
     pos += size;

@@ -3,8 +3,9 @@
 //
 // Exactly eight lines: 1 to 6 the header, 7 and 8 the advertising text. A
 // newline ends each line; the one after the 8th is optional, so a file whose
-// 8th line is empty ends "...line 7\n\n". CRLF line ends and a UTF-8
-// byte-order mark are accepted; an empty line is an empty header line. Each
+// 8th line is empty ends "...line 7\n\n". CRLF line ends are accepted (the
+// byte-order mark is the encoding's: header_encoding.h drops it); an empty
+// line is an empty header line. Each
 // line holds what the window lets an operator type: characters that
 // Windows-1251 carries, no control characters, at most 36 of them (or the
 // longer limit asked for, up to what one frame carries).
@@ -25,11 +26,9 @@ inline constexpr int kLongestMaxLength = header::kLongestMaxLength;
 // Far more than eight of the longest lines, with a four-byte character each and CRLF.
 inline constexpr std::size_t kLargestHeaderFile = 16 * 1024;
 
-using HeaderTexts = std::array<std::string, kHeaderLineCount>;
-
 struct HeaderLines {
-  HeaderTexts utf8;    // as in the file, without the line ends
-  HeaderTexts cp1251;  // the bytes that go to the printer
+  header::EightLines utf8;    // as in the file, without the line ends
+  header::EightLines cp1251;  // the bytes that go to the printer
 };
 
 // Checks a whole file. fileName is how messages name it ("-" for standard
@@ -42,7 +41,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
 std::string LineProblem(std::string_view utf8, int maxLength);
 
 // The file for eight lines: each line and its newline.
-std::string FormatHeaderFile(const HeaderTexts& utf8);
+std::string FormatHeaderFile(const header::EightLines& utf8);
 
 // "" when the header file can hold this text as one line (no control
 // characters); else why it cannot.

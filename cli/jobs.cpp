@@ -4,14 +4,21 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/interrupt.h"
+#include "cli/port_account.h"
 #include "cli/port_finder.h"
 #include "cli/port_target.h"
 #include "cli/printer.h"
+#include "cli/printer_text.h"
+#include "cli/report.h"
+#include "cli/terminal.h"
 #include "header/job.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "link/link.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
+#include "text/com_name.h"
 
 namespace cli {
 namespace {
@@ -35,28 +42,12 @@ int ExchangesOf(const Options& options) {
   return 0;
 }
 
-void Fail(PortResult& result, int code, const char* kind, std::string message) {
-  result.exitCode = code;
-  result.kind = kind;
-  result.message = std::move(message);
-}
-
-std::string Mismatches(const header::Account& account, const HeaderLines& header) {
-  std::string text;
-  for (const int n : header::LinesChecked(account, header::CheckState::Mismatched)) {
-    const auto i = static_cast<std::size_t>(n - 1);
-    text += "строка " + std::to_string(n) + " прочитана иначе: записано «" + header.utf8[i] +
-            "», прочитано «" + codepage::Cp1251ToUtf8(account.text[i].value_or("")) + "»\n";
-  }
-  return text;
-}
-
 // The message of a job that did not do all it was asked.
 std::string FailureText(const header::Account& account, const HeaderLines* header) {
   const std::string sentence = header::Sentence(account);
   const header::Failure failure = header::FailureOf(account);
   if (failure == header::Failure::Mismatch) {
-    return (header != nullptr ? Mismatches(account, *header) : std::string()) + sentence;
+    return (header != nullptr ? MismatchReport(account, *header) : std::string()) + sentence;
   }
   if (failure == header::Failure::Interrupted) {
     if (account.ended == header::Phase::Status) {
@@ -78,6 +69,7 @@ void RenderAccount(PortResult& result, const header::Account& account, const Hea
   result.account = account;
   if (account.anyExchange && header::Replied(account.last)) {
     result.status = StatusHex(account.last);
+    result.statusFrom = LastExchange(account);
   }
   result.flags = header::StatusFlagTexts(account.anyExchange ? account.last.flags : 0);
   for (int i = 0; i < kHeaderLineCount; ++i) {
@@ -104,14 +96,19 @@ void RenderAccount(PortResult& result, const header::Account& account, const Hea
 
 namespace {
 
-// A read for a header file: every line must fit one.
+// A read for a header file: every line the printer holds must fit one.
 void CheckFitsFile(PortResult& result) {
+  if (!result.account) {
+    return;
+  }
   for (int k = 0; k < kHeaderLineCount; ++k) {
-    const auto& line = result.lines[static_cast<std::size_t>(k)];
-    const std::string unfit = line ? UnfitForFile(*line) : std::string();
+    const auto& line = result.account->text[static_cast<std::size_t>(k)];
+    const std::string unfit = line ? UnfitPrinterLine(*line) : std::string();
     if (!unfit.empty()) {
-      Fail(result, exit_code::kPrinterError, error_kind::kPrinterStatus,
-           "строка " + std::to_string(k + 1) + " из принтера не помещается в файл заголовка: " + unfit);
+      Fail(result, exit_code::kPrinterData, error_kind::kPrinterData,
+           header::LineNumbered(k + 1) + " из принтера не помещается в файл заголовка: " + unfit +
+               "; прочитано «" + Shown(result.lines[static_cast<std::size_t>(k)].value_or("")) +
+               "».\nНичего не сохранено.");
       return;
     }
   }
@@ -137,6 +134,40 @@ header::Account RunOpened(const Options& options, const printer::Opened& opened,
 }
 
 }  // namespace
+
+void AddRateHint(const Options& options, PortResult& result) {
+  // For the person at the terminal: a JSON message stays the cause alone, as scripts match it.
+  if (options.baud != 0 && !options.json && result.exitCode == exit_code::kNoReply) {
+    result.message += "\n";
+    result.message += i18n::Tr("Без -b (или с -b auto) скорость принтера подбирается сама.");
+  }
+}
+
+void ReportLine(const Options& options, const std::string& line) {
+  if (options.json || options.quiet || line.empty()) {
+    return;
+  }
+  if (options.command == Command::Read && options.outputFile.empty()) {
+    console::ErrorLine(line);
+  } else {
+    console::OutputLine(line);
+  }
+}
+
+// Someone watches the job on a terminal (where the progress line is): they learn where and at what rate it
+// runs before its exchanges. A script reads the same lines, in the same order, when the job is over.
+void ShowPort(const Options& options, PortResult& result) {
+  if (StandardErrorIsTerminal()) {
+    ReportLine(options, PortLine(result));
+    result.headShown = true;
+  }
+}
+
+void ShowBaud(const Options& options, PortResult& result) {
+  if (result.headShown) {
+    ReportLine(options, BaudLine(result));
+  }
+}
 
 std::string LineRange(int first, int last) {
   return header::LineRange(first, last);
@@ -168,24 +199,33 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
       return result;
     }
     result.found = true;
-    result.port = "COM" + std::to_string(found.com);
+    result.port = com_name::Name(found.com);
+    result.device = found.device;
+    result.baud = found.baud;
+    ShowPort(options, result);
     opened.device = found.device;
     opened.baud = found.baud;
+    port_account::NoteBaud(found.baud);
     opened.status = found.status;
     opened.statusDone = true;
   } else {
+    result.device = DeviceOf(target);
+    ShowPort(options, result);
     opened = printer::Open(port, target, options.baud, options.probeWaitMs, frontEnd);
   }
   result.device = opened.device;
   result.baud = opened.baud;
   result.baudFound = options.baud == 0 && opened.baud != 0;
+  ShowBaud(options, result);
   if (opened.exitCode != 0) {
     Fail(result, opened.exitCode, opened.kind, opened.message);
     console::EndProgress();
     return result;
   }
   RenderAccount(result, RunOpened(options, opened, header, frontEnd), header);
-  if (result.exitCode == 0 && options.command == Command::Read && !options.json) {
+  AddRateHint(options, result);
+  // The lines go into a header file unless they go out as JSON only.
+  if (result.exitCode == 0 && options.command == Command::Read && (!options.json || !options.outputFile.empty())) {
     CheckFitsFile(result);
   }
   printer::Close();

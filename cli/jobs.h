@@ -20,6 +20,19 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
 // account's sentence). header: the lines sent, for a write.
 void RenderAccount(PortResult& result, const header::Account& account, const HeaderLines* header);
 
+// One line of the text report where the report goes: standard error when standard output carries read's
+// lines, else standard output; nothing with --json or -q.
+void ReportLine(const Options& options, const std::string& line);
+
+// On a terminal: the report's port line, and its rate line once the port is open, shown as soon as each
+// is known (before the job's exchanges); the result then says they were shown.
+void ShowPort(const Options& options, PortResult& result);
+void ShowBaud(const Options& options, PortResult& result);
+
+// A job at a fixed -b that heard no answer: the text message (not --json's) adds that without -b the
+// rate is found.
+void AddRateHint(const Options& options, PortResult& result);
+
 // "строка 3", "строки 1–4"; first and last from 1.
 std::string LineRange(int first, int last);
 

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "header/utf8.h"
+#include "text/utf8.h"
 
 namespace cli::json {
 
 std::string Quote(std::string_view text) {
-  const std::string clean = header::utf8::Sanitized(text);
+  const std::string clean = utf8::Sanitized(text);
   std::string out = "\"";
   for (const char c : clean) {
     switch (c) {

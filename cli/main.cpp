@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,10 @@
 #include "cli/ports_list.h"
 #include "cli/report.h"
 #include "cli/saved_file.h"
+#include "cli/system_language.h"
 #include "cli/terminal.h"
 #include "cli/trace.h"
+#include "i18n/catalogue.h"
 #include "tivlan_version.h"
 
 namespace {
@@ -51,20 +54,6 @@ void Complain(const std::string& message) {
   }
 }
 
-// --json among the arguments (before a "--"), even when the rest does not parse.
-bool AsksForJson(int argc, const char* const* argv) {
-  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--") {
-      return false;
-    }
-    if (arg == "--json") {
-      return true;
-    }
-  }
-  return false;
-}
-
 // A failure before any port was opened: the message, and with --json one object.
 int Refuse(bool json, int code, const char* kind, const std::string& message) {
   if (json) {
@@ -74,11 +63,16 @@ int Refuse(bool json, int code, const char* kind, const std::string& message) {
   return code;
 }
 
-// Standard output lost what was written to it: exit 74, whatever the job did.
-int CheckOutput(int code) {
+// Standard output lost what was written to it (a full disk, a closed pipe: seen only once written):
+// exit 74, whatever the job did. After a job its whole account goes to standard error instead.
+int CheckOutput(int code, bool account = true) {
   std::string why;
   if (cli::console::OutputLost(why)) {
-    Complain(std::string(kStandardOutput) + " не записывается: " + why);
+    Complain(std::string(kStandardOutput) + " не записывается: " + why +
+             (account ? "; отчёт о задании — ниже, в стандартном потоке ошибок" : ""));
+    if (account) {
+      cli::console::RepeatOutputOnError();
+    }
     return cli::exit_code::kOutput;
   }
   return code;
@@ -111,43 +105,48 @@ bool CheckPorts(const cli::Options& options, std::string& error) {
   return true;
 }
 
+// read -o: the lines saved in the file or the folder, with --json as without; the result names the file.
+void SaveRead(const cli::Options& options, cli::PortResult& result) {
+  header::EightLines texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = result.lines[i].value_or("");
+  }
+  const std::string file = cli::FormatHeaderFile(texts);
+  std::string error;
+  std::string path = options.outputFile;
+  const bool saved = cli::OutputIsFolder(options)
+                         ? cli::SaveInFolder(options.outputFile, result.port, file, path, error)
+                         : cli::WriteWhole(options.outputFile, file, error);
+  if (saved) {
+    result.output = path;
+    result.report.push_back("прочитаны строки 1–8, записаны в " + path);
+  } else {
+    result.exitCode = cli::exit_code::kOutput;
+    result.kind = cli::error_kind::kOutput;
+    result.message = error + "\nПрочитаны строки 1–8, но файл не записан.";
+  }
+}
+
 // The outcome of one port in this process, as text or JSON.
 int Report(const cli::Options& options, cli::PortResult result) {
-  using cli::console::ErrorLine;
   using cli::console::OutputLine;
+  const bool isRead = options.command == cli::Command::Read;
+  const bool linesToStdout = isRead && options.outputFile.empty() && !options.json;
+  if (result.exitCode == 0 && isRead && !options.outputFile.empty()) {
+    SaveRead(options, result);
+  }
   if (options.json) {
     OutputLine(cli::JsonObject(result));
   } else {
-    const bool linesToStdout = options.command == cli::Command::Read && options.outputFile.empty();
-    std::vector<std::string> report = cli::TextReport(result);
-    if (result.exitCode == 0 && options.command == cli::Command::Read) {
-      cli::HeaderTexts texts;
+    if (result.exitCode == 0 && linesToStdout) {
+      header::EightLines texts;
       for (std::size_t i = 0; i < texts.size(); ++i) {
         texts[i] = result.lines[i].value_or("");
       }
-      const std::string file = cli::FormatHeaderFile(texts);
-      if (linesToStdout) {
-        cli::console::Output(file);
-      } else {
-        std::string error;
-        std::string path = options.outputFile;
-        const bool saved = cli::OutputIsFolder(options)
-                               ? cli::SaveInFolder(options.outputFile, result.port, file, path, error)
-                               : cli::WriteWhole(options.outputFile, file, error);
-        if (saved) {
-          report.push_back("прочитаны строки 1–8, записаны в " + path);
-        } else {
-          result.exitCode = cli::exit_code::kOutput;
-          result.message = error + "\nПрочитаны строки 1–8, но файл не записан.";
-        }
-      }
+      cli::console::Output(cli::FormatHeaderFile(texts));
     }
-    for (const std::string& line : report) {
-      if (linesToStdout) {
-        ErrorLine(line);
-      } else {
-        OutputLine(line);
-      }
+    for (const std::string& line : cli::TextReport(result)) {
+      cli::ReportLine(options, line);
     }
   }
   if (result.exitCode != 0) {
@@ -163,7 +162,7 @@ int ReportApply(const cli::Options& options, const cli::ApplyResult& result) {
     cli::console::OutputLine(cli::ApplyJson(result));
   } else {
     for (const std::string& line : cli::ApplyText(result)) {
-      cli::console::OutputLine(line);
+      cli::ReportLine(options, line);
     }
   }
   if (code != cli::exit_code::kDone && code != cli::exit_code::kWouldChange) {
@@ -172,81 +171,133 @@ int ReportApply(const cli::Options& options, const cli::ApplyResult& result) {
   return code;
 }
 
-}  // namespace
+// What a job needs before its first exchange: the header file read and checked, the folders and the -o
+// file made.
+struct Prepared {
+  std::string content;  // the header file as UTF-8 text
+  cli::HeaderLines header;
+  bool outputCreated = false;  // the -o file was made for this run
+};
 
-int main(int argc, char** argv) {
-  cli::PrepareStreams();
-  cli::Options options;
+// A failure of the preparation: nothing has gone to any printer.
+int RefuseUnsent(bool json, int code, const char* kind, const std::string& message) {
+  return Refuse(json, code, kind, message + "\nНичего не отправлено.");
+}
+
+// A file of seven lines that one more line break would make right (its 8th line meant to be empty): the
+// sentence that says so, after a line break; else "".
+std::string MissingLastBreak(const cli::Options& options, const std::string& content) {
+  if (content.empty()) {
+    return {};
+  }
+  cli::HeaderLines lines;
   std::string error;
-  const bool json = AsksForJson(argc, argv);
-  switch (cli::ParseCommandLine(argc, argv, options, error)) {
-    case cli::ParseOutcome::Help:
-      cli::console::Output(cli::HelpText());
-      return CheckOutput(cli::exit_code::kDone);
-    case cli::ParseOutcome::Version:
-      cli::console::OutputLine(std::string(kProgram) + " " + std::string(tivlan_version::kText));
-      cli::console::OutputLine(tivlan_version::kCopyrightLine);
-      cli::console::OutputLine(tivlan_version::kLicenseLine);
-      return CheckOutput(cli::exit_code::kDone);
-    case cli::ParseOutcome::UsageError:
-      return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
-    case cli::ParseOutcome::Run:
-      break;
+  if (!cli::ParseHeaderFile(content + "\n", options.headerFile, options.maxLength, lines, error)) {
+    return {};
   }
-  std::string why;
-  if (!cli::StandardOutputWritable(why)) {
-    return Refuse(false, cli::exit_code::kOutput, cli::error_kind::kOutput,
-                  std::string(kStandardOutput) + " не записывается: " + why);
-  }
-  if (options.command == cli::Command::Ports) {
-    if (options.probe) {
-      cli::interrupt::Install();  // a device being probed is closed before the program ends
-    }
-    return CheckOutput(cli::ListPorts(options.json, options.probe, options.probeWaitMs));
-  }
-  if (!CheckPorts(options, error)) {
-    return Refuse(json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
-  }
+  return "\n" + std::string(i18n::Tr("Если 8-я строка должна быть пустой, в конце файла нужен ещё один "
+                                      "перевод строки (после 7-й строки — пустая строка)."));
+}
 
+// Every check and preparation before the first exchange; an exit code when one fails.
+std::optional<int> Prepare(const cli::Options& options, Prepared& prepared) {
+  std::string error;
+  if (!CheckPorts(options, error)) {
+    return Refuse(options.json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
+  }
   // Folders the job saves into exist before any exchange, so that no job is lost for want of one.
   for (const std::string& folder :
        {cli::OutputIsFolder(options) ? options.outputFile : std::string(), options.backupDir}) {
     if (!folder.empty() && !cli::MakeFolder(folder, error)) {
-      return Refuse(json, cli::exit_code::kOutput, cli::error_kind::kOutput,
-                    error + "\nНичего не отправлено.");
+      return RefuseUnsent(options.json, cli::exit_code::kOutput, cli::error_kind::kOutput, error);
     }
   }
-
-  std::string content;  // the header file as UTF-8 text
-  cli::HeaderLines header;
   if (cli::TakesHeaderFile(options.command)) {
     std::string bytes;
     if (!cli::ReadBounded(options.headerFile, cli::kLargestHeaderFile, bytes, error) ||
-        !cli::DecodeHeaderFile(bytes, options.headerFile, options.encoding, content, error) ||
-        !cli::ParseHeaderFile(content, options.headerFile, options.maxLength, header, error)) {
-      return Refuse(json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile,
-                    error + "\nНичего не отправлено.");
+        !cli::DecodeHeaderFile(bytes, options.headerFile, options.encoding, prepared.content, error)) {
+      return RefuseUnsent(options.json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile, error);
+    }
+    if (!cli::ParseHeaderFile(prepared.content, options.headerFile, options.maxLength, prepared.header, error)) {
+      return RefuseUnsent(options.json, cli::exit_code::kBadHeaderFile, cli::error_kind::kHeaderFile,
+                          error + MissingLastBreak(options, prepared.content));
     }
   }
-  bool created = false;
   if (!options.outputFile.empty() && !cli::OutputIsFolder(options) &&
-      !cli::PrepareOutputFile(options.outputFile, created, error)) {
-    return Refuse(json, cli::exit_code::kOutput, cli::error_kind::kOutput, error + "\nНичего не отправлено.");
+      !cli::PrepareOutputFile(options.outputFile, prepared.outputCreated, error)) {
+    return RefuseUnsent(options.json, cli::exit_code::kOutput, cli::error_kind::kOutput, error);
   }
+  return std::nullopt;
+}
 
+int ShowHelp() {
+  cli::console::Output(cli::HelpText());
+  return CheckOutput(cli::exit_code::kDone, false);
+}
+
+int ShowVersion() {
+  cli::console::OutputLine(std::string(kProgram) + " " + std::string(tivlan_version::kText));
+  cli::console::OutputLine(tivlan_version::kCopyrightLine);
+  cli::console::OutputLine(tivlan_version::kLicenseLine);
+  return CheckOutput(cli::exit_code::kDone, false);
+}
+
+int ListPorts(const cli::Options& options) {
+  if (options.probe) {
+    cli::interrupt::Install();  // a device being probed is closed before the program ends
+  }
+  return CheckOutput(cli::ListPorts(options.json, options.probe, options.probeWaitMs));
+}
+
+// The job: on every port in a process of its own, or on the one port here.
+int Run(const cli::Options& options, const Prepared& prepared) {
   cli::interrupt::Install();
+  if (options.quiet) {
+    cli::console::Quiet();
+  }
   if (options.ports.size() > 1) {
-    return CheckOutput(cli::RunOnEveryPort(options, content));
+    return CheckOutput(cli::RunOnEveryPort(options, prepared.content, prepared.header));
   }
   if (options.trace) {
     cli::trace::Enable();
   }
   if (options.command == cli::Command::Apply) {
-    return CheckOutput(ReportApply(options, cli::RunApply(options, options.ports.front(), header)));
+    return CheckOutput(ReportApply(options, cli::RunApply(options, options.ports.front(), prepared.header)));
   }
-  const int code = Report(options, cli::RunJob(options, options.ports.front(), &header));
-  if (code != 0 && code != cli::exit_code::kOutput && created) {
+  const int code = Report(options, cli::RunJob(options, options.ports.front(), &prepared.header));
+  if (code != 0 && code != cli::exit_code::kOutput && prepared.outputCreated) {
     (void)std::remove(options.outputFile.c_str());  // a file made for lines that never came
   }
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::PrepareStreams();
+  cli::UseSystemLanguage();
+  cli::Options options;
+  std::string error;
+  switch (cli::ParseCommandLine(argc, argv, options, error)) {
+    case cli::ParseOutcome::Help:
+      return ShowHelp();
+    case cli::ParseOutcome::Version:
+      return ShowVersion();
+    case cli::ParseOutcome::UsageError:
+      return Refuse(options.json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
+    case cli::ParseOutcome::Run:
+      break;
+  }
+  if (!cli::StandardOutputWritable(error)) {
+    return Refuse(false, cli::exit_code::kOutput, cli::error_kind::kOutput,
+                  std::string(kStandardOutput) + " не записывается: " + error);
+  }
+  if (options.command == cli::Command::Ports) {
+    return ListPorts(options);
+  }
+  Prepared prepared;
+  if (const std::optional<int> refused = Prepare(options, prepared)) {
+    return *refused;
+  }
+  return Run(options, prepared);
 }

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <string_view>
 
-#include "header/utf8.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -32,20 +34,29 @@ constexpr ValuedEntry kValued[] = {
     {"", "--encoding", Valued::Encoding},
 };
 
-enum class Flag { Json, Trace, NoVerify, Check, Probe, Help, Version };
+enum class Flag { Json, Quiet, Trace, NoVerify, Check, Probe, Help, Version };
 struct FlagEntry {
   std::string_view shortName;
   std::string_view longName;
   Flag which;
 };
 constexpr FlagEntry kFlags[] = {
-    {"", "--json", Flag::Json},         {"", "--trace", Flag::Trace}, {"", "--no-verify", Flag::NoVerify},
+    {"", "--json", Flag::Json},         {"-q", "--quiet", Flag::Quiet}, {"", "--trace", Flag::Trace},
+    {"", "--no-verify", Flag::NoVerify},
     {"", "--check", Flag::Check},       {"", "--probe", Flag::Probe}, {"-h", "--help", Flag::Help},
     {"-V", "--version", Flag::Version},
 };
 
+// "tivlan-cli help [COMMAND]" is "tivlan-cli --help".
+constexpr std::string_view kHelpWord = "help";
+
+bool IsCommandWord(std::string_view arg) {
+  return std::any_of(std::begin(kCommands), std::end(kCommands),
+                     [arg](const CommandEntry& entry) { return entry.word == arg; });
+}
+
 std::string Quoted(std::string_view text) {
-  return "«" + header::utf8::Sanitized(text) + "»";
+  return "«" + utf8::Sanitized(text) + "»";
 }
 
 bool ParseNumber(std::string_view text, long low, long high, long& out) {
@@ -57,12 +68,82 @@ bool ParseNumber(std::string_view text, long low, long high, long& out) {
   return ec == std::errc() && ptr == end && out >= low && out <= high;
 }
 
+// What the parser has read, for the rules of what goes with what.
+struct Given {
+  const Options& options;
+  bool commandSeen;
+  const std::vector<std::string>& operands;
+  bool autoPort;  // -p auto among the ports
+
+  std::string Word() const {
+    return CommandWord(options.command);
+  }
+  bool TakesFile() const {
+    return TakesHeaderFile(options.command);
+  }
+  bool Is(Command command) const {
+    return options.command == command;
+  }
+};
+
+// A combination the command line may not hold: broken says whether it does;
+// the message is text, or message's when the words depend on the arguments.
+struct CombinationRule {
+  bool (*broken)(const Given&);
+  std::string_view text;
+  std::string (*message)(const Given&) = nullptr;
+};
+
+// In the order they are checked: the command, its operands, its ports, then each option's command.
+const CombinationRule kCombinationRules[] = {
+    {[](const Given& g) { return !g.commandSeen; }, "не указана команда: ports, status, read, write или apply"},
+    {[](const Given& g) { return g.TakesFile() && g.operands.empty(); }, "",
+     [](const Given& g) { return g.Word() + ": не указан файл заголовка (или «-» для стандартного ввода)"; }},
+    {[](const Given& g) { return g.TakesFile() && g.operands.size() > 1; }, "",
+     [](const Given& g) { return g.Word() + ": лишний аргумент " + Quoted(g.operands[1]); }},
+    {[](const Given& g) { return !g.TakesFile() && !g.operands.empty(); }, "",
+     [](const Given& g) { return g.Word() + ": лишний аргумент " + Quoted(g.operands[0]); }},
+    {[](const Given& g) { return g.Is(Command::Ports) && (!g.options.ports.empty() || g.options.baudGiven); },
+     "ports: -p и -b не нужны, команда показывает все порты"},
+    {[](const Given& g) { return !g.Is(Command::Ports) && g.options.ports.empty(); }, "",
+     [](const Given& g) { return g.Word() + ": не указан порт (-p COMn, путь к устройству или auto)"; }},
+    {[](const Given& g) { return g.autoPort && g.options.ports.size() > 1; },
+     "-p auto ищет принтер сам и не сочетается с другими -p"},
+    {[](const Given& g) { return g.options.probeWaitGiven && g.options.baud != 0 && !g.autoPort; },
+     "--probe-wait действует только с -b auto или -p auto"},
+    {[](const Given& g) { return !g.options.verify && !g.Is(Command::Write); }, "--no-verify действует только с write"},
+    {[](const Given& g) { return g.options.maxLengthGiven && !g.TakesFile(); },
+     "--max-length действует только с write и apply"},
+    {[](const Given& g) { return g.options.check && !g.Is(Command::Apply); }, "--check действует только с apply"},
+    {[](const Given& g) { return !g.options.backupDir.empty() && !g.Is(Command::Apply); },
+     "--backup действует только с apply"},
+    {[](const Given& g) { return !g.options.backupDir.empty() && g.options.check; },
+     "apply --check ничего не пишет, и копия (--backup) не нужна"},
+    {[](const Given& g) { return g.options.probe && !g.Is(Command::Ports); }, "--probe действует только с ports"},
+    {[](const Given& g) { return g.Is(Command::Ports) && g.options.probeWaitGiven && !g.options.probe; },
+     "ports: --probe-wait действует только с --probe"},
+    {[](const Given& g) { return g.options.encodingGiven && !g.TakesFile(); },
+     "--encoding действует только с write и apply"},
+    {[](const Given& g) { return !g.options.outputFile.empty() && !g.Is(Command::Read); },
+     "-o действует только с read"},
+    {[](const Given& g) {
+       return !g.options.outputFile.empty() && g.options.ports.size() > 1 && !OutputIsFolder(g.options);
+     },
+     "",
+     [](const Given& g) {
+       return "read -o: в один файл помещаются строки одного регистратора, а портов указано " +
+              std::to_string(g.options.ports.size()) + "; для папки: -o ПАПКА/";
+     }},
+};
+
 struct Parser {
   int argc;
   const char* const* argv;
   Options& options;
   std::string& error;
   bool commandSeen = false;
+  bool helpAsked = false;  // "tivlan-cli help [COMMAND]"
+  bool helpTopicSeen = false;
   std::vector<std::string> operands;
 
   bool Fail(std::string message) {
@@ -74,6 +155,9 @@ struct Parser {
     switch (which) {
       case Flag::Json:
         options.json = true;
+        break;
+      case Flag::Quiet:
+        options.quiet = true;
         break;
       case Flag::Trace:
         options.trace = true;
@@ -205,6 +289,20 @@ struct Parser {
   }
 
   bool TakeOperand(std::string_view arg) {
+    if (helpAsked) {
+      // "help COMMAND": the command must be one; its help is the program's.
+      if (helpTopicSeen || !IsCommandWord(arg)) {
+        return Fail(helpTopicSeen ? i18n::Format(i18n::Tr("help: лишний аргумент {1}"), {Quoted(arg)})
+                                  : "неизвестная команда " + Quoted(arg) +
+                                        ": ports, status, read, write или apply");
+      }
+      helpTopicSeen = true;
+      return true;
+    }
+    if (!commandSeen && arg == kHelpWord) {
+      helpAsked = true;
+      return true;
+    }
     if (!commandSeen) {
       for (const CommandEntry& entry : kCommands) {
         if (arg == entry.word) {
@@ -219,74 +317,28 @@ struct Parser {
     return true;
   }
 
-  // What the command allows and needs, once every argument is read.
+  // What the command allows and needs, once every argument is read: the first rule broken says why.
   bool CheckCombination() {
-    if (!commandSeen) {
-      return Fail("не указана команда: ports, status, read, write или apply");
-    }
-    const Command command = options.command;
-    const char* word = CommandWord(command);
-    if (TakesHeaderFile(command)) {
-      if (operands.size() != 1) {
-        return Fail(operands.empty()
-                        ? std::string(word) + ": не указан файл заголовка (или «-» для стандартного ввода)"
-                        : std::string(word) + ": лишний аргумент " + Quoted(operands[1]));
+    const Given given{options, commandSeen, operands,
+                      std::find(options.ports.begin(), options.ports.end(), kAutoPort) != options.ports.end()};
+    for (const CombinationRule& rule : kCombinationRules) {
+      if (rule.broken(given)) {
+        return Fail(rule.message != nullptr ? rule.message(given) : std::string(rule.text));
       }
+    }
+    if (TakesHeaderFile(options.command)) {
       options.headerFile = operands[0];
-    } else if (!operands.empty()) {
-      return Fail(std::string(word) + ": лишний аргумент " + Quoted(operands[0]));
-    }
-    if (command == Command::Ports) {
-      if (!options.ports.empty() || options.baudGiven) {
-        return Fail("ports: -p и -b не нужны, команда показывает все порты");
-      }
-    } else if (options.ports.empty()) {
-      return Fail(std::string(word) + ": не указан порт (-p COMn, путь к устройству или auto)");
-    }
-    const bool autoPort =
-        std::find(options.ports.begin(), options.ports.end(), kAutoPort) != options.ports.end();
-    if (autoPort && options.ports.size() > 1) {
-      return Fail("-p auto ищет принтер сам и не сочетается с другими -p");
-    }
-    if (options.probeWaitGiven && options.baud != 0 && !autoPort) {
-      return Fail("--probe-wait действует только с -b auto или -p auto");
-    }
-    if (!options.verify && command != Command::Write) {
-      return Fail("--no-verify действует только с write");
-    }
-    if (options.maxLengthGiven && !TakesHeaderFile(command)) {
-      return Fail("--max-length действует только с write и apply");
-    }
-    if (options.check && command != Command::Apply) {
-      return Fail("--check действует только с apply");
-    }
-    if (!options.backupDir.empty()) {
-      if (command != Command::Apply) {
-        return Fail("--backup действует только с apply");
-      }
-      if (options.check) {
-        return Fail("apply --check ничего не пишет, и копия (--backup) не нужна");
-      }
-    }
-    if (options.probe && command != Command::Ports) {
-      return Fail("--probe действует только с ports");
-    }
-    if (command == Command::Ports && options.probeWaitGiven && !options.probe) {
-      return Fail("ports: --probe-wait действует только с --probe");
-    }
-    if (options.encodingGiven && !TakesHeaderFile(command)) {
-      return Fail("--encoding действует только с write и apply");
-    }
-    if (!options.outputFile.empty()) {
-      if (command != Command::Read) {
-        return Fail("-o действует только с read");
-      }
-      if (options.ports.size() > 1 && !OutputIsFolder(options)) {
-        return Fail("read -o: в один файл помещаются строки одного регистратора, а портов указано " +
-                    std::to_string(options.ports.size()) + "; для папки: -o ПАПКА/");
-      }
     }
     return true;
+  }
+
+  // After a usage error: --json further on still asks for the error as JSON.
+  void NoteJsonFrom(int first, bool operandsOnly) {
+    for (int i = first; i < argc && !operandsOnly && argv[i] != nullptr; ++i) {
+      const std::string_view arg = argv[i];
+      operandsOnly = arg == "--";
+      options.json = options.json || arg == "--json";
+    }
   }
 
   ParseOutcome Run() {
@@ -303,11 +355,15 @@ struct Parser {
         ok = TakeOperand(arg);
       }
       if (!ok) {
+        NoteJsonFrom(i + 1, operandsOnly);
         return ParseOutcome::UsageError;
       }
     }
     if (outcome != ParseOutcome::Run) {
       return outcome;  // --help and --version win over everything else
+    }
+    if (helpAsked) {
+      return ParseOutcome::Help;
     }
     return CheckCombination() ? ParseOutcome::Run : ParseOutcome::UsageError;
   }
@@ -334,7 +390,7 @@ bool OutputIsFolder(const Options& options) {
 }
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error) {
-  Parser parser{argc, argv, options, error, false, {}};
+  Parser parser{argc, argv, options, error, false, false, false, {}};
   return parser.Run();
 }
 
@@ -346,6 +402,9 @@ std::vector<std::string> OnePortArguments(const Options& options, const std::str
   }
   if (options.json) {
     args.emplace_back("--json");
+  }
+  if (options.quiet) {
+    args.emplace_back("--quiet");
   }
   if (options.trace) {
     args.emplace_back("--trace");

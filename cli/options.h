@@ -33,6 +33,7 @@ struct Options {
   int probeWaitMs = kDefaultProbeWaitMs;
   bool probeWaitGiven = false;
   bool json = false;
+  bool quiet = false;  // -q: standard output only what was asked for (read's lines, the JSON)
   bool trace = false;
   bool verify = true;
   bool check = false;     // apply --check: compare only, write nothing
@@ -48,7 +49,8 @@ struct Options {
 
 enum class ParseOutcome { Run, Help, Version, UsageError };
 
-// argv[0] is the program. On UsageError, error says what is wrong (Russian).
+// argv[0] is the program. On UsageError, error says what is wrong (Russian), and
+// options.json still says whether --json was among the arguments (before a "--").
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
 
 // The arguments (without the program) that run the same job on one port, the

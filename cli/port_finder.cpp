@@ -6,6 +6,7 @@
 #include "header/operator_texts.h"
 #include "header/rate_search.h"
 #include "platform/port_map.h"
+#include "text/com_name.h"
 
 namespace cli {
 namespace {
@@ -47,7 +48,7 @@ FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const header::FrontEnd& 
     if (!target.leads || !target.present) {
       continue;  // no device behind it: nothing to open
     }
-    const std::string name = "COM" + std::to_string(com) + " (" + target.device + ")";
+    const std::string name = com_name::Name(com) + " (" + target.device + ")";
     const header::RateSearch search =
         header::FindRate(header::PortName{com, target.device}, rates, probeWaitMs, frontEnd);
     if (search.outcome == header::SearchOutcome::Found) {

@@ -20,12 +20,14 @@ inline constexpr const char* kRefused = "refused";
 inline constexpr const char* kChecksum = "checksum";
 inline constexpr const char* kLineLost = "line_lost";
 inline constexpr const char* kPrinterStatus = "printer_status";
+inline constexpr const char* kPrinterData = "printer_data";
 inline constexpr const char* kMismatch = "mismatch";
 inline constexpr const char* kPort = "port";
 inline constexpr const char* kUsage = "usage";
 inline constexpr const char* kHeaderFile = "header_file";
 inline constexpr const char* kOutput = "output";
 inline constexpr const char* kInterrupted = "interrupted";
+inline constexpr const char* kPortProcess = "port_process";
 }  // namespace error_kind
 
 struct PortResult {
@@ -40,11 +42,14 @@ struct PortResult {
   // UTF-8: what the printer holds as far as the job knows (null: unknown).
   std::array<std::optional<std::string>, kHeaderLineCount> lines{};
   std::optional<std::string> status;  // the six status bytes of the exchange that ended the job, as hex
+  std::string statusFrom;             // that exchange, as the report names it ("чтение строки 8")
   std::vector<std::string> flags;     // the texts of its status bits set
   int exitCode = 0;
   std::string kind;                 // error_kind, when exitCode is not 0
   std::string message;              // why, when exitCode is not 0; lines joined by '\n'
   std::vector<std::string> report;  // what was done, for the text report
+  std::string output;               // read -o: the file the lines were saved in; "" when none
+  bool headShown = false;           // the port's and the rate's lines were shown as soon as known
 };
 
 }  // namespace cli

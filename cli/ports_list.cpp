@@ -10,10 +10,12 @@
 #include "cli/json.h"
 #include "cli/port_result.h"
 #include "cli/report.h"
+#include "header/operator_texts.h"
 #include "header/rate_search.h"
-#include "header/utf8.h"
 #include "link/link.h"
 #include "platform/port_map.h"
+#include "text/com_name.h"
+#include "text/utf8.h"
 
 namespace cli {
 namespace {
@@ -39,12 +41,16 @@ void Probe(int com, int probeWaitMs, PortState& state) {
     state.printerBaud = search.baud;
     (void)ClosePort();
   }
+  // The open that status and read make, with their words: a plain file is no COM port to either.
+  if (search.outcome == header::SearchOutcome::PortFailed) {
+    state.problem = header::FillIn(header::OpenFailureRowOf(search.failure).brief, state.device, 0);
+  }
 }
 
 // The state of a device, behind COMn (com > 0) or behind none (com 0).
 PortState Describe(int com, const port_map::Target& target) {
   PortState state;
-  state.port = com > 0 ? "COM" + std::to_string(com) : "";
+  state.port = com > 0 ? com_name::Name(com) : "";
   state.device = target.device;
   state.byId = target.byId;
   state.present = target.leads && target.present;
@@ -83,7 +89,7 @@ std::string Shown(const PortState& state) {
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
-  const std::size_t length = header::utf8::Length(text);
+  const std::size_t length = utf8::Length(text);
   return text + std::string(length < width ? width - length : 0, ' ');
 }
 
@@ -101,7 +107,7 @@ int ListPorts(bool json, bool probe, int probeWaitMs) {
     if (probe && coms.back().accessible && !interrupt::Requested()) {
       Probe(com, probeWaitMs, coms.back());
     }
-    width = std::max(width, header::utf8::Length(Shown(coms.back())));
+    width = std::max(width, utf8::Length(Shown(coms.back())));
   }
   for (const PortState& com : coms) {
     if (json) {
@@ -109,7 +115,7 @@ int ListPorts(bool json, bool probe, int probeWaitMs) {
       continue;
     }
     std::string printer;
-    if (com.probed && com.accessible) {
+    if (com.probed && com.accessible && com.problem.empty()) {
       printer = com.printerBaud != 0 ? "; принтер отвечает на " + std::to_string(com.printerBaud) + " бод"
                                      : std::string("; принтер не отвечает");
     }

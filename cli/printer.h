@@ -28,8 +28,9 @@ Opened Open(const std::string& given, const PortTarget& target, int32_t baud, in
             const header::FrontEnd& frontEnd);
 
 // The job layer's front end for this process: the trace flushed and the
-// progress line stepped as each result arrives, and a stop signal honoured
-// before the next exchange.
+// progress line stepped as each result arrives, a stop signal honoured
+// before the next exchange, and the account sent to the run around each
+// exchange (cli/port_account.h).
 header::FrontEnd FrontEnd();
 
 void Close();

@@ -2,7 +2,9 @@
 
 #include "cli/json.h"
 #include "header/account.h"
-#include "platform/codepage.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
+#include "text/codepage.h"
 
 namespace cli {
 namespace {
@@ -86,28 +88,50 @@ std::string JsonObject(const PortResult& result) {
   out += ",\"status\":" + (result.status ? json::Quote(*result.status) : std::string("null"));
   out += ",\"flags\":" + JsonList(result.flags);
   out += AccountFields(result);
+  out += ",\"output\":" + (result.output.empty() ? std::string("null") : json::Quote(result.output));
   out += ",\"error\":" + JsonError(result.exitCode, result.kind, result.message);
   return out + "}";
 }
 
+std::string PortLine(const PortResult& result) {
+  if (result.found) {
+    return "найден на " + result.port + " (" + result.device + "), " + std::to_string(result.baud) + " бод";
+  }
+  if (result.port == kAutoPort) {
+    return {};  // -p auto found no printer: the message says where it looked
+  }
+  std::string port = "порт: " + result.port;
+  if (!result.device.empty() && result.device != result.port) {
+    port += " (" + result.device + ")";
+  }
+  return port;
+}
+
+std::string BaudLine(const PortResult& result) {
+  if (result.baud == 0 || result.found) {
+    return {};
+  }
+  return "скорость: " + std::to_string(result.baud) + " бод" + (result.baudFound ? " (найдена подбором)" : "");
+}
+
+std::string StatusLine(const PortResult& result) {
+  if (!result.status) {
+    return {};
+  }
+  if (result.flags.empty()) {
+    return i18n::Format(i18n::Tr("состояние ({1}): ошибок нет ({2})"), {result.statusFrom, *result.status});
+  }
+  return i18n::Format(i18n::Tr("состояние ({1}): {2}"), {result.statusFrom, *result.status});
+}
+
 std::vector<std::string> TextReport(const PortResult& result) {
   std::vector<std::string> lines;
-  if (result.found) {
-    lines.push_back("найден на " + result.port + " (" + result.device + "), " + std::to_string(result.baud) +
-                    " бод");
-  } else {
-    std::string port = "порт: " + result.port;
-    if (!result.device.empty() && result.device != result.port) {
-      port += " (" + result.device + ")";
+  for (const std::string& line :
+       {result.headShown ? std::string() : PortLine(result), result.headShown ? std::string() : BaudLine(result),
+        StatusLine(result)}) {
+    if (!line.empty()) {
+      lines.push_back(line);
     }
-    lines.push_back(port);
-  }
-  if (result.baud != 0 && !result.found) {
-    lines.push_back("скорость: " + std::to_string(result.baud) + " бод" +
-                    (result.baudFound ? " (найдена подбором)" : ""));
-  }
-  if (result.status) {
-    lines.push_back("состояние: " + *result.status);
   }
   for (const std::string& flag : result.flags) {
     lines.push_back("флаг: " + flag);

@@ -16,11 +16,28 @@ bool FileNameCharacter(char c) {
 }  // namespace
 
 std::string PortFileStem(std::string_view port) {
+  // "./x" and "../w/h" name the device by where the caller stands: the name is its path without them.
+  while (true) {
+    const std::size_t dots = port.starts_with("../") || port.starts_with("..\\") ? 3
+                             : port.starts_with("./") || port.starts_with(".\\") ? 2
+                                                                                  : 0;
+    if (dots == 0) {
+      break;
+    }
+    port.remove_prefix(dots);
+  }
   std::string stem(port);
   for (char& c : stem) {
     if (!FileNameCharacter(c)) {
       c = '_';
     }
+  }
+  // A name that starts with a dot is hidden from the folder's listing.
+  for (char& c : stem) {
+    if (c != '.') {
+      break;
+    }
+    c = '_';
   }
   return stem;
 }

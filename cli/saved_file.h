@@ -1,8 +1,9 @@
 #pragma once
 // Header files saved under names of their own: apply --backup DIR and
 // read -o DIR/ put each port's lines in DIR/<port>-<YYYYMMDD-HHMMSS>.txt
-// (local time; <port> as given, every character outside [A-Za-z0-9._-]
-// replaced by '_'). A name already taken gets -2, -3, … before ".txt": the
+// (local time; <port> as given without leading "./" and "../" parts, every
+// character outside [A-Za-z0-9._-] replaced by '_', and a leading '.' too, so
+// that no name is hidden). A name already taken gets -2, -3, … before ".txt": the
 // file is created only when no file of that name exists, so two processes
 // saving at the same second never share one.
 

@@ -5,7 +5,7 @@
 
 #include "cli/console.h"
 #include "link/link.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace cli::trace {
 namespace {

@@ -5,8 +5,8 @@
 #
 #   tivlan_include_folders(printer_link link)
 #     build/include/printer_link/link -> <source>/link, PUBLIC include root
-#   tivlan_include_folders(tivlan_codepage platform/codepage.h)
-#     one header alone: build/include/tivlan_codepage/platform/codepage.h
+#   tivlan_include_folders(tivlan_scripted platform/scripted/scripted_port.h)
+#     one header alone: build/include/tivlan_scripted/platform/scripted/scripted_port.h
 #   tivlan_include_folders(tivlan-bench PRIVATE bench)
 #     for a program's own headers
 #

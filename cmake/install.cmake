@@ -100,9 +100,16 @@ function(tivlan_gzip source destination)
   install(FILES ${source}.gz DESTINATION ${destination})
 endfunction()
 
+# The manual pages: English as the default, and the Russian and Ukrainian translations in their own
+# folders (share/man/ru, share/man/uk), where man finds them for a user whose language is Russian or
+# Ukrainian (man -L uk, LANGUAGE=uk).
 foreach(page tivlan tivlan-cli tivlan-printer-sim)
   configure_file(${tivlan_share}/man/${page}.1.in ${tivlan_made}/man/${page}.1 @ONLY)
   tivlan_gzip(${tivlan_made}/man/${page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
+  foreach(lang ru uk)
+    configure_file(${tivlan_share}/man/${lang}/${page}.1.in ${tivlan_made}/man/${lang}/${page}.1 @ONLY)
+    tivlan_gzip(${tivlan_made}/man/${lang}/${page}.1 ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+  endforeach()
 endforeach()
 
 configure_file(${tivlan_share}/changelog.in ${tivlan_made}/doc/changelog @ONLY)

@@ -17,6 +17,9 @@ if(TIVLAN_FUZZ)
     add_link_options(-fprofile-instr-generate)
   endif()
 elseif(TIVLAN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # _GLIBCXX_ASSERTIONS checks every std::array, vector and string index: a
+  # write one past the end that stays inside the object is no error to ASan.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                      -D_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -1,12 +1,11 @@
 // What a user hands tivlan-cli, with any bytes: a header file, or a command line.
 //
-// The first byte chooses. Even: the rest is a header file, checked with the
-// longest line the next byte allows. A file that is accepted holds eight
-// lines that each fit the limit and carry no control byte, and it reads back
-// the same when written out again; a refused one leaves a message that names
-// the file. Odd: the rest, split at zero bytes, is a command line. One that
-// is accepted runs its job on each port with the arguments the program gives
-// that port's process, and those arguments read back as the same job.
+// The first byte chooses. Even: the rest is a header file, decoded and
+// checked as the program does, with the longest line the next byte allows. A file that is accepted holds
+// eight lines that each fit the limit and carry no control byte, and it reads back the same when written out
+// again; a refused one leaves a message that names the file. Odd: the rest, split at zero bytes, is a command
+// line. One that is accepted runs its job on each port with the arguments the program gives that port's
+// process, and those arguments read back as the same job.
 
 #include <algorithm>
 #include <cstddef>
@@ -17,9 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/header_encoding.h"
 #include "cli/header_file.h"
 #include "cli/options.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 
@@ -32,10 +32,12 @@ void Require(bool holds, const char* rule) {
   }
 }
 
-void HeaderFile(std::string_view content, int maxLength) {
+void HeaderFile(std::string_view bytes, int maxLength) {
   cli::HeaderLines lines;
+  std::string content;
   std::string error;
-  if (!cli::ParseHeaderFile(content, "shop.txt", maxLength, lines, error)) {
+  if (!cli::DecodeHeaderFile(bytes, "shop.txt", cli::HeaderEncoding::kUtf8, content, error) ||
+      !cli::ParseHeaderFile(content, "shop.txt", maxLength, lines, error)) {
     Require(error.starts_with("файл заголовка shop.txt"), "a refused file is named in the message");
     return;
   }

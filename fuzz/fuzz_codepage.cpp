@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 

@@ -3,13 +3,16 @@
 // Before each exchange the input says what the line does to it; afterwards
 // the job's per-line account must agree with that script: a line whose frame
 // was refused, answered with an error or never written is never "written"; a
-// line answered cleanly is never "not written"; a line is "unconfirmed"
-// exactly when its frame went out and no clean answer came; the job stops at
-// the first exchange that failed. A broken rule aborts with its words.
+// line answered cleanly is never "not written"; a line is "not written"
+// exactly when its frame never left or the printer said it did not carry it
+// out (0x15 in place of a reply, the syntax-error bit), and "unconfirmed" when
+// its frame went out and no clean answer came or the answer carried another
+// error; the job stops at the first exchange that failed. A broken rule aborts
+// with its words.
 //
 // Input: j (bit 0: a read, else a write with read-back), then one byte per
 // exchange, in order (the status check, the lines, the read-back):
-//   b % 11 what the line does (Line below); for a line read, bit 7 of b:
+//   b % 13 what the line does (Line below); for a line read, bit 7 of b:
 //   the printer returns another text than the one written.
 // The input running out means clean answers from there on.
 
@@ -45,19 +48,21 @@ void Check(bool holds, const char* rule, int exchange = -1) {
 
 // What the line does to one exchange.
 enum class Line : uint8_t {
-  Clean,            // a whole reply, no error
-  StatusError,      // a whole reply with "Нет бумаги" (status byte 2, bit 0)
-  Refused,          // 0x15
-  Silence,          // nothing
-  BadChecksum,      // a reply with a wrong digit
-  ShortWrite,       // the port takes half the frame
-  WriteError,       // the port takes nothing
-  HangUp,           // the line lost while the reply is awaited
-  CleanThenHangUp,  // a whole reply, then the line lost
-  HalfReply,        // half a reply, then nothing
-  HarmlessStatus,   // a whole reply with a status bit that carries no message (byte 1, bit 3)
+  Clean,             // a whole reply, no error
+  StatusError,       // a whole reply with "Нет бумаги" (status byte 2, bit 0)
+  Refused,           // 0x15
+  Silence,           // nothing
+  BadChecksum,       // a reply with a wrong digit
+  ShortWrite,        // the port takes half the frame
+  WriteError,        // the port takes nothing
+  HangUp,            // the line lost while the reply is awaited
+  CleanThenHangUp,   // a whole reply, then the line lost
+  HalfReply,         // half a reply, then nothing
+  HarmlessStatus,    // a whole reply with a status bit that carries no message (byte 1, bit 3)
+  SyntaxError,       // a whole reply with "Синтаксическая ошибка" (status byte 0, bit 0)
+  CleanThenRefused,  // a whole reply, then 0x15
 };
-constexpr int kLineKinds = 11;
+constexpr int kLineKinds = 13;
 
 bool Answered(Line line) {
   return line == Line::Clean || line == Line::CleanThenHangUp || line == Line::HarmlessStatus;
@@ -65,9 +70,11 @@ bool Answered(Line line) {
 bool FrameLeft(Line line) {
   return line != Line::ShortWrite && line != Line::WriteError;
 }
-bool Unanswered(Line line) {  // left the port, and no clean answer came
+// Left the port, and no clean answer came, or one with an error that does
+// not say the command was left undone.
+bool Unsure(Line line) {
   return line == Line::Silence || line == Line::BadChecksum || line == Line::HangUp ||
-         line == Line::HalfReply;
+         line == Line::HalfReply || line == Line::StatusError || line == Line::CleanThenRefused;
 }
 
 constexpr std::size_t kMaxExchanges = 1 + 2 * header::kLineCount;
@@ -78,7 +85,7 @@ struct Plan {
   int exchanges = 0;  // started so far
 };
 Plan g_plan;
-header::Texts g_sent;
+header::EightLines g_sent;
 const uint8_t* g_input = nullptr;
 std::size_t g_left = 0;
 
@@ -147,6 +154,8 @@ void ScriptNext(bool readJob) {
     status[2] = 0x01;
   } else if (line == Line::HarmlessStatus) {
     status[1] = 0x08;
+  } else if (line == Line::SyntaxError) {
+    status[0] = 0x01;
   }
   uint8_t frame[300];
   const std::size_t n =
@@ -155,9 +164,16 @@ void ScriptNext(bool readJob) {
     case Line::Clean:
     case Line::StatusError:
     case Line::HarmlessStatus:
+    case Line::SyntaxError:
     case Line::BadChecksum:
       (void)scripted_port::AddBytes(frame, n, 1);
       break;
+    case Line::CleanThenRefused: {
+      const uint8_t refusal = wire::kRefusal;
+      (void)scripted_port::AddBytes(frame, n, 1);
+      (void)scripted_port::AddBytes(&refusal, 1, 5);
+      break;
+    }
     case Line::Refused: {
       const uint8_t refusal = wire::kRefusal;
       (void)scripted_port::AddBytes(&refusal, 1, 5);
@@ -211,11 +227,12 @@ void CheckWrite(const Account& account) {
     const Line line = g_plan.lines[static_cast<std::size_t>(k)];
     if (Answered(line)) {
       Check(state == WriteState::Written, "a line answered cleanly is not 'written'", k);
-    } else if (Unanswered(line)) {
-      Check(state == WriteState::Unconfirmed, "a line sent and not answered is not 'unconfirmed'", k);
+    } else if (Unsure(line)) {
+      Check(state == WriteState::Unconfirmed,
+            "a line sent and not answered, or answered with an error it may follow, is not 'unconfirmed'", k);
     } else {
-      Check(state == WriteState::NotWritten, "a line refused, in error or never sent is not 'not written'",
-            k);
+      Check(state == WriteState::NotWritten,
+            "a line refused in place of a reply, with a syntax error or never sent is not 'not written'", k);
     }
     Check(FrameLeft(line) || state != WriteState::Written, "a frame that never left counted written", k);
   }

@@ -6,6 +6,7 @@ namespace header {
 namespace {
 
 constexpr uint32_t kNoCleanReply = ErrorFlag::NoReply | ErrorFlag::Refused | ErrorFlag::Checksum;
+constexpr uint32_t kNoAnswerAfterSending = ErrorFlag::NoReply | ErrorFlag::Checksum | ErrorFlag::LineLost;
 
 template <typename Keep>
 std::vector<int> Numbers(Keep keep) {
@@ -22,6 +23,23 @@ std::vector<int> Numbers(Keep keep) {
 
 bool Replied(const Exchange& exchange) {
   return exchange.ran && (exchange.flags & (kNoCleanReply | ErrorFlag::LineLost)) == 0;
+}
+
+WriteState StateOfFailedWrite(const Exchange& exchange) {
+  if (!exchange.ran || !exchange.frameSent) {
+    return WriteState::NotWritten;  // it never reached the printer
+  }
+  if ((exchange.flags & kNoAnswerAfterSending) != 0) {
+    return WriteState::Unconfirmed;
+  }
+  if ((exchange.flags & ErrorFlag::Refused) != 0) {
+    // 0x15 in place of a reply refuses the frame; beside a whole reply of
+    // this frame it leaves open whether the printer carried it out.
+    return exchange.answered ? WriteState::Unconfirmed : WriteState::NotWritten;
+  }
+  // Only these status bits say that the command was not carried out; any
+  // other error (no paper, a general error) may come after it was.
+  return (exchange.flags & kNotCarriedOutBits) != 0 ? WriteState::NotWritten : WriteState::Unconfirmed;
 }
 
 bool ExchangeFailed(const Exchange& exchange) {

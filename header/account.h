@@ -5,10 +5,15 @@
 //   write    Written      the printer answered the line's frame without error
 //            Unconfirmed  the frame left the port whole, but no clean answer
 //                         came (no reply, a bad checksum, the line lost after
-//                         sending): whether the printer took it is unknown
-//            NotWritten   the printer refused the frame or answered with an
-//                         error, the frame never left the port, or the job
-//                         stopped before the line
+//                         sending, 0x15 after a whole reply), or the printer
+//                         answered with an error that does not say it left
+//                         the command undone («Нет бумаги», «Общая ошибка»):
+//                         whether the printer holds the line is unknown
+//            NotWritten   the printer said it did not carry the frame out
+//                         (0x15 in place of a reply; a reply with «Синтаксическая
+//                         ошибка», «Неверная команда» or «Команда не разрешена»),
+//                         the frame never left the port, or the job stopped
+//                         before the line
 //   read     read or not read
 //   check    after a write's read-back: Verified (the printer returned the
 //            text sent) or Mismatched (with the text it returned)
@@ -26,11 +31,14 @@ namespace header {
 
 enum class JobKind : uint8_t { Status, Read, Write };
 
+enum class WriteState : uint8_t { NotWritten, Written, Unconfirmed };
+
 // One exchange as the job keeps it, taken from RetData and the link's queries.
 struct Exchange {
   bool ran = false;        // the link ran it (false: it refused the call, nothing was sent)
   bool frameSent = false;  // its frame left the port whole
   bool ownReply = false;   // the reply carried the sequence byte of this exchange's frame
+  bool answered = false;   // a whole reply of this frame came, even beside a 0x15 (OwnReplyArrived)
   uint32_t flags = 0;      // RetData::ErrorFlags
   std::array<uint8_t, StatusByteCount> status{};  // top bit cleared, as in RetData
   std::string reply;                              // the reply's text, Windows-1251
@@ -40,11 +48,18 @@ struct Exchange {
 // frames bring none): only then do its status bytes mean anything.
 bool Replied(const Exchange& exchange);
 
+// The status bits by which the printer says it did not carry a command out:
+// «Синтаксическая ошибка», «Неверная команда», «Команда не разрешена».
+inline constexpr uint32_t kNotCarriedOutBits = 0x00000001 | 0x00000002 | 0x00000020;
+
+// A write's line whose exchange failed: NotWritten only when the frame never
+// left or the printer said it did not carry it out, else Unconfirmed.
+WriteState StateOfFailedWrite(const Exchange& exchange);
+
 // Whether the exchange failed by the flags alone: the link refused the call, or
 // a bit with an operator message is set (the link's outcome or a status error).
 bool ExchangeFailed(const Exchange& exchange);
 
-enum class WriteState : uint8_t { NotWritten, Written, Unconfirmed };
 enum class CheckState : uint8_t { NotChecked, Verified, Mismatched };
 
 // The stage a job was in when it ended.
@@ -64,7 +79,7 @@ struct Account {
   std::array<WriteState, kLineCount> written{};
   std::array<bool, kLineCount> read{};  // a read's lines read
   std::array<CheckState, kLineCount> checked{};
-  Texts sent;  // a write's lines as sent, Windows-1251
+  EightLines sent;  // a write's lines as sent, Windows-1251
   // Windows-1251: the lines a read read, or a write's read-back returned.
   std::array<std::optional<std::string>, kLineCount> text;
   bool anyExchange = false;  // false: no exchange ran (last is empty)

@@ -6,31 +6,6 @@
 namespace header {
 namespace {
 
-std::string Numbers(const std::vector<int>& numbers) {
-  std::string text;
-  for (const int n : numbers) {
-    text += (text.empty() ? "" : ", ") + std::to_string(n);
-  }
-  return text;
-}
-
-// "строка 3" / "строки 3, 5"; capital: "Строка 3" / "Строки 3, 5".
-std::string Lines(const std::vector<int>& numbers, bool capital = false) {
-  const char* word =
-      numbers.size() == 1 ? (capital ? "Строка " : "строка ") : (capital ? "Строки " : "строки ");
-  return word + Numbers(numbers);
-}
-
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (!part.empty()) {
-      text += (text.empty() ? "" : " ") + part;
-    }
-  }
-  return text;
-}
-
 std::vector<int> Among(const std::vector<int>& lines, const LineSet& which) {
   std::vector<int> kept;
   for (const int n : lines) {
@@ -54,10 +29,10 @@ std::string StoppedWriting(const ApplyAccount& apply) {
   return Joined(
       {written.empty()
            ? std::string()
-           : std::string(written.size() == 1 ? w.writtenOne : w.writtenMany) + " " + Lines(written) + ".",
-       unconfirmed.empty() ? std::string() : Lines(unconfirmed, true) + std::string(kUnconfirmed),
+           : std::string(written.size() == 1 ? w.writtenOne : w.writtenMany) + " " + LineList(written) + ".",
+       unconfirmed.empty() ? std::string() : LineList(unconfirmed, true) + std::string(kUnconfirmed),
        notWritten.empty() ? std::string()
-                          : Lines(notWritten, true) +
+                          : LineList(notWritten, true) +
                                 std::string(notWritten.size() == 1 ? w.notWrittenOne : w.notWrittenMany)});
 }
 
@@ -102,15 +77,16 @@ std::optional<std::string> HeldText(const ApplyAccount& apply, int index) {
   if (apply.compared && !apply.differs[i]) {
     return apply.read.text[i];
   }
-  if (apply.wrote) {
+  // A line that differs and was not written (its frame refused or never sent): the printer holds what was read.
+  const bool notWritten = apply.wrote && apply.write.written[i] == WriteState::NotWritten && !apply.write.text[i];
+  if (apply.wrote && !notWritten) {
     return HeldText(apply.write, index);
   }
-  // A line that differs and was not written: the printer holds what was read.
   return apply.read.text[i];
 }
 
-ApplyAccount RunApply(const Texts& wanted, bool checkOnly, const FrontEnd& frontEnd, StatusDone statusDone,
-                      const std::function<bool(const Account& read)>& beforeWrite) {
+ApplyAccount RunApply(const EightLines& wanted, bool checkOnly, const FrontEnd& frontEnd,
+                      StatusDone statusDone, const std::function<bool(const Account& read)>& beforeWrite) {
   ApplyAccount apply;
   apply.checkOnly = checkOnly;
   apply.read = RunRead(frontEnd, statusDone);
@@ -148,14 +124,14 @@ std::string ApplySentence(const ApplyAccount& apply) {
     return std::string(w.alreadyHeld);
   }
   if (apply.checkOnly) {
-    return std::string(differing.size() == 1 ? w.differOne : w.differMany) + " " + Lines(differing) + ": " +
-           std::string(w.nothingWritten);
+    return std::string(differing.size() == 1 ? w.differOne : w.differMany) + " " + LineList(differing) +
+           ": " + std::string(w.nothingWritten);
   }
   if (!apply.wrote) {
     return std::string(kWriteWords.nothing);
   }
   const Account& write = apply.write;
-  const std::string all = Lines(differing);
+  const std::string all = LineList(differing);
   const bool one = differing.size() == 1;
   switch (write.ended) {
     case Phase::Done: {
@@ -164,7 +140,8 @@ std::string ApplySentence(const ApplyAccount& apply) {
         return std::string(one ? w.verifiedOne : w.verifiedMany) + " " + all + ".";
       }
       return std::string(one ? w.writtenOne : w.writtenMany) + " " + all +
-             std::string(mismatched.size() == 1 ? w.mismatchOne : w.mismatchMany) + Numbers(mismatched) + ".";
+             std::string(mismatched.size() == 1 ? w.mismatchOne : w.mismatchMany) + NumberList(mismatched) +
+             ".";
     }
     case Phase::ReadBack: {
       const std::vector<int> checked = Among(LinesChecked(write, CheckState::Verified), apply.differs);
@@ -173,7 +150,7 @@ std::string ApplySentence(const ApplyAccount& apply) {
       if (checked.empty()) {
         return text + std::string(w.checkedNone);
       }
-      return text + std::string(checked.size() == 1 ? w.checkedOne : w.checkedMany) + Lines(checked) + ".";
+      return text + std::string(checked.size() == 1 ? w.checkedOne : w.checkedMany) + LineList(checked) + ".";
     }
     case Phase::Lines:
     case Phase::Status:

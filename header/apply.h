@@ -42,7 +42,8 @@ std::optional<std::string> HeldText(const ApplyAccount& apply, int index);
 // wanted: the eight lines, Windows-1251, each already checked by CheckLine.
 // beforeWrite is called once, with the read's account, before the first line
 // is written (the backup); false keeps the job from writing anything.
-ApplyAccount RunApply(const Texts& wanted, bool checkOnly, const FrontEnd& frontEnd, StatusDone statusDone,
+ApplyAccount RunApply(const EightLines& wanted, bool checkOnly, const FrontEnd& frontEnd,
+                      StatusDone statusDone,
                       const std::function<bool(const Account& read)>& beforeWrite = {});
 
 // The sentence that says what an apply did, for the operator.

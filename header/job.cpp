@@ -12,7 +12,6 @@ namespace {
 // The item of command 43 that asks for a line: the printer answers with its text.
 constexpr int32_t kReadLineItem = 73;
 constexpr int32_t kStatusOption = 0;  // 74 "W"
-constexpr uint32_t kNoAnswerAfterSending = ErrorFlag::NoReply | ErrorFlag::Checksum | ErrorFlag::LineLost;
 
 struct Recorder {
   Exchange exchange;
@@ -25,6 +24,7 @@ void Record(RetData& result) {
   kept.ran = true;
   kept.frameSent = LastFrameSent();
   kept.ownReply = ReplySequenceMatches();
+  kept.answered = OwnReplyArrived();
   kept.flags = result.ErrorFlags;
   for (std::size_t i = 0; i < kept.status.size(); ++i) {
     kept.status[i] = result.Status[i];
@@ -63,6 +63,12 @@ bool StopRequested(const FrontEnd& frontEnd, Account& account) {
   return false;
 }
 
+void Starting(const Account& account, const FrontEnd& frontEnd) {
+  if (frontEnd.exchangeStarts) {
+    frontEnd.exchangeStarts(account);
+  }
+}
+
 void Keep(Account& account, const Exchange& exchange, const FrontEnd& frontEnd) {
   account.anyExchange = true;
   account.last = exchange;
@@ -76,15 +82,6 @@ Exchange ReadLineExchange(const FrontEnd& frontEnd, int index) {
   return Run(frontEnd, [&] { return SetHeaderText(nullptr, &Record, 0, kReadLineItem, digit); });
 }
 
-// A line whose exchange failed: the printer may hold it only when its frame
-// left the port and no clean answer came back.
-WriteState StateOfFailedWrite(const Exchange& exchange) {
-  if (!exchange.ran || !exchange.frameSent) {
-    return WriteState::NotWritten;
-  }
-  return (exchange.flags & kNoAnswerAfterSending) != 0 ? WriteState::Unconfirmed : WriteState::NotWritten;
-}
-
 // The status check; false (the account ended there) when it failed.
 bool CheckStatus(Account& account, const FrontEnd& frontEnd, StatusDone statusDone) {
   account.ended = Phase::Status;
@@ -96,6 +93,7 @@ bool CheckStatus(Account& account, const FrontEnd& frontEnd, StatusDone statusDo
   if (StopRequested(frontEnd, account)) {
     return false;
   }
+  Starting(account, frontEnd);
   const Exchange status = StatusExchange(frontEnd);
   Keep(account, status, frontEnd);
   return !Failed(frontEnd, status);
@@ -117,6 +115,7 @@ bool EachLine(Account& account, const LineSet& which, const FrontEnd& frontEnd, 
     if (StopRequested(frontEnd, account)) {
       return false;
     }
+    Starting(account, frontEnd);
     const Exchange exchange = send(index);
     const bool failed = Failed(frontEnd, exchange);
     take(i, exchange, failed);
@@ -195,7 +194,7 @@ Account RunRead(const FrontEnd& frontEnd, StatusDone statusDone) {
   return whole ? Done(account) : account;
 }
 
-Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd, StatusDone statusDone) {
+Account RunWrite(const EightLines& cp1251, bool readBack, const FrontEnd& frontEnd, StatusDone statusDone) {
   Account account;
   account.job = JobKind::Write;
   account.readBack = readBack;
@@ -209,7 +208,7 @@ Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd, S
   return Done(account);
 }
 
-Account RunWriteLines(const Texts& cp1251, const LineSet& which, const FrontEnd& frontEnd) {
+Account RunWriteLines(const EightLines& cp1251, const LineSet& which, const FrontEnd& frontEnd) {
   Account account;
   account.job = JobKind::Write;
   account.readBack = true;

@@ -31,6 +31,9 @@ struct FrontEnd {
   std::function<bool()> stopRequested;
   // Called after every exchange of a job, with the account so far.
   std::function<void(const Account&)> afterExchange;
+  // Called just before each exchange of a job goes out, with the account so
+  // far: its ended and line name the exchange about to run. Empty: none.
+  std::function<void(const Account&)> exchangeStarts;
 };
 
 // A status check done before the job (the rate search's probe): the job takes
@@ -45,7 +48,7 @@ Account RunRead(const FrontEnd& frontEnd, StatusDone statusDone = nullptr);
 
 // The status check, then the eight lines (Windows-1251, each already checked
 // by CheckLine) written; with readBack, then each read back and compared.
-Account RunWrite(const Texts& cp1251, bool readBack, const FrontEnd& frontEnd,
+Account RunWrite(const EightLines& cp1251, bool readBack, const FrontEnd& frontEnd,
                  StatusDone statusDone = nullptr);
 
 // Lines to take part in a job, by index 0 to 7.
@@ -56,7 +59,7 @@ using LineSet = std::array<bool, kLineCount>;
 // read back and compared; without a status check of its own: for a job that
 // has just had one (apply's read). The account's lines outside which stay
 // not written and not checked.
-Account RunWriteLines(const Texts& cp1251, const LineSet& which, const FrontEnd& frontEnd);
+Account RunWriteLines(const EightLines& cp1251, const LineSet& which, const FrontEnd& frontEnd);
 
 // One exchange through the job's callback: the status check (74 "W").
 Exchange StatusExchange(const FrontEnd& frontEnd);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "header/utf8.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
+#include "text/utf8.h"
 
 namespace header {
 

@@ -20,7 +20,7 @@ inline constexpr int kDefaultMaxLength = 36;
 inline constexpr int kLongestMaxLength = MaxCommandData - 1;
 
 // Eight texts, one per line, top line first.
-using Texts = std::array<std::string, kLineCount>;
+using EightLines = std::array<std::string, kLineCount>;
 
 enum class LineFault {
   None,

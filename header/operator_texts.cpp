@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "header/plural.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace header {
 namespace {
@@ -43,12 +44,13 @@ std::vector<std::string> StatusFlagTexts(uint32_t errorFlags) {
     if (!row.statusBit || (errorFlags & row.bit) == 0) {
       continue;
     }
+    const std::string_view text = i18n::Tr(row.text);
     bool listed = false;
     for (const std::string& seen : texts) {
-      listed = listed || seen == row.text;
+      listed = listed || seen == text;
     }
     if (!listed) {
-      texts.emplace_back(row.text);
+      texts.emplace_back(text);
     }
   }
   return texts;
@@ -64,23 +66,26 @@ const OpenFailureRow& OpenFailureRowOf(PortFailure reason) {
 }
 
 std::string FillIn(std::string_view text, std::string_view device, int32_t baud) {
-  std::string filled(text);
+  std::string filled(i18n::Tr(text));
   Replace(filled, "{device}", device);
   Replace(filled, "{baud}", std::to_string(baud));
   return filled;
 }
 
 std::string WindowLineProblem(int item, const LineCheck& check) {
-  const std::string line = "Строка " + std::to_string(item + 1);
+  const std::string line = std::to_string(item + 1);
   switch (check.fault) {
     case LineFault::NotUtf8:
     case LineFault::NotInCodePage:
-      return line + " содержит знак, которого нет в кодировке принтера. Ничего не записано.";
+      return i18n::Format(
+          i18n::Tr("Строка {1} содержит знак, которого нет в кодировке принтера. Ничего не записано."),
+          {line});
     case LineFault::Control:
-      return line + " содержит управляющий знак. Ничего не записано.";
+      return i18n::Format(i18n::Tr("Строка {1} содержит управляющий знак. Ничего не записано."), {line});
     case LineFault::TooLong:
-      return line + " длиннее " + std::to_string(kLongestMaxLength) +
-             " знаков и не помещается в команду принтера. Ничего не записано.";
+      return i18n::Format(
+          i18n::Tr("Строка {1} длиннее {2} знаков и не помещается в команду принтера. Ничего не записано."),
+          {line, std::to_string(kLongestMaxLength)});
     case LineFault::None:
       break;
   }
@@ -88,19 +93,22 @@ std::string WindowLineProblem(int item, const LineCheck& check) {
 }
 
 std::string LineProblem(const LineCheck& check, int maxLength) {
+  const auto n = static_cast<std::size_t>(check.position);
+  const std::string place = std::to_string(check.position);
   switch (check.fault) {
     case LineFault::NotUtf8:
-      return "байты не в кодировке UTF-8 (байт " + ByteHex(check.byte) + " после " +
-             Counted(static_cast<std::size_t>(check.position), "символа", "символов", "символов") + ")";
+      return i18n::Format(
+          i18n::Tr("байты не в кодировке UTF-8 (байт {1} после {2})"),
+          {ByteHex(check.byte), place + " " + std::string(i18n::TrN("символа", "символов", "символов", n))});
     case LineFault::Control:
-      return "символ " + std::to_string(check.position) + " — управляющий (" + CodePoint(check.character) +
-             ")";
+      return i18n::Format(i18n::Tr("символ {1} — управляющий ({2})"), {place, CodePoint(check.character)});
     case LineFault::NotInCodePage:
-      return "символа " + std::to_string(check.position) + " «" + check.glyph + "» (" +
-             CodePoint(check.character) + ") нет в кодовой странице Windows-1251";
+      return i18n::Format(i18n::Tr("символа {1} «{2}» ({3}) нет в кодовой странице Windows-1251"),
+                          {place, check.glyph, CodePoint(check.character)});
     case LineFault::TooLong:
-      return Counted(static_cast<std::size_t>(check.position), "символ", "символа", "символов") +
-             ", а можно не больше " + std::to_string(maxLength);
+      return i18n::Format(i18n::Tr("{1}, а можно не больше {2}"),
+                          {place + " " + std::string(i18n::TrN("символ", "символа", "символов", n)),
+                           std::to_string(maxLength)});
     case LineFault::None:
       break;
   }

@@ -2,7 +2,9 @@
 // Every text the operator reads about a job, for the window and tivlan-cli
 // alike (UTF-8): the printer's error messages, why a port did not open, why
 // a line cannot be sent, and the words of the sentence that says what a job
-// did (header/sentences.h builds it).
+// did (header/sentences.h builds it). The tables hold the Russian texts,
+// marked for the catalogue (i18n::Mark); what shows them passes them through
+// i18n::Tr, and the functions below return them in the user's language.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "header/line_rules.h"
+#include "i18n/catalogue.h"
 #include "link/link.h"
 
 namespace header {
@@ -28,37 +31,38 @@ struct PrinterMessage {
 // The rest are tested in the order of the bit values, so the two
 // general-error bits come last.
 inline constexpr std::array<PrinterMessage, 20> kPrinterMessages = {{
-    {ErrorFlag::LineLost, "Связь с принтером потеряна: COM-порт закрыт или отключён.", false},
-    {0x00000001, "Синтаксическая ошибка", true},
-    {0x00000002, "Неверная команда", true},
-    {0x00000004, "Дата и время неверны", true},
-    {0x00000008, "Ошибка печати", true},
-    {0x00000010, "Арифметическое переполнение", true},
-    {0x00000020, "Команда не разрешена", true},
-    {0x00000040, "Обнуление ОЗУ", true},
-    {0x00000100, "Обнуление ОЗУ", true},
-    {0x00000200, "Нет бумаги", true},
-    {0x00002000, "Не модуля фиск. памяти", true},
-    {0x00010000, "Ошибка записи в фиск. память", true},
-    {0x00020000, "Фиск. память переполнена", true},
-    {0x00040000, "Запись в фиск. память запрещена", true},
-    {0x00080000, "Ошибка последнего Z-отчета", true},
-    {ErrorFlag::Checksum, "Ошибка протокола", false},
-    {ErrorFlag::Refused, "Ошибка приема команды", false},
-    {ErrorFlag::NoReply, "Таймаут", false},
-    {0x08000000, "Общая ошибка", true},
-    {0x10000000, "Общая ошибка фиск. памяти", true},
+    {ErrorFlag::LineLost, i18n::Mark("Связь с принтером потеряна: COM-порт закрыт или отключён."), false},
+    {0x00000001, i18n::Mark("Синтаксическая ошибка"), true},
+    {0x00000002, i18n::Mark("Неверная команда"), true},
+    {0x00000004, i18n::Mark("Дата и время неверны"), true},
+    {0x00000008, i18n::Mark("Ошибка печати"), true},
+    {0x00000010, i18n::Mark("Арифметическое переполнение"), true},
+    {0x00000020, i18n::Mark("Команда не разрешена"), true},
+    {0x00000040, i18n::Mark("Обнуление ОЗУ"), true},
+    {0x00000100, i18n::Mark("Обнуление ОЗУ"), true},
+    {0x00000200, i18n::Mark("Нет бумаги"), true},
+    {0x00002000, i18n::Mark("Не модуля фиск. памяти"), true},
+    {0x00010000, i18n::Mark("Ошибка записи в фиск. память"), true},
+    {0x00020000, i18n::Mark("Фиск. память переполнена"), true},
+    {0x00040000, i18n::Mark("Запись в фиск. память запрещена"), true},
+    {0x00080000, i18n::Mark("Ошибка последнего Z-отчета"), true},
+    {ErrorFlag::Checksum, i18n::Mark("Ошибка протокола"), false},
+    {ErrorFlag::Refused, i18n::Mark("Ошибка приема команды"), false},
+    {ErrorFlag::NoReply, i18n::Mark("Таймаут"), false},
+    {0x08000000, i18n::Mark("Общая ошибка"), true},
+    {0x10000000, i18n::Mark("Общая ошибка фиск. памяти"), true},
 }};
 
 // The message of the first row whose bit is set, or nullptr when no row's bit
-// is (the other status bits are no error for this tool).
+// is (the other status bits are no error for this tool); its text is the
+// Russian one (i18n::Tr(message->text) shows it).
 const PrinterMessage* FirstPrinterMessage(uint32_t errorFlags);
 
-// The texts of the status bits set, each text once, in the table's order.
+// The texts of the status bits set, each text once, in the table's order, in the user's language.
 std::vector<std::string> StatusFlagTexts(uint32_t errorFlags);
 
 // The link refused the call: nothing was sent.
-inline constexpr std::string_view kNotSent = "связь с принтером отказала в обмене";
+inline constexpr std::string_view kNotSent = i18n::Mark("связь с принтером отказала в обмене");
 
 // ---- A port that does not open -----------------------------------------
 
@@ -74,30 +78,30 @@ struct OpenFailureRow {
 // user is not in the group that may open serial devices).
 inline constexpr std::array<OpenFailureRow, 8> kOpenFailures = {{
     // The misspelling is part of the text operators know.
-    {PortFailure::Busy, "Ошибка подключения. COM-порт занят другим приложнением!", "busy",
-     "порт {device} занят другой программой"},
-    {PortFailure::NotFound, "Ошибка подключения. COM-порт не найден: {device}", "not found",
-     "порт {device} не найден"},
+    {PortFailure::Busy, i18n::Mark("Ошибка подключения. COM-порт занят другим приложнением!"), "busy",
+     i18n::Mark("порт {device} занят другой программой")},
+    {PortFailure::NotFound, i18n::Mark("Ошибка подключения. COM-порт не найден: {device}"), "not found",
+     i18n::Mark("порт {device} не найден")},
     {PortFailure::PermissionDenied,
-     "Ошибка подключения. Нет доступа к {device}. Пользователь должен входить в группу dialout.",
-     "permission denied", "нет доступа к {device}: пользователь должен входить в группу dialout"},
-    {PortFailure::NotSerial, "Ошибка подключения. {device} не является COM-портом", "not a serial port",
-     "{device} не является COM-портом"},
-    {PortFailure::SettingsRefused, "Ошибка подключения. COM-порт не принял скорость {baud} бод",
-     "baud rate refused", "{device} не принял скорость {baud} бод"},
-    {PortFailure::IoError, "Ошибка подключения. Ошибка ввода-вывода: {device}", "input/output error",
-     "ошибка ввода-вывода на {device}"},
-    {PortFailure::Other, "Ошибка подключения. Не удалось открыть {device}", "failed",
-     "порт {device} не открывается"},
+     i18n::Mark("Ошибка подключения. Нет доступа к {device}. Пользователь должен входить в группу dialout."),
+     "permission denied", i18n::Mark("нет доступа к {device}: пользователь должен входить в группу dialout")},
+    {PortFailure::NotSerial, i18n::Mark("Ошибка подключения. {device} не является COM-портом"),
+     "not a serial port", i18n::Mark("{device} не является COM-портом")},
+    {PortFailure::SettingsRefused, i18n::Mark("Ошибка подключения. COM-порт не принял скорость {baud} бод"),
+     "baud rate refused", i18n::Mark("{device} не принял скорость {baud} бод")},
+    {PortFailure::IoError, i18n::Mark("Ошибка подключения. Ошибка ввода-вывода: {device}"),
+     "input/output error", i18n::Mark("ошибка ввода-вывода на {device}")},
+    {PortFailure::Other, i18n::Mark("Ошибка подключения. Не удалось открыть {device}"), "failed",
+     i18n::Mark("порт {device} не открывается")},
     // OpenPort failed but gave no reason: said as a failure without one.
-    {PortFailure::None, "Ошибка подключения. Не удалось открыть {device}", "failed",
-     "порт {device} не открывается"},
+    {PortFailure::None, i18n::Mark("Ошибка подключения. Не удалось открыть {device}"), "failed",
+     i18n::Mark("порт {device} не открывается")},
 }};
 
 // The row of a reason (an unknown one: the row without a reason).
 const OpenFailureRow& OpenFailureRowOf(PortFailure reason);
 
-// A row's text with "{device}" and "{baud}" filled in.
+// A row's text in the user's language with "{device}" and "{baud}" filled in.
 std::string FillIn(std::string_view text, std::string_view device, int32_t baud);
 
 // ---- A line that cannot be sent ----------------------------------------
@@ -124,6 +128,17 @@ inline constexpr JobWords kWriteWords = {"Ничего не записано.", 
 inline constexpr JobWords kReadWords = {"Ничего не прочитано.", "Прочитана", "Прочитаны", "", ""};
 
 inline constexpr std::string_view kDash = "–";  // an en dash between the first and the last line
+
+// The noun the messages name lines with: before numbers ("строка 3", "строки
+// 3, 5": one line or several) and after a count ("1 строка", "3 строки", "5 строк").
+struct LineNoun {
+  std::string_view one;
+  std::string_view few;
+  std::string_view many;
+  std::string_view oneCapital;
+  std::string_view fewCapital;
+};
+inline constexpr LineNoun kLineNoun = {"строка", "строки", "строк", "Строка", "Строки"};
 inline constexpr std::string_view kUnconfirmed =
     " отправлена, но принтер её не подтвердил: записана ли она, неизвестно.";  // after "Строка K"
 inline constexpr std::string_view kAllVerified = "Записаны и проверены строки 1–8.";

@@ -1,24 +1,23 @@
 #include "header/plural.h"
 
+#include "i18n/plural.h"
+
 namespace header {
 
-const char* PluralForm(std::size_t n, const char* one, const char* few, const char* many) {
-  const std::size_t lastTwo = n % 100;
-  const std::size_t last = n % 10;
-  if (lastTwo >= 11 && lastTwo <= 14) {
-    return many;
+std::string_view PluralForm(std::size_t n, std::string_view one, std::string_view few, std::string_view many) {
+  // The one rule of counted words, the catalogue's.
+  switch (i18n::PluralIndex(n)) {
+    case 0:
+      return one;
+    case 1:
+      return few;
+    default:
+      return many;
   }
-  if (last == 1) {
-    return one;
-  }
-  if (last >= 2 && last <= 4) {
-    return few;
-  }
-  return many;
 }
 
-std::string Counted(std::size_t n, const char* one, const char* few, const char* many) {
-  return std::to_string(n) + " " + PluralForm(n, one, few, many);
+std::string Counted(std::size_t n, std::string_view one, std::string_view few, std::string_view many) {
+  return std::to_string(n) + " " + std::string(PluralForm(n, one, few, many));
 }
 
 }  // namespace header

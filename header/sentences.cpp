@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "header/operator_texts.h"
+#include "header/plural.h"
 
 namespace header {
 namespace {
@@ -11,22 +12,13 @@ namespace {
 constexpr std::string_view kAllText = "8";
 static_assert(kLineCount == 8);
 
-std::string NumberList(const std::vector<int>& numbers) {
-  std::string text;
-  for (const int n : numbers) {
-    text += (text.empty() ? "" : ", ") + std::to_string(n);
-  }
-  return text;
-}
-
 // "Записаны строки 1–N из 8." (N = 1: "Записана строка 1 из 8."); "" for none.
 std::string DonePart(const JobWords& words, int done) {
   if (done == 0) {
     return {};
   }
-  return std::string(done == 1 ? words.doneOne : words.doneMany) + " " +
-         (done == 1 ? std::string("строка 1") : "строки 1" + std::string(kDash) + std::to_string(done)) +
-         " из " + std::string(kAllText) + ".";
+  return std::string(done == 1 ? words.doneOne : words.doneMany) + " " + LineRange(1, done) + " из " +
+         std::string(kAllText) + ".";
 }
 
 // "Строки K–8 не записаны." / "Строка 8 не записана." for lines first to 8; "" past 8.
@@ -34,26 +26,12 @@ std::string RestPart(const JobWords& words, int first) {
   if (first > kLineCount || words.restOne.empty()) {
     return {};
   }
-  if (first == kLineCount) {
-    return "Строка " + std::string(kAllText) + std::string(words.restOne);
-  }
-  return "Строки " + std::to_string(first) + std::string(kDash) + std::string(kAllText) +
-         std::string(words.restMany);
-}
-
-std::string Joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (const std::string& part : parts) {
-    if (!part.empty()) {
-      text += (text.empty() ? "" : " ") + part;
-    }
-  }
-  return text;
+  return LineRange(first, kLineCount, true) +
+         std::string(first == kLineCount ? words.restOne : words.restMany);
 }
 
 std::string UnconfirmedSentence(int line) {
-  return Joined({DonePart(kWriteWords, line - 1),
-                 "Строка " + std::to_string(line) + std::string(kUnconfirmed),
+  return Joined({DonePart(kWriteWords, line - 1), LineNumbered(line, true) + std::string(kUnconfirmed),
                  RestPart(kWriteWords, line + 1)});
 }
 
@@ -88,11 +66,45 @@ std::string WriteSentence(const Account& account) {
 
 }  // namespace
 
-std::string LineRange(int first, int last) {
-  if (first == last) {
-    return "строка " + std::to_string(first);
+std::string NumberList(const std::vector<int>& numbers) {
+  std::string text;
+  for (const int n : numbers) {
+    text += (text.empty() ? "" : ", ") + std::to_string(n);
   }
-  return "строки " + std::to_string(first) + std::string(kDash) + std::to_string(last);
+  return text;
+}
+
+std::string LineNumbered(int number, bool capital) {
+  return std::string(capital ? kLineNoun.oneCapital : kLineNoun.one) + " " + std::to_string(number);
+}
+
+std::string LineList(const std::vector<int>& numbers, bool capital) {
+  if (numbers.size() == 1) {
+    return LineNumbered(numbers.front(), capital);
+  }
+  return std::string(capital ? kLineNoun.fewCapital : kLineNoun.few) + " " + NumberList(numbers);
+}
+
+std::string LineRange(int first, int last, bool capital) {
+  if (first == last) {
+    return LineNumbered(first, capital);
+  }
+  return std::string(capital ? kLineNoun.fewCapital : kLineNoun.few) + " " + std::to_string(first) +
+         std::string(kDash) + std::to_string(last);
+}
+
+std::string CountedLines(std::size_t count) {
+  return Counted(count, kLineNoun.one, kLineNoun.few, kLineNoun.many);
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!part.empty()) {
+      text += (text.empty() ? "" : " ") + part;
+    }
+  }
+  return text;
 }
 
 std::string StoppedSentence(JobKind job, int done) {

@@ -20,6 +20,7 @@
 //   read of all eight                   Прочитаны строки 1–8.
 //   a status check                      "" (there are no lines to speak of)
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,26 @@ namespace header {
 
 std::string Sentence(const Account& account);
 
-// "строка 3", "строки 1–4"; first and last from 1.
-std::string LineRange(int first, int last);
+// ---- The parts every sentence about lines is built of -------------------
+// Line numbers count from 1; capital starts a sentence ("Строка 3").
+
+// "3, 5".
+std::string NumberList(const std::vector<int>& numbers);
+
+// "строка 3".
+std::string LineNumbered(int number, bool capital = false);
+
+// "строка 3" / "строки 3, 5".
+std::string LineList(const std::vector<int>& numbers, bool capital = false);
+
+// "строка 3", "строки 1–4".
+std::string LineRange(int first, int last, bool capital = false);
+
+// "1 строка", "3 строки", "5 строк".
+std::string CountedLines(std::size_t count);
+
+// The parts that are not empty, joined by spaces.
+std::string Joined(const std::vector<std::string>& parts);
 
 // The lines done before a write (job Write) or read (job Read) stopped:
 // done from 0 to 8, the rest not done.

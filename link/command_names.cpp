@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "link/link.h"
-#include "platform/codepage.h"
-#include "platform/utf8.h"
+#include "text/codepage.h"
+#include "text/utf8.h"
 
 namespace {
 

@@ -143,6 +143,13 @@ bool LastFrameSent();
 // belongs to an earlier frame (a printer answering late).
 bool ReplySequenceMatches();
 
+// Whether the last exchange received a whole reply with a good checksum and
+// the sequence byte of its own frame, whatever else came with it: true too
+// when a 0x15 came before or after that reply (the exchange still reports
+// ErrorFlag::Refused). A printer that sent 0x15 in place of a reply did not
+// carry the command out; one that also answered it may have.
+bool OwnReplyArrived();
+
 // Reads and handles one reply byte: 1 when a byte arrived, 0 when none did
 // (nothing within the read time-out, or the line is lost: ErrorFlag::LineLost).
 int32_t ReadReplyByte();

@@ -16,6 +16,10 @@ struct Machine {
   uint32_t receivedChecksum = 0;
   uint8_t sequence = 0;  // of the reply frame being read, or last read
   Outcome outcome = Outcome::Nothing;
+  // A frame closed in place with a good checksum since Begin, and its
+  // sequence byte: whatever the outcome says (a 0x15 before or after it).
+  bool wholeReply = false;
+  uint8_t wholeReplySequence = 0;
 };
 
 Machine g_machine;
@@ -164,6 +168,7 @@ void Begin() {
   g_machine.outcome = g_machine.state != ReplyState::WaitPreamble ? Outcome::CarriedOver : Outcome::Nothing;
   std::memset(g_machine.status, 0, sizeof g_machine.status);
   g_machine.data[0] = '\0';
+  g_machine.wholeReply = false;
 }
 
 void Feed(uint8_t b) {
@@ -174,13 +179,19 @@ void Feed(uint8_t b) {
       GoTo(ReplyState::WaitPreamble);
       RunHandler(b);
       break;
-    case wire::kTerminator:  // always ends one
-      if (g_machine.state != ReplyState::WaitTerminator) {
+    case wire::kTerminator: {  // always ends one
+      const bool inPlace = g_machine.state == ReplyState::WaitTerminator;
+      if (!inPlace) {
         g_machine.outcome = Outcome::Misplaced;
       }
       GoTo(ReplyState::WaitTerminator);
       RunHandler(b);
+      if (inPlace && g_machine.receivedChecksum == g_machine.sum) {
+        g_machine.wholeReply = true;
+        g_machine.wholeReplySequence = g_machine.sequence;
+      }
       break;
+    }
     case wire::kRefusal:
       GoTo(ReplyState::WaitPreamble);
       g_machine.outcome = Outcome::Refused;
@@ -201,6 +212,10 @@ void LineError() {
 
 Outcome CurrentOutcome() {
   return g_machine.outcome;
+}
+
+bool WholeReplyWithSequence(uint8_t sequence) {
+  return g_machine.wholeReply && g_machine.wholeReplySequence == sequence;
 }
 
 uint8_t ReplySequence() {

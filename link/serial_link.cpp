@@ -22,6 +22,7 @@
 #include "platform/comm.h"
 #include "platform/memlock.h"
 #include "platform/messages.h"
+#include "text/com_name.h"
 
 namespace link_state {
 SerialLink g_link;
@@ -123,13 +124,12 @@ void BeginOpen(int32_t baudRate) {
 }  // namespace
 
 int32_t OpenPort(int32_t portNumber, int32_t baudRate) {
-  char name[32];
-  std::snprintf(name, sizeof name, "\\\\.\\COM%d", static_cast<int>(portNumber));
+  const com_name::Formatted name = com_name::Format(portNumber, com_name::Form::kDevice);
   // The COM mapping is consulted here, once; the open itself names a device.
   char device[comm::kOpenTextMax];
-  if (!comm::DevicePathOf(name, device, sizeof device)) {
+  if (!comm::DevicePathOf(name.text, device, sizeof device)) {
     BeginOpen(baudRate);
-    std::snprintf(g_openError.device, sizeof g_openError.device, "COM%d", static_cast<int>(portNumber));
+    std::snprintf(g_openError.device, sizeof g_openError.device, "%s", com_name::Format(portNumber).text);
     comm::RecordFailure(g_openError, comm::OpenReason::NotFound, 0);  // leads to no device: nothing opened
     return -1;
   }
@@ -232,6 +232,10 @@ bool LastFrameSent() {
 bool ReplySequenceMatches() {
   return reply_parser::CurrentOutcome() == reply_parser::Outcome::Reply &&
          reply_parser::ReplySequence() == host_frame::SequenceByte(g_link.sequence);
+}
+
+bool OwnReplyArrived() {
+  return reply_parser::WholeReplyWithSequence(host_frame::SequenceByte(g_link.sequence));
 }
 
 void SetTraceHook(TraceHook hook) {

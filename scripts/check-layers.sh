@@ -3,10 +3,13 @@
 #   scripts/check-layers.sh [ROOT]      (default: this tree)
 #
 # Arrows point down only (app/ and cli/ over vcl/ and header/, header/ over
-# link/, link/ over platform/); vcl/, the form library, knows no printer and
-# no platform/ (not its code page either: the program gives an edit its
-# character filter); sim/ talks to the rest over the wire alone; link/internal/ is for
-# the link, its tests, its fuzzers and its benchmarks. A path with ".." would
+# link/, link/ over platform/); text/, the codecs and the COM names, is
+# below them all and includes nothing else of the project; vcl/, the form
+# library, knows no printer, no platform/ and no text/ (not the code page
+# either: the program gives an edit its character filter); sim/ talks to the rest over the wire alone; link/internal/ is for
+# the link, its tests, its fuzzers and its benchmarks. i18n/, the catalogue,
+# stands on the standard library alone, and the platform and the link, which
+# say nothing to a person, never use it. A path with ".." would
 # step around all of this, so the program's own folders never use one.
 # Both #include "..." and #include <...> are checked. Outside the harnesses
 # (tests/, fuzz/, bench/) no file sets a TIVLAN_COM variable (setenv, putenv,
@@ -19,13 +22,15 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 # FOLDER  the folders whose headers it may not include
 rules=(
-  "platform link vcl app cli sim"
-  "link vcl app cli sim"
-  "vcl link header platform app cli sim"
+  "text platform link vcl header app cli sim i18n"
+  "platform link vcl app cli sim i18n"
+  "link vcl app cli sim i18n"
+  "vcl link header platform text app cli sim"
   "sim link vcl app cli"
   "header vcl app cli sim"
   "cli vcl app sim"
   "app cli sim"
+  "i18n platform link vcl header app cli sim text"
 )
 # Where link/internal/ may be included.
 internal_allowed="link tests fuzz bench"

@@ -24,9 +24,13 @@ test_packages=(
   qt6-wayland weston
   # the packages: building them (scripts/package.sh) and checking them (tests/package/)
   dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db debootstrap zip unzip
+  # the catalogues' check by the translators' own tool (msgfmt --check); the build never needs it
+  gettext
   # the Ansible collection: its modules run under ansible-playbook in the tests, ansible-galaxy builds it,
   # ansible-lint and ansible-test check it
   ansible-core ansible-lint
+  # the translators' own check of the PO file (msgfmt --check)
+  gettext
 )
 print=0
 build_only=0

@@ -34,7 +34,14 @@ WireAnswer ComposeAnswer(const HostFrame& frame, const FaultPlan& plan, PrinterM
     return out;
   }
 
-  const sim::Answer answer = model.Handle(frame.command, frame.Data());
+  // A rejected command is answered with the syntax error and changes nothing,
+  // as a printer answers a command it could not parse.
+  sim::Answer answer;
+  if (plan.reject) {
+    SetStatusBit(answer.status, kSyntaxError);
+  } else {
+    answer = model.Handle(frame.command, frame.Data());
+  }
   if (plan.mute) {
     return out;  // carried out, and not a word
   }

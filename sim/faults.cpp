@@ -182,6 +182,9 @@ FaultPlan PlanFor(std::span<const Fault> faults, unsigned frameNumber) {
       case FaultKind::Gone:
         plan.gone = true;
         break;
+      case FaultKind::Reject:
+        plan.reject = true;
+        break;
       case FaultKind::Status:
         if (fault.rawStatus) {
           plan.rawStatus = true;

@@ -30,6 +30,7 @@ enum class FaultKind {
   Late,
   Mute,
   Gone,
+  Reject,
 };
 
 struct FaultInfo {
@@ -38,7 +39,7 @@ struct FaultInfo {
   std::string_view help;  // one line for --help
 };
 
-inline constexpr std::array<FaultInfo, 16> kFaultTable{{
+inline constexpr std::array<FaultInfo, 17> kFaultTable{{
     {FaultKind::Silence, "silence", "no answer at all; the command is not carried out"},
     {FaultKind::Refuse, "refuse", "answer the single byte 0x15; the command is not carried out"},
     {FaultKind::Checksum, "checksum", "the reply's last checksum digit is wrong"},
@@ -59,6 +60,8 @@ inline constexpr std::array<FaultInfo, 16> kFaultTable{{
     {FaultKind::Late, "late=MS", "answer MS milliseconds later than the turnaround says (0..60000)"},
     {FaultKind::Mute, "mute", "no answer at all, but the command is carried out"},
     {FaultKind::Gone, "gone", "the whole reply; once the tool has read it hang up the line and exit"},
+    {FaultKind::Reject, "reject",
+     "answer with the syntax-error bit (status byte 0, bit 0); the command is not carried out"},
 }};
 
 struct Fault {
@@ -89,6 +92,7 @@ struct FaultPlan {
   bool refuseAfter = false;
   bool mute = false;
   bool gone = false;
+  bool reject = false;
   int lateMs = 0;
   StatusBits setBits{};
   bool rawStatus = false;

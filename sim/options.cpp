@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/codepage.h"
 #include "sim/line_speed.h"
+#include "text/codepage.h"
 #include "tivlan_version.h"
 
 namespace sim {

@@ -21,6 +21,11 @@ TAskYesNoHook& QuestionHook() {
   return hook;
 }
 
+// A program asked to end shows nobody a box: a question not answered is a no.
+bool Ending() {
+  return Application != nullptr && Application->Ending();
+}
+
 std::string Title() {
   return Application != nullptr ? Application->Title() : std::string();
 }
@@ -33,6 +38,9 @@ void SetShowMessageHook(TShowMessageHook hook) {
 
 void ShowMessage(const std::string& text) {
   const TEventScope box;  // a close asked for meanwhile waits until the box is gone
+  if (Ending()) {
+    return;
+  }
   if (MessageHook()) {
     MessageHook()(text);
     return;
@@ -46,6 +54,9 @@ void SetAskYesNoHook(TAskYesNoHook hook) {
 
 TModalResult AskYesNo(const std::string& text, TModalResult defaultButton) {
   const TEventScope box;
+  if (Ending()) {
+    return mrNo;
+  }
   if (QuestionHook()) {
     return QuestionHook()(text, defaultButton);
   }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "vcl/MessageBox.h"
 #include "vcl/Peers.h"
 
 TApplication* Application = nullptr;
@@ -46,6 +47,21 @@ std::string TitleOf(const std::string& path) {
 }
 
 TScreen theScreen;
+
+// The control at or below holder that its window gives the keyboard to.
+TWinControl* HolderOfFocus(const TWinControl& holder) {
+  for (int index = 0; index < holder.ControlCount(); ++index) {
+    if (auto* control = dynamic_cast<TWinControl*>(holder.Control(index)); control != nullptr) {
+      if (control->Peer().HoldsFocus()) {
+        return control;
+      }
+      if (TWinControl* inner = HolderOfFocus(*control); inner != nullptr) {
+        return inner;
+      }
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -120,6 +136,10 @@ void TForm::Show() {
     (*first)->SetFocus();
   }
   FormPeer().Activate();
+}
+
+TWinControl* TForm::ActiveControl() const {
+  return HolderOfFocus(*this);
 }
 
 void TForm::Close() {
@@ -283,6 +303,16 @@ void TApplication::CloseRequested(TForm* form) {
   }
 }
 
+void TApplication::EndRequested(TForm* form) {
+  ending_ = true;
+  if (form != nullptr) {
+    CloseRequested(form);
+  } else {
+    Terminate();
+  }
+  EndMessageBoxes();  // each returns into its caller, whose scope then lets the close run
+}
+
 void TApplication::DeliverClose() {
   if (busy_ != 0 || closeWaiting_ == nullptr) {
     return;
@@ -344,6 +374,12 @@ void TPeerEvents::Closed(TForm& form) {
 void TPeerEvents::CloseRequested(TForm& form) {
   if (Application != nullptr) {
     Application->CloseRequested(&form);
+  }
+}
+
+void TPeerEvents::EndRequested(TForm* form) {
+  if (Application != nullptr) {
+    Application->EndRequested(form);
   }
 }
 

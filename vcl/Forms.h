@@ -62,6 +62,11 @@ class TForm : public TWinControl {
 
   // Shows the form: placed as Position says, the focus on the first control in tab order.
   void Show();
+  // The control of the form that has the keyboard focus, or gets it back when
+  // the form is next active; nullptr when none has. A control that is
+  // disabled loses it (the platform moves it on): a handler that disables
+  // controls while it works keeps this first and gives the focus back after.
+  TWinControl* ActiveControl() const;
   // Hides the form; closing the main form ends the application. Does not run OnClose.
   void Close();
 
@@ -163,6 +168,12 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return mainForm_; }
   TForm* ActiveForm() const { return activeForm_; }
 
+  // A termination signal asked the program to end: the message box or
+  // question open then closes (a question as «Нет»), and every one shown
+  // until the main form's close has run closes at once; the close itself
+  // runs once the handler that showed it returns, as every close does.
+  bool Ending() const { return ending_; }
+
  private:
   friend class TForm;
   friend struct TPeerEvents;
@@ -173,6 +184,9 @@ class TApplication : public TComponent {
   // The platform asks form to close: OnClose runs (or the form closes) as
   // soon as no handler or message box runs.
   void CloseRequested(TForm* form);
+  // The program is to end (Ending): form's close as for CloseRequested,
+  // with the message boxes closed, so that nobody has to answer them first.
+  void EndRequested(TForm* form);
   // Runs the close that waits, when nothing runs; the platform calls it
   // again and again from its loop (PostDeliverClose) until it is done.
   void DeliverClose();
@@ -186,6 +200,7 @@ class TApplication : public TComponent {
   TForm* mainForm_ = nullptr;
   TForm* activeForm_ = nullptr;
   bool terminated_ = false;
+  bool ending_ = false;
   bool running_ = false;  // inside Run's message loop
   int busy_ = 0;          // event handlers and message boxes running now
   TForm* closeWaiting_ = nullptr;

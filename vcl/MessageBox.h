@@ -11,3 +11,7 @@ void ShowMessageBox(const std::string& text, const std::string& title);
 // The text and the buttons «Да» and «Нет»; the keyboard starts on «Да» when
 // yesIsDefault, else on «Нет». True when «Да» was pressed.
 bool AskYesNoBox(const std::string& text, const std::string& title, bool yesIsDefault);
+
+// Closes every box of these that is open, at once, as if the operator had
+// pressed OK or «Нет»: each call above returns (AskYesNoBox false).
+void EndMessageBoxes();

@@ -55,6 +55,9 @@ class TControlPeer : public TObject {
   virtual void SetTabStop(bool tabStop) = 0;
   virtual void SetFocus() = 0;
   virtual bool Focused() const = 0;
+  // The control its window gives the keyboard to: now, or when the window is
+  // next active (the operator switched away, a message box is up).
+  virtual bool HoldsFocus() const = 0;
 };
 
 class TLabelPeer : public TControlPeer {
@@ -163,8 +166,11 @@ struct TPeerEvents {
   static bool CloseAsked(TForm& form);
   // The window has closed.
   static void Closed(TForm& form);
-  // Asked from elsewhere (a signal, the session's end, a close under a modal box).
+  // Asked from elsewhere (the session's end, a close under a modal box).
   static void CloseRequested(TForm& form);
+  // A termination signal: the program ends, its message boxes closed first
+  // (TApplication::Ending); form is the main form, nullptr when there is none.
+  static void EndRequested(TForm* form);
   // The session ends: the form's close runs now, unless a handler runs.
   static void SessionEnds(TForm& form);
   // Runs the close that waits.

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/port_target.h"
-#include "platform/com_name.h"
 #include "platform/port_map.h"
+#include "text/com_name.h"
 
 namespace cli {
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace cli {
@@ -12,7 +13,11 @@ bool StandardErrorIsTerminal() {
   return ::isatty(STDERR_FILENO) == 1;
 }
 
-void PrepareStreams() {}
+// A closed pipe on standard output is an error to report (EPIPE), not a signal that ends the
+// program before it has said what it wrote to the printer.
+void PrepareStreams() {
+  (void)std::signal(SIGPIPE, SIG_IGN);
+}
 
 bool StandardOutputWritable(std::string& why) {
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/port_target.h"
-#include "platform/com_name.h"
+#include "text/com_name.h"
 
 namespace cli {
 
@@ -18,7 +18,7 @@ bool ResolvePort(std::string_view given, PortTarget& target, std::string& error)
 }
 
 std::string DeviceOf(const PortTarget& target) {
-  return "\\\\.\\COM" + std::to_string(target.comNumber);
+  return com_name::Name(target.comNumber, com_name::Form::kDevice);
 }
 
 std::string SameDeviceKey(const PortTarget& target) {

@@ -1,10 +1,14 @@
-// Children on Windows: CreateProcess of this very program, three pipes each,
-// one reader thread per output pipe; lines are handed to the listener on the
-// calling thread, in the order they arrived.
+// Children on Windows: CreateProcess of this very program, four pipes each
+// (standard input, output and error, the account channel), one reader thread
+// per pipe it writes; lines and account bytes are handed to the listener on
+// the calling thread, in the order they arrived. Every child is in one job
+// object that kills them all when this process ends and its handle closes.
 
 #include "cli/process.h"
 
 #include <windows.h>
+
+#include "cli/port_account.h"
 
 #include <condition_variable>
 #include <deque>
@@ -14,11 +18,13 @@
 namespace cli::process {
 namespace {
 
+enum class Source { Out, Err, Account };
+
 struct Event {
   std::size_t child;
-  bool fromError;
-  bool end;  // the stream ended
-  std::string line;
+  Source source;
+  bool end;          // the stream ended
+  std::string data;  // a line without its end, or account bytes
 };
 
 class Queue {
@@ -44,6 +50,7 @@ class Queue {
 
 // Reads a pipe to its end, one event per whole line, then the end.
 void ReadLines(HANDLE pipe, std::size_t child, bool fromError, Queue& queue) {
+  const Source source = fromError ? Source::Err : Source::Out;
   std::string pending;
   char buffer[4096];
   DWORD got = 0;
@@ -55,16 +62,27 @@ void ReadLines(HANDLE pipe, std::size_t child, bool fromError, Queue& queue) {
       if (!line.empty() && line.back() == '\r') {
         line.pop_back();
       }
-      queue.Push({child, fromError, false, std::move(line)});
+      queue.Push({child, source, false, std::move(line)});
       start = end + 1;
     }
     pending.erase(0, start);
   }
   if (!pending.empty()) {
-    queue.Push({child, fromError, false, pending});
+    queue.Push({child, source, false, pending});
   }
   ::CloseHandle(pipe);
-  queue.Push({child, fromError, true, {}});
+  queue.Push({child, source, true, {}});
+}
+
+// Reads the account channel to its end, the bytes as they come, then the end.
+void ReadAccount(HANDLE pipe, std::size_t child, Queue& queue) {
+  char buffer[512];
+  DWORD got = 0;
+  while (::ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    queue.Push({child, Source::Account, false, std::string(buffer, got)});
+  }
+  ::CloseHandle(pipe);
+  queue.Push({child, Source::Account, true, {}});
 }
 
 // One argument as the C runtime's command-line parser reads it back.
@@ -106,9 +124,31 @@ struct Running {
   HANDLE process = nullptr;
   std::thread out;
   std::thread err;
+  std::thread account;
 };
 
-bool Start(const Child& child, std::size_t index, Running& running, Queue& queue, std::string& why) {
+constexpr int kStreamsPerChild = 3;  // output, error, account
+
+// The job object every child goes into; it kills them when its last handle,
+// this process's, closes. nullptr when it cannot be made (why says so).
+HANDLE MakeJob(std::string& why) {
+  HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
+  if (job == nullptr) {
+    why = SystemText(::GetLastError());
+    return nullptr;
+  }
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    why = SystemText(::GetLastError());
+    ::CloseHandle(job);
+    return nullptr;
+  }
+  return job;
+}
+
+bool Start(const Child& child, std::size_t index, HANDLE job, Running& running, Queue& queue,
+           std::string& why) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE inRead = nullptr;
   HANDLE inWrite = nullptr;
@@ -116,15 +156,27 @@ bool Start(const Child& child, std::size_t index, Running& running, Queue& queue
   HANDLE outWrite = nullptr;
   HANDLE errRead = nullptr;
   HANDLE errWrite = nullptr;
+  HANDLE accountRead = nullptr;
+  HANDLE accountWrite = nullptr;
   if (!::CreatePipe(&inRead, &inWrite, &inherit, 0) || !::CreatePipe(&outRead, &outWrite, &inherit, 0) ||
-      !::CreatePipe(&errRead, &errWrite, &inherit, 0)) {
+      !::CreatePipe(&errRead, &errWrite, &inherit, 0) ||
+      !::CreatePipe(&accountRead, &accountWrite, &inherit, 0)) {
     why = SystemText(::GetLastError());
+    for (HANDLE h : {inRead, inWrite, outRead, outWrite, errRead, errWrite, accountRead, accountWrite}) {
+      if (h != nullptr) {
+        ::CloseHandle(h);
+      }
+    }
     return false;
   }
   // This side's ends stay here.
   ::SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
   ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
   ::SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+  ::SetHandleInformation(accountRead, HANDLE_FLAG_INHERIT, 0);
+  // The child finds its channel by the inherited handle's value.
+  ::SetEnvironmentVariableA(port_account::kChannelVariable,
+                            std::to_string(reinterpret_cast<uintptr_t>(accountWrite)).c_str());
 
   char self[MAX_PATH];
   const DWORD length = ::GetModuleFileNameA(nullptr, self, sizeof self);
@@ -139,23 +191,35 @@ bool Start(const Child& child, std::size_t index, Running& running, Queue& queue
   startup.hStdOutput = outWrite;
   startup.hStdError = errWrite;
   PROCESS_INFORMATION info{};
-  const BOOL started = ::CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &info);
-  const DWORD error = ::GetLastError();
+  // Suspended until it is in the job: not one exchange outside it.
+  BOOL started = ::CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                  nullptr, &startup, &info);
+  DWORD error = ::GetLastError();
+  if (started && !::AssignProcessToJobObject(job, info.hProcess)) {
+    error = ::GetLastError();
+    ::TerminateProcess(info.hProcess, 1);
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+    started = FALSE;
+  }
   ::CloseHandle(inRead);
   ::CloseHandle(outWrite);
   ::CloseHandle(errWrite);
+  ::CloseHandle(accountWrite);
   if (!started) {
     why = SystemText(error);
     ::CloseHandle(inWrite);
     ::CloseHandle(outRead);
     ::CloseHandle(errRead);
+    ::CloseHandle(accountRead);
     return false;
   }
+  ::ResumeThread(info.hThread);
   ::CloseHandle(info.hThread);
   running.process = info.hProcess;
   running.out = std::thread(ReadLines, outRead, index, false, std::ref(queue));
   running.err = std::thread(ReadLines, errRead, index, true, std::ref(queue));
+  running.account = std::thread(ReadAccount, accountRead, index, std::ref(queue));
   DWORD written = 0;
   std::size_t done = 0;
   while (done < child.input.size() &&
@@ -172,12 +236,17 @@ bool Start(const Child& child, std::size_t index, Running& running, Queue& queue
 void Reap(Running& r, std::size_t index, Listener& listener) {
   r.out.join();
   r.err.join();
+  r.account.join();
   ::WaitForSingleObject(r.process, INFINITE);
   DWORD code = 0;
   const bool gotCode = ::GetExitCodeProcess(r.process, &code) != 0;
   ::CloseHandle(r.process);
   r.process = nullptr;
-  listener.OnExit(index, gotCode ? static_cast<int>(code) : -1, gotCode ? "" : "код завершения не получен");
+  if (gotCode) {
+    listener.OnExit(index, {Ending::How::Exited, static_cast<int>(code), {}});
+  } else {
+    listener.OnExit(index, {Ending::How::NotStarted, -1, "код завершения не получен"});
+  }
 }
 
 }  // namespace
@@ -187,23 +256,31 @@ void RunAll(const std::vector<Child>& children, Listener& listener) {
   std::vector<Running> running(children.size());
   std::vector<int> ended(children.size(), 0);  // streams of each child that have ended
   std::size_t openStreams = 0;
+  std::string jobWhy;
+  // Never closed here: the system closes it as this process ends, and the children end with it.
+  HANDLE job = MakeJob(jobWhy);
   for (std::size_t i = 0; i < children.size(); ++i) {
-    std::string why;
-    if (Start(children[i], i, running[i], queue, why)) {
-      openStreams += 2;
+    std::string why = jobWhy;
+    if (job != nullptr && Start(children[i], i, job, running[i], queue, why)) {
+      openStreams += kStreamsPerChild;
     } else {
-      listener.OnExit(i, -1, "не удалось запустить процесс: " + why);
+      listener.OnExit(i, {Ending::How::NotStarted, -1, "не удалось запустить процесс: " + why});
     }
   }
+  ::SetEnvironmentVariableA(port_account::kChannelVariable, nullptr);
   while (openStreams > 0) {
     const Event event = queue.Pop();
     if (!event.end) {
-      listener.OnLine(event.child, event.fromError, event.line);
+      if (event.source == Source::Account) {
+        listener.OnAccount(event.child, event.data);
+      } else {
+        listener.OnLine(event.child, event.source == Source::Err, event.data);
+      }
       continue;
     }
     --openStreams;
-    // Both streams ended: the port is done, and counts as done at once.
-    if (++ended[event.child] == 2) {
+    // Every stream ended: the port is done, and counts as done at once.
+    if (++ended[event.child] == kStreamsPerChild) {
       Reap(running[event.child], event.child, listener);
     }
   }

@@ -70,6 +70,10 @@ bool ReplyComplete();
 void LineError();
 
 Outcome CurrentOutcome();
+// Whether, since Begin, a reply frame closed by its own 0x03 with a good
+// checksum carried this sequence byte, whatever the outcome says (a 0x15
+// before or after it leaves the outcome Refused).
+bool WholeReplyWithSequence(uint8_t sequence);
 // The sequence byte of the last reply frame that reached its command byte.
 uint8_t ReplySequence();
 ReplyState CurrentState();

@@ -26,8 +26,8 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
-#include "platform/com_name.h"
 #include "platform/port_map.h"
+#include "text/com_name.h"
 
 namespace comm {
 namespace {

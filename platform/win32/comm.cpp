@@ -8,7 +8,7 @@
 
 #include "platform/comm.h"
 
-#include "platform/com_name.h"
+#include "text/com_name.h"
 
 #include <cstdio>
 #include <cstring>

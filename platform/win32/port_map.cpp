@@ -10,7 +10,7 @@
 
 #include <windows.h>
 
-#include "platform/com_name.h"
+#include "text/com_name.h"
 
 namespace port_map {
 namespace {
@@ -30,7 +30,8 @@ Target TargetOf(int comNumber) {
   if (comNumber < 1) {
     return target;
   }
-  std::snprintf(target.device, sizeof target.device, "\\\\.\\COM%d", comNumber);
+  std::snprintf(target.device, sizeof target.device, "%s",
+                com_name::Format(comNumber, com_name::Form::kDevice).text);
   target.leads = true;
   target.present = Present(target.device + 4);
   target.accessible = target.present;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "app/Startup.h"
 #include "modal_box.h"
@@ -73,6 +76,55 @@ TEST_F(CloseButton, ThePlatformsCloseRequestGivesThePortBackFirst) {
   ExpectClosedAndEnded();
   EXPECT_FALSE(printer.PortHeld());
   EXPECT_EQ(printer.Frames().size(), 1U);  // the connect's status check only
+}
+
+// A termination signal while a box or question is up does not wait for an
+// answer: the box closes (a question as «Нет»: nothing is sent), the port is
+// given back and the application ends.
+TEST_F(CloseButton, ATerminationSignalClosesTheOpenBoxAndEnds) {
+  struct Case {
+    const char* what;
+    int signal;
+    bool question;  // the samples question is the real box; else the write's box
+  };
+  const Case cases[] = {
+      {"SIGTERM, the samples question", SIGTERM, true},
+      {"SIGHUP, the samples question", SIGHUP, true},
+      {"SIGINT, the write's box", SIGINT, false},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Connect();
+    ASSERT_TRUE(Connected()) << c.what;
+    printer.ClearFrames();
+    if (c.question) {
+      SetAskYesNoHook({});
+    } else {
+      SetShowMessageHook({});
+    }
+    bool raised = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (!raised && QApplication::activeModalWidget() != nullptr) {
+        raised = true;
+        std::raise(c.signal);  // the close routes' handler: a byte into their pipe
+      }
+    });
+    watch.start();
+
+    Press(*form->Button2);  // returns once the box is gone
+    watch.stop();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return application->Terminated(); })) << c.what;
+
+    EXPECT_TRUE(raised) << c.what;
+    ExpectClosedAndEnded();
+    EXPECT_FALSE(printer.PortHeld()) << c.what;
+    if (c.question) {
+      EXPECT_TRUE(printer.Frames().empty()) << c.what << ": a question ended by a signal is a «Нет»";
+    }
+  }
 }
 
 TEST(StartUp, TheCloseButtonEndsTheMessageLoopWithExitCodeZero) {

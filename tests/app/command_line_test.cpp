@@ -60,8 +60,12 @@ TEST(CommandLine, OnlyTheSourceTreesBuildPointsAtScriptsRunSh) {
     }
     EXPECT_TRUE(help.starts_with("Вызов: tivlan [--help | --version]\n")) << help;
     EXPECT_NE(help.find("-V, --version"), std::string::npos) << help;
-    EXPECT_TRUE(missing.starts_with("tivlan: окну нужен дисплей (DISPLAY не задан): ")) << missing;
-    EXPECT_EQ(missing.find('\n'), missing.size() - 1) << missing;  // one line
+    EXPECT_TRUE(missing.starts_with("tivlan: Окну нужен дисплей (DISPLAY не задан): запустите программу"))
+        << missing;
+    // One line, one whole sentence that ends in a full stop and names the program without a window.
+    EXPECT_EQ(missing.find('\n'), missing.size() - 1) << missing;
+    EXPECT_TRUE(missing.ends_with(" либо работайте без окна через tivlan-cli.\n")) << missing;
+    EXPECT_EQ(missing.find(". "), std::string::npos) << missing;
   }
 }
 

@@ -246,6 +246,8 @@ class OneRatePrinter {
 
 // Each takes about five seconds and a half: the link waits that long at the
 // chosen rate, then half a second at each other rate until one answers.
+// Nothing is shown before the search ends: a rate found is one question
+// naming both rates; «Таймаут» and «Ошибка подключения!» only when none answers.
 TEST_F(Connection, ASilentPrinterHasTheOtherRatesTriedAndTheOneThatAnswersOffered) {
   struct Case {
     const char* what;
@@ -253,22 +255,27 @@ TEST_F(Connection, ASilentPrinterHasTheOtherRatesTriedAndTheOneThatAnswersOffere
     TModalResult answer;
     std::vector<speed_t> probed;  // after the chosen rate, 19200
     std::vector<std::string> asked;
+    std::vector<std::string> told;
     bool connected;
     std::string rate;  // ComboBox2's choice afterwards
   };
-  const std::string at9600 = "Принтер отвечает на скорости 9600 бод. Подключиться на этой скорости?";
-  const std::string at115200 = "Принтер отвечает на скорости 115200 бод. Подключиться на этой скорости?";
+  const std::string at9600 =
+      "На скорости 19200 бод принтер не ответил; он отвечает на 9600 бод. Подключиться на этой скорости?";
+  const std::string at115200 =
+      "На скорости 19200 бод принтер не ответил; он отвечает на 115200 бод. Подключиться на этой скорости?";
+  const std::vector<std::string> noAnswer = {"Таймаут", "Ошибка подключения!"};
   const Case cases[] = {
-      {"answers at 9600, «Да»", B9600, mrYes, {B9600, B9600}, {at9600}, true, "9600"},
-      {"answers at 9600, «Нет»", B9600, mrNo, {B9600}, {at9600}, false, "19200"},
+      {"answers at 9600, «Да»", B9600, mrYes, {B9600, B9600}, {at9600}, {}, true, "9600"},
+      {"answers at 9600, «Нет»", B9600, mrNo, {B9600}, {at9600}, {}, false, "19200"},
       {"answers at 115200, tried last",
        B115200,
        mrYes,
        {B9600, B57600, B115200, B115200},
        {at115200},
+       {},
        true,
        "115200"},
-      {"answers at no rate", 0, mrYes, {B9600, B57600, B115200}, {}, false, "19200"},
+      {"answers at no rate", 0, mrYes, {B9600, B57600, B115200}, {}, noAnswer, false, "19200"},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -278,8 +285,7 @@ TEST_F(Connection, ASilentPrinterHasTheOtherRatesTriedAndTheOneThatAnswersOffere
 
     Connect(3, 1);  // COM3, 19200
 
-    // «Таймаут» and «Ошибка подключения!» as ever; the search itself shows nothing.
-    EXPECT_EQ(messages, (std::vector<std::string>{"Таймаут", "Ошибка подключения!"})) << c.what;
+    EXPECT_EQ(messages, c.told) << c.what;
     std::vector<speed_t> expected = {B19200};
     expected.insert(expected.end(), c.probed.begin(), c.probed.end());
     EXPECT_EQ(rates.Speeds(), expected) << c.what;
@@ -298,6 +304,29 @@ TEST_F(Connection, ASilentPrinterHasTheOtherRatesTriedAndTheOneThatAnswersOffere
       EXPECT_FALSE(printer.PortHeld()) << c.what;
     }
   }
+}
+
+// The rate found, accepted, that then falls silent itself: its silence is
+// told at once («Таймаут», «Ошибка подключения!»), with no second search.
+TEST_F(Connection, ARateFoundThatFallsSilentIsToldWithoutASecondSearch) {
+  std::mutex mutex;
+  std::vector<speed_t> speeds;
+  printer.SetRule([&](const HostFrame&) -> std::optional<Answer> {
+    const std::lock_guard lock(mutex);
+    speeds.push_back(static_cast<speed_t>(printer.LineSpeed()));
+    // Only the probe at 9600 is answered.
+    return speeds.size() == 2 ? std::nullopt : std::optional<Answer>(Silence());
+  });
+
+  Connect(3, 1);  // COM3, 19200
+
+  EXPECT_EQ(AskedTexts(), (std::vector<std::string>{"На скорости 19200 бод принтер не ответил; он отвечает на "
+                                                    "9600 бод. Подключиться на этой скорости?"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Таймаут", "Ошибка подключения!"}));
+  const std::lock_guard lock(mutex);
+  EXPECT_EQ(speeds, (std::vector<speed_t>{B19200, B9600, B9600}));
+  ExpectDisconnected();
+  EXPECT_EQ(form->ComboBox2->Text(), "9600");  // the list shows the rate last tried
 }
 
 TEST_F(Connection, AnErrorInTheStatusCheckDisconnectsAndARetryOnThePortWorks) {

@@ -183,3 +183,56 @@ TEST_F(Guards, AWriteClearsTheLinesItWroteOnly) {
   EXPECT_EQ(AskedTexts(),
             std::vector<std::string>{"Прочитанные строки заменят введённый текст в строке 6. Прочитать?"});
 }
+
+// The read asks about lines whose text differs from what the printer last
+// matched, not lines merely typed into: a letter typed and deleted again, or
+// a line typed back to what was read or written, is no change.
+TEST_F(Guards, ReadingAsksOnlyAboutLinesThatDifferFromWhatWasLastReadOrWritten) {
+  const auto typeAndTakeBack = [this](int item) {
+    TypeInto(item, "x");
+    QTest::keyClick(QtWidget(*Line(item)), Qt::Key_Backspace);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    std::vector<std::string> asked;
+  };
+  const Case cases[] = {
+      {"a sample line, a letter typed and deleted", [&] { typeAndTakeBack(2); }, {}},
+      {"a line read, a letter typed and deleted",
+       [&] {
+         printer.SetLine(4, "from the printer");
+         Press(*form->Button3);
+         typeAndTakeBack(4);
+       },
+       {}},
+      {"a line written, a letter typed and deleted",
+       [&] {
+         TypeInto(6, "seven");
+         Press(*form->Button2);
+         typeAndTakeBack(6);
+       },
+       {}},
+      {"a line retyped to what it held, another line changed",
+       [&] {
+         Line(1)->SetText("");  // the program's text, not typing
+         TypeInto(1, "two");    // typed: differs from the sample
+         QTest::keyClick(QtWidget(*Line(1)), Qt::Key_Backspace);
+         QTest::keyClick(QtWidget(*Line(1)), Qt::Key_Backspace);
+         QTest::keyClick(QtWidget(*Line(1)), Qt::Key_Backspace);
+         TypeInto(3, "x");
+       },
+       {"Прочитанные строки заменят введённый текст в строках 2, 4. Прочитать?"}},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    c.before();
+    asked.clear();
+    answer = mrNo;
+
+    Press(*form->Button3);
+
+    EXPECT_EQ(AskedTexts(), c.asked) << c.what;
+  }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scripted_printer.h"
@@ -115,12 +116,14 @@ TEST_F(HeaderLines, TheReadBackSaysWhatItFoundAndTheEditsKeepTheOperatorsTexts) 
     bool connected;
     std::size_t frames;
   };
-  const auto returns = [](std::vector<std::string> requests) {
-    return [requests](const HostFrame& frame) -> std::optional<Answer> {
-      for (const std::string& data : requests) {
-        if (frame.data == data) {
+  // The read-back requests answered otherwise, with what each returns (Windows-1251).
+  using Replies = std::vector<std::pair<std::string, std::string>>;
+  const auto returns = [](Replies replies) {
+    return [replies](const HostFrame& frame) -> std::optional<Answer> {
+      for (const auto& [request, data] : replies) {
+        if (frame.data == request) {
           Answer different;
-          different.data = "not what was sent";
+          different.data = data;
           return different;
         }
       }
@@ -136,14 +139,25 @@ TEST_F(HeaderLines, TheReadBackSaysWhatItFoundAndTheEditsKeepTheOperatorsTexts) 
     };
   };
   const Case cases[] = {
+      // Each line that differs follows the sentence: what was written, what came back.
       {"line 3 returned different",
-       returns({"I2"}),
-       {"Записаны строки 1–8, но при проверке принтер вернул другой текст в строке 3."},
+       returns({{"I2", "not what was sent"}}),
+       {"Записаны строки 1–8, но при проверке принтер вернул другой текст в строке 3.\n\n"
+        "строка 3: записано «ДП \"Компанія \"SOLVA\"», прочитано «not what was sent»"},
        true,
        17},
-      {"lines 3 and 5 returned different",
-       returns({"I2", "I4"}),
-       {"Записаны строки 1–8, но при проверке принтер вернул другой текст в строках 3, 5."},
+      // The printer's control bytes are shown as \xNN, not acted on; an empty line written shows as «».
+      {"lines 3 and 5 returned different, with control bytes",
+       returns({{"I2", "\xC4\xCF\x1B[31m"}, {"I4", "a\x0A\x7F"}}),
+       {"Записаны строки 1–8, но при проверке принтер вернул другой текст в строках 3, 5.\n\n"
+        "строка 3: записано «ДП \"Компанія \"SOLVA\"», прочитано «ДП\\x1B[31m»\n"
+        "строка 5: записано «», прочитано «a\\x0A\\x7F»"},
+       true,
+       17},
+      {"line 7 returned empty",
+       returns({{"I6", ""}}),
+       {"Записаны строки 1–8, но при проверке принтер вернул другой текст в строке 7.\n\n"
+        "строка 7: записано «реклама», прочитано «»"},
        true,
        17},
       {"the read-back stopped at line 3",
@@ -317,7 +331,8 @@ TEST_F(HeaderLines, ALineTheLongestFrameCannotCarryStopsTheWriteBeforeAnythingIs
   });
   Press(*form->Button2);
   ASSERT_EQ(messages, std::vector<std::string>{
-                          "Записаны строки 1–8, но при проверке принтер вернул другой текст в строке 7."});
+                          "Записаны строки 1–8, но при проверке принтер вернул другой текст в строке 7.\n\n"
+                          "строка 7: записано «" + longest + "», прочитано «" + longest.substr(0, 212) + "»"});
   EXPECT_EQ(printer.Line(6), longest);
 
   printer.ClearFrames();

@@ -138,3 +138,36 @@ TEST_F(ResultBox, TheMessageIsARealModalBoxAndCountsOnceClosed) {
   EXPECT_EQ(countWhileOpen, 0);
   EXPECT_EQ(form->ErrorCount, 1);
 }
+
+using HeldSilence = WindowTest;
+
+// While the connect holds a silence back (it tries the other rates first),
+// only a silence is held: a lost line or a status error is shown at once.
+// Each is counted either way.
+TEST_F(HeldSilence, OnlyASilenceIsHeldBackAndEveryErrorIsCounted) {
+  struct Case {
+    uint32_t flags;
+    std::vector<std::string> shown;
+    std::string held;
+  };
+  const Case cases[] = {
+      {0x04000000, {}, "Таймаут"},
+      {0x20000000 | 0x04000000, {"Связь с принтером потеряна: COM-порт закрыт или отключён."}, ""},
+      {0x00000200, {"Нет бумаги"}, ""},
+      {0x00000000, {}, ""},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    form->ErrorCount = 0;
+    form->HeldMessage.clear();
+    form->HoldSilence = true;
+    RetData result{};
+    result.ErrorFlags = c.flags;
+
+    PrinterResults(result);
+
+    EXPECT_EQ(messages, c.shown) << c.flags;
+    EXPECT_EQ(form->HeldMessage, c.held) << c.flags;
+    EXPECT_EQ(form->ErrorCount, c.flags == 0 ? 0 : 1) << c.flags;
+  }
+}

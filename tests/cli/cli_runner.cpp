@@ -123,6 +123,13 @@ CliRun Environment::Start(const std::vector<std::string>& args, const std::strin
         _exit(125);
       }
     }
+    int closed[2];
+    if (closedPipe_) {
+      (void)std::signal(SIGPIPE, SIG_DFL);
+      if (::pipe(closed) != 0 || ::close(closed[0]) != 0 || ::dup2(closed[1], 1) < 0) {
+        _exit(125);
+      }
+    }
     if (ownGroup_) {
       (void)::setpgid(0, 0);
     }

@@ -41,6 +41,9 @@ class Environment {
   // The program's standard output goes to this file (/dev/full: nothing can be
   // written) instead of to the test; "" (the default) to the test.
   void SetOutput(const std::string& path) { output_ = path; }
+  // The program's standard output is a pipe whose reading end is closed (as
+  // after "| head -c0"), with SIGPIPE as a shell leaves it: every write fails.
+  void SetOutputClosedPipe() { closedPipe_ = true; }
   // The program leads a process group of its own, so that a test can signal
   // the whole group as a terminal does (kill(-pid, sig)).
   void SetOwnProcessGroup(bool own) { ownGroup_ = own; }
@@ -69,6 +72,7 @@ class Environment {
   std::map<std::string, std::string> extra_;
   std::string output_;
   bool ownGroup_ = false;
+  bool closedPipe_ = false;
   std::unique_ptr<test_support::ReachableCopy> nobody_;
 };
 

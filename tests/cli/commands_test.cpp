@@ -57,7 +57,7 @@ TEST(CliStatus, ShowsTheSixStatusBytesAfterOneExchange) {
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(Lines(run.out),
             (std::vector<std::string>{"порт: COM1 (" + printer.Path() + ")", "скорость: 19200 бод",
-                                      "состояние: 00 00 00 00 00 00"}));
+                                      "состояние (проверка состояния): ошибок нет (00 00 00 00 00 00)"}));
   EXPECT_EQ(printer.Frames(), std::vector<std::string>{"74 W"});
   EXPECT_EQ(run.err.find('\r'), std::string::npos) << "progress shown although stderr is no terminal";
 }
@@ -138,8 +138,13 @@ TEST(CliProgress, OnATerminalOneLineCountsTheExchangesAndIsClearedAtTheEnd) {
   for (int done = 0; done <= 9; ++done) {
     EXPECT_THAT(run.err, HasSubstr("\r\033[KCOM1: обмен " + std::to_string(done) + " из 9"));
   }
-  // Cleared before the report's lines, and nothing of it on standard output.
-  EXPECT_THAT(run.err, HasSubstr("COM1: обмен 9 из 9\r\033[Kпорт: COM1"));
+  // The port and the rate as soon as they are known, before the first exchange; the progress line
+  // steps aside for them, is cleared at the end, and nothing of it goes to standard output.
+  EXPECT_THAT(run.err, HasSubstr("COM1: обмен 0 из 9\r\033[Kпорт: COM1 (" + printer.Path() + ")\r\n"));
+  EXPECT_THAT(run.err, HasSubstr("\r\033[Kскорость: 115200 бод\r\n\r\033[KCOM1: обмен 0 из 9"));
+  EXPECT_LT(run.err.find("скорость: 115200 бод"), run.err.find("обмен 1 из 9"));
+  EXPECT_EQ(run.err.find("порт: COM1"), run.err.rfind("порт: COM1")) << "shown once";
+  EXPECT_THAT(run.err, HasSubstr("COM1: обмен 9 из 9\r\033[Kсостояние (чтение строки 8): ошибок нет"));
   EXPECT_EQ(run.out.find("обмен"), std::string::npos);
 
   const CliRun several = env.CliOnTerminal({"status", "-p", "COM1", "-p", "COM2", "-b", "115200"});
@@ -298,12 +303,24 @@ TEST_P(CliWriteStops, SaysExactlyWhichLinesWereWrittenAndWhichWereNot) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, CliWriteStops,
     ::testing::Values(
+        StopCase{"status=2:0@6", 1,
+                 "запись строки 5: Нет бумаги\ntivlan-cli: Записаны строки 1–4 из 8. Строка 5 отправлена, но "
+                 "принтер её не подтвердил: записана ли она, неизвестно. Строки 6–8 не записаны.\n"},
         StopCase{
-            "status=2:0@6", 1,
-            "запись строки 5: Нет бумаги\ntivlan-cli: Записаны строки 1–4 из 8. Строки 5–8 не записаны.\n"},
+            "reject@6", 1,
+            "запись строки 5: Синтаксическая ошибка\ntivlan-cli: Записаны строки 1–4 из 8. Строки 5–8 не "
+            "записаны.\n"},
         StopCase{"status=2:0@1", 1, "проверка состояния: Нет бумаги\ntivlan-cli: Ничего не записано.\n"},
         StopCase{"refuse@2", 1, "запись строки 1: Ошибка приема команды\ntivlan-cli: Ничего не записано.\n"},
-        StopCase{"status=2:0@9", 1, "Записаны строки 1–7 из 8. Строка 8 не записана.\n"},
+        StopCase{
+            "status=2:0@9", 1,
+            "Записаны строки 1–7 из 8. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, "
+            "неизвестно.\n"},
+        StopCase{"status=1:1@9", 1, "Записаны строки 1–7 из 8. Строка 8 не записана.\n"},
+        StopCase{"refuse-after@4", 1,
+                 "запись строки 3: Ошибка приема команды\ntivlan-cli: Записаны строки 1–2 из 8. Строка 3 "
+                 "отправлена, но принтер её не подтвердил: записана ли она, неизвестно. Строки 4–8 не "
+                 "записаны.\n"},
         StopCase{"checksum@2", 1,
                  "запись строки 1: Ошибка протокола\ntivlan-cli: Строка 1 отправлена, но принтер её не "
                  "подтвердил: записана ли она, неизвестно. Строки 2–8 не записаны.\n"},
@@ -382,8 +399,8 @@ TEST(CliJson, EveryObjectHasExactlyTheListedFields) {
   Environment env;
   env.SetCom(1, printer.Path());
   const std::vector<std::string> keys = {"baud",        "device",      "error",  "flags",     "lines",
-                                         "mismatched",  "not_written", "port",   "read_back", "status",
-                                         "unconfirmed", "verified",    "written"};
+                                         "mismatched",  "not_written", "output", "port",      "read_back",
+                                         "status",      "unconfirmed", "verified", "written"};
 
   const CliRun read = env.Cli({"read", "-p", "COM1", "-b", "19200", "--json"});
   Json object;

@@ -124,6 +124,15 @@ TEST(CliHeaderFile, RefusedFilesNameTheLineAndTheProblemAndSendNothing) {
       {"an empty 9th line", kSeven + "8\n\n", ": 9 строк, а нужно ровно 8"},
       {"empty file", "", ": пустой, а нужно ровно 8"},
       {"only a byte-order mark", "\xEF\xBB\xBF", ": пустой, а нужно ровно 8"},
+      {"two UTF-8 byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + kSeven + "8\n",
+       ", строка 1: вторая метка порядка байтов (U+FEFF) сразу после первой; в начале файла бывает только "
+       "одна"},
+      {"two byte-order marks under --encoding cp1251",
+       "\xEF\xBB\xBF\xEF\xBB\xBF" + kSeven + "8\n",
+       ", строка 1: вторая метка порядка байтов (U+FEFF)",
+       {"--encoding", "cp1251"}},
+      {"a UTF-16 byte-order mark and a second one", Utf16(u"\uFEFF1\n2\n3\n4\n5\n6\n7\n8\n", true),
+       ", строка 1: вторая метка порядка байтов (U+FEFF)"},
       {"37 characters", std::string(37, 'a') + "\n" + ok,
        ", строка 1: 37 символов, а можно не больше 36\n"
        "tivlan-cli: Строки длиннее 36 символов, если принтер их печатает (широкая лента), принимаются с "

@@ -66,7 +66,7 @@ check "status -b auto --json: exit 0" test "$code" = 0
 check "status --json: the object read back" python3 -c '
 import json, sys
 o = json.loads(open("out.txt", encoding="utf-8").read())
-assert sorted(o) == ["baud", "device", "error", "flags", "lines", "mismatched", "not_written", "port",
+assert sorted(o) == ["baud", "device", "error", "flags", "lines", "mismatched", "not_written", "output", "port",
                      "read_back", "status", "unconfirmed", "verified", "written"], o
 assert o["port"] == "COM1" and o["baud"] == 9600 and o["error"] is None, o
 assert o["status"] == "00 00 00 00 00 00", o'

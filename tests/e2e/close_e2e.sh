@@ -3,7 +3,9 @@
 # to the stand-in under a real window manager (openbox) in a desktop session
 # (the tests' own session manager), is closed by the window manager's close
 # request (what its close button sends), by Alt+F4, by the end of the session
-# (the user logs out), and by SIGTERM, SIGINT and SIGHUP. Each time the program ends with exit code 0
+# (the user logs out), and by SIGTERM, SIGINT and SIGHUP, also while a
+# question or a message box is open (nobody answers it: the box closes, a
+# question as «Нет»). Each time the program ends with exit code 0
 # and the port is released: another program can lock it at once, and (run as
 # root, with setpriv) a user without root's privileges can open it, so no
 # exclusive-use flag stayed on the device that the stand-in keeps open.
@@ -93,7 +95,9 @@ close_by() {
   if [[ ${#as_nobody[@]} -gt 0 ]]; then
     check "$name: a user without privileges opens it" opens_unprivileged
   fi
-  check "$name: nothing was sent but the connect's status check" test "$(($(frames) - before))" -eq 1
+  local sent=$(($(frames) - before))
+  check "$name: the frames sent are the connect's status check and $((${extra_frames:-0})) more (got $sent)" \
+    test "$sent" -eq $((1 + ${extra_frames:-0}))
 }
 
 # The names below are looked up when the way out is taken, once the window is there.
@@ -116,5 +120,29 @@ close_by "the end of the session" end_session
 for signal in TERM INT HUP; do
   close_by "SIG$signal" send "$signal"
 done
+
+# A signal while a box is open: the edits hold the samples, so «Запрограммировать»
+# asks first; the signal answers «Нет» (nothing is sent) and ends the program.
+box_up() { box_open "$tivlan_pid"; }
+frames_at_least() { (($(frames) >= $1)); }
+during_question() {
+  click_control Button2
+  wait_until 10 box_up || fatal "SIG$1 during a question: no question came"
+  send "$1"
+}
+# «Да», the write and its read-back (17 frames after the connect's; close_by's before
+# counts from before the connect), then its box: the signal closes it.
+during_box() {
+  click_control Button2
+  wait_until 10 box_up || fatal "SIG$1 during a box: no question came"
+  press_other_answer
+  wait_until 30 frames_at_least $((before + 18)) || fatal "SIG$1 during a box: the write did not go out"
+  wait_until 10 box_up || fatal "SIG$1 during a box: no box said what the write did"
+  send "$1"
+}
+for signal in TERM INT HUP; do
+  close_by "SIG$signal while the samples question is open" during_question "$signal"
+done
+extra_frames=17 close_by "SIGTERM while the write's box is open" during_box TERM
 
 exit $((failures > 0))

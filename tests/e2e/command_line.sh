@@ -61,7 +61,7 @@ run window
 check "without a display the window is not started: exit 1 (got $code, never a crash)" test "$code" -eq 1
 check "it says so in one line on stderr" test "$(lines "$work/window.err")" -eq 1
 check "that line says how to get a display" \
-  grep -q '^tivlan: окну нужен дисплей (DISPLAY не задан): запустите программу в графическом сеансе рабочего стола или по ssh -X; из папки исходников — scripts/run.sh, он запускает свой$' "$work/window.err"
+  grep -q '^tivlan: Окну нужен дисплей (DISPLAY не задан): запустите программу в графическом сеансе рабочего стола или по ssh -X (из папки исходников — scripts/run.sh, он запускает свой) либо работайте без окна через tivlan-cli\.$' "$work/window.err"
 check "nothing on stdout" test ! -s "$work/window.out"
 
 # A display that names no X server: the same, with that display named.
@@ -69,7 +69,7 @@ code=0
 "${no_display[@]}" DISPLAY=:4711 "$tivlan" >"$work/gone.out" 2>"$work/gone.err" || code=$?
 check "a display that cannot be opened: exit 1 (got $code)" test "$code" -eq 1
 check "it is named in one line on stderr" test "$(lines "$work/gone.err")" -eq 1
-check "the line names the display" grep -q '^tivlan: окну нужен дисплей (не открывается дисплей :4711): запустите' "$work/gone.err"
+check "the line names the display" grep -q '^tivlan: Окну нужен дисплей (не открывается дисплей :4711): запустите.*tivlan-cli\.$' "$work/gone.err"
 
 # A Wayland session with no X display beside it, whose compositor is not there (and, on a machine
 # without qt6-wayland, no Wayland plugin either): one line and exit 1, never Qt's abort (134).
@@ -80,7 +80,7 @@ for platform in "" wayland; do
   check "Wayland, platform '$platform', no compositor: exit 1 (got $code, never an abort)" test "$code" -eq 1
   check "Wayland, platform '$platform': one line on stderr" test "$(lines "$work/wayland.err")" -eq 1
   check "Wayland, platform '$platform': the line says why" \
-    grep -qE '^tivlan: окну нужен дисплей \(.*(qt6-wayland|Wayland wayland-tivlan-none).*\): запустите' "$work/wayland.err"
+    grep -qE '^tivlan: Окну нужен дисплей \(.*(qt6-wayland|Wayland wayland-tivlan-none).*\): запустите.*tivlan-cli\.$' "$work/wayland.err"
 done
 
 exit $((failures > 0))

@@ -51,7 +51,7 @@ running_and_logged() { kill -0 "$tivlan_pid" 2>/dev/null && logged "$1"; }
 check "the window is a Wayland toplevel with its title" \
   wait_until 20 running_and_logged 'xdg_toplevel@[0-9]+\.set_title\("Программирование заголовка чека"\)'
 check "the window painted" wait_until 20 running_and_logged 'wl_surface@[0-9]+\.attach\(wl_buffer@'
-check "no display was refused" bash -c "! grep -q 'окну нужен дисплей' '$work/tivlan.err'"
+check "no display was refused" bash -c "! grep -q 'Окну нужен дисплей' '$work/tivlan.err'"
 
 kill -TERM "$tivlan_pid"
 status=0

@@ -4,8 +4,8 @@
 # default lines, reads them back and says so in a box; check the exact
 # Windows-1251 bytes the printer received; type into a line and read (the
 # question, «Нет», then «Да»: the printer's lines again); connect to a
-# printer at 9600 baud chosen at 19200: the other rates are tried and «Да»
-# connects at 9600; close with «Закрыть», check the exit code and that the
+# printer at 9600 baud chosen at 19200: the other rates are tried quietly,
+# one question comes and «Да» connects at 9600; close with «Закрыть», check the exit code and that the
 # port was released. Every box and question is titled tivlan.
 #   window_e2e.sh TIVLAN SIM WORKDIR
 set -uo pipefail
@@ -18,6 +18,7 @@ source "$here/../../scripts/lib/window-driver.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
+use_lsan_suppressions "$here/../lsan.supp"
 sim_pid="" sim2_pid="" tivlan_pid="" XVFB_PID=""
 cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$sim2_pid" "$XVFB_PID"; }
 trap cleanup EXIT
@@ -139,22 +140,17 @@ check "the lines read back show the default texts again" \
 check "a read that went through shows no box" not_a_box
 
 # COM2's printer runs at 9600 baud. Connecting at 19200 hears nothing: the
-# two boxes as ever, then the other rates are tried and the question comes;
-# Return answers «Да» and the window connects at 9600.
+# other rates are tried first, quietly, and the one box that comes is the
+# question naming both rates (no «Таймаут» before it: a Return on that box
+# would leave the lamp red); Return answers «Да» and the window connects at 9600.
 click_control Button4  # Отключить
 wait_until 10 lamp_is "255 0 0" || fatal "the lamp did not turn red after disconnecting"
 choose_item "$tivlan_pid" ComboBox1 0  # one item on from COM1: COM2
 click_control Button4
-wait_until 20 a_box || fatal "no box for the silent printer at 19200 baud"
-first=$(box_id "$tivlan_pid")
-press_return
-wait_until 10 a_box_other_than "$first" || fatal "no second box after the first"
-second=$(box_id "$tivlan_pid")
-press_return
-wait_until 10 a_box_other_than "$second" || fatal "no question offered the rate the printer answers"
+wait_until 20 a_box || fatal "no question for the silent printer at 19200 baud"
 check "the rate question carries the title tivlan" box_titled "$tivlan_pid" tivlan
 press_return  # «Да»
-wait_until 10 lamp_is "0 255 0" || fatal "the lamp did not turn green at the rate found"
+wait_until 10 lamp_is "0 255 0" || fatal "the first box was not the rate question: the lamp did not turn green"
 check "COM2's printer heard the probe and the connect at 9600 baud, nothing else" \
   test "$(grep -c $'\tcmd=74\t' "$work/com2.txt")" -eq 2
 check "no box is left up" not_a_box

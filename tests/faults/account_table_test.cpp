@@ -43,7 +43,8 @@ const std::string kUnconfirmed =
     "Записаны строки 1–3 из 8. Строка 4 отправлена, но принтер её не подтвердил: записана ли она, "
     "неизвестно. Строки 5–8 не записаны.";
 const std::string kNothingWritten = "Ничего не записано.";
-const std::string kAnswersAt9600 = "Принтер отвечает на скорости 9600 бод. Подключиться на этой скорости?";
+const std::string kAnswersAt9600 =
+    "На скорости 19200 бод принтер не ответил; он отвечает на 9600 бод. Подключиться на этой скорости?";
 const std::string kSamplesQuestion =
     "В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?";
 
@@ -181,6 +182,28 @@ const std::vector<Case>& Cases() {
          return std::vector<std::string>{"--line-limit", std::to_string(kNarrowPaper)};
        },
        false, false, kNotWritten},
+      // The printer's own word that it did not carry the line out, and a line it keeps as it was.
+      {"SyntaxErrorNotStored",
+       [](int f) {
+         return std::vector<std::string>{"--fault", At("reject", f)};
+       },
+       false, false, kNotWritten},
+      // Errors that do not say the line was left undone: the stand-in holds it.
+      {"NoPaperAfterTheLineIsTaken",
+       [](int f) {
+         return std::vector<std::string>{"--fault", At("status=2:0", f)};
+       },
+       false, false, kUnconfirmed},
+      {"GeneralErrorAfterTheLineIsTaken",
+       [](int f) {
+         return std::vector<std::string>{"--fault", At("status=0:5", f)};
+       },
+       false, false, kUnconfirmed},
+      {"RefusalAfterACleanReply",
+       [](int f) {
+         return std::vector<std::string>{"--fault", At("refuse-after", f)};
+       },
+       false, false, kUnconfirmed},
       {"KilledWhileTheLineIsWritten",
        [](int f) {
          return std::vector<std::string>{"--fault", "late=3000@" + std::to_string(f)};

@@ -46,6 +46,10 @@ struct FaultRow {
   const char* fault;    // --fault, without @N
   const char* message;  // what the operator is shown; nullptr: nothing
   unsigned phases;
+  // Line 4 of a write is not written: the printer said it did not carry it
+  // out (0x15 in place of a reply; «Синтаксическая ошибка», «Неверная
+  // команда», «Команда не разрешена»). Every other error leaves it unconfirmed.
+  bool notCarriedOut = false;
 };
 
 // One row per fault kind; the status rows cover every message row of
@@ -53,14 +57,18 @@ struct FaultRow {
 // two pairs of bits of which only the first row's message shows.
 constexpr FaultRow kRows[] = {
     {"Silence", "silence", "Таймаут", kAllPhases},
-    {"Refuse", "refuse", "Ошибка приема команды", kAllPhases},
+    {"Refuse", "refuse", "Ошибка приема команды", kAllPhases, true},
+    // A clean reply, then 0x15: the printer answered the frame, so it may hold the line.
+    {"RefuseAfter", "refuse-after", "Ошибка приема команды", kAllPhases},
     {"Checksum", "checksum", "Ошибка протокола", kAllPhases},
-    {"SyntaxError_0_0", "status=0:0", "Синтаксическая ошибка", kAllPhases},
-    {"InvalidCommand_0_1", "status=0:1", "Неверная команда", kAllPhases},
+    {"SyntaxError_0_0", "status=0:0", "Синтаксическая ошибка", kAllPhases, true},
+    // The same bit from a stand-in that leaves the line as it was.
+    {"Reject", "reject", "Синтаксическая ошибка", kAllPhases, true},
+    {"InvalidCommand_0_1", "status=0:1", "Неверная команда", kAllPhases, true},
     {"DateTime_0_2", "status=0:2", "Дата и время неверны", kAllPhases},
     {"PrintingError_0_4", "status=0:4", "Ошибка печати", kAllPhases},
     {"Overflow_1_0", "status=1:0", "Арифметическое переполнение", kAllPhases},
-    {"NotAllowed_1_1", "status=1:1", "Команда не разрешена", kAllPhases},
+    {"NotAllowed_1_1", "status=1:1", "Команда не разрешена", kAllPhases, true},
     {"RamCleared_1_2", "status=1:2", "Обнуление ОЗУ", kAllPhases},
     {"RamCleared_1_4", "status=1:4", "Обнуление ОЗУ", kAllPhases},
     {"NoPaper_2_0", "status=2:0", "Нет бумаги", kAllPhases},
@@ -73,7 +81,7 @@ constexpr FaultRow kRows[] = {
     {"GeneralFiscal_4_5", "status=4:5", "Общая ошибка фиск. памяти", kAllPhases},
     {"UnmappedRow_1_3", "status=1:3", nullptr, kAllPhases},   // a flag with no message row
     {"UnmappedByte_3_0", "status=3:0", nullptr, kAllPhases},  // status byte 3 maps to no flag
-    {"FirstRowWins_0_0_4_5", "status=0:0,4:5", "Синтаксическая ошибка", kAllPhases},
+    {"FirstRowWins_0_0_4_5", "status=0:0,4:5", "Синтаксическая ошибка", kAllPhases, true},
     {"FirstRowWins_2_0_0_5", "status=2:0,0:5", "Нет бумаги", kAllPhases},
     {"Noise", "noise", nullptr, kAllPhases},
     {"Pieces", "pieces", nullptr, kAllPhases},
@@ -118,7 +126,8 @@ const std::string kWriteUnconfirmed =
     "неизвестно. Строки 5–8 не записаны.";
 const std::string kReadStopped = "Прочитаны строки 1–3 из 8.";
 const std::string kVerified = "Записаны и проверены строки 1–8.";
-const std::string kAnswersAt9600 = "Принтер отвечает на скорости 9600 бод. Подключиться на этой скорости?";
+const std::string kAnswersAt9600 =
+    "На скорости 19200 бод принтер не ответил; он отвечает на 9600 бод. Подключиться на этой скорости?";
 
 std::vector<std::string> WriteFrames() {
   std::vector<std::string> frames = {"74 W", "74 W"};
@@ -224,6 +233,8 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     expectedFrames = {"74 W"};
     if (error && std::string(row.message) == "Таймаут" && !gone) {
       expectedFrames.push_back("74 W");  // the probe at 9600, which the stand-in answers
+      // One question names both rates instead of the two boxes; «Нет» leaves nothing more to say.
+      expectedMessages.clear();
       expectedQuestions.push_back(kAnswersAt9600);
     }
   } else {
@@ -238,10 +249,11 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
     expectedState = error ? DisconnectedState() : ConnectedState();
     if (error) {
       // The lines before the one in error went through. Line 4's frame left the
-      // port: without a clean answer whether the printer took it is unknown.
-      const std::string message = row.message;
-      const bool unanswered = message == "Таймаут" || message == "Ошибка протокола" || message == kLineLost;
-      expectedMessages.push_back(phase == 2 ? kReadStopped : unanswered ? kWriteUnconfirmed : kWriteStopped);
+      // port: unless the printer said it did not carry it out, whether it
+      // holds the line is unknown.
+      expectedMessages.push_back(phase == 2          ? kReadStopped
+                                 : row.notCarriedOut ? kWriteStopped
+                                                     : kWriteUnconfirmed);
     }
     if (error) {
       expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
@@ -383,10 +395,16 @@ TEST_P(EveryFrame, AWholeSessionGoesThroughAndTheLinesComeBack) {
   const auto read = ReadFrames();
   expectedFrames.insert(expectedFrames.end(), written.begin() + 1, written.end());
   expectedFrames.insert(expectedFrames.end(), read.begin() + 1, read.end());
-  // A fault that replaces every reply's data makes every line read back different.
-  const std::string told = row.replaces != nullptr ? "Записаны строки 1–8, но при проверке принтер вернул "
-                                                     "другой текст в строках 1, 2, 3, 4, 5, 6, 7, 8."
-                                                   : kVerified;
+  // A fault that replaces every reply's data makes every line read back
+  // different: each follows the sentence, with what was written and what came back.
+  std::string told = kVerified;
+  if (row.replaces != nullptr) {
+    told = "Записаны строки 1–8, но при проверке принтер вернул другой текст в строках 1, 2, 3, 4, 5, 6, 7, 8.\n";
+    for (int item = 0; item < 8; ++item) {
+      told += "\nстрока " + std::to_string(item + 1) + ": записано «" + WindowLines()[static_cast<std::size_t>(item)] +
+              "», прочитано «" + ReadLine4(row.replaces) + "»";
+    }
+  }
   EXPECT_EQ(messages, std::vector<std::string>{told});
   EXPECT_EQ(Describe(State()), Describe(ConnectedState()));
   EXPECT_EQ(FrameTexts(standIn->Frames()), expectedFrames);

@@ -85,10 +85,23 @@ std::string FormatMs(double ms) {
   return text;
 }
 
+namespace {
+
+// A box's text of several lines, on one line of the report: " / " between them.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    line += c == '\n' ? std::string(" / ") : std::string(1, c);
+  }
+  return line;
+}
+
+}  // namespace
+
 void Report(const std::string& order, const std::string& name, const std::string& expected,
             const std::string& seen, const std::string& exchangeTime, const std::string& handlerTime) {
-  const std::string line =
-      order + "\t" + name + "\t" + expected + "\t" + seen + "\t" + exchangeTime + "\t" + handlerTime + "\n";
+  const std::string line = order + "\t" + name + "\t" + OneLine(expected) + "\t" + OneLine(seen) + "\t" +
+                           exchangeTime + "\t" + handlerTime + "\n";
   std::cout << "matrix: " << line;
   const char* path = std::getenv("TIVLAN_FAULTS_REPORT");
   if (path == nullptr || *path == '\0') {

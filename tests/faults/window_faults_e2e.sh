@@ -13,9 +13,10 @@
 #  2. an error in the status check while connecting: two message boxes one
 #     after the other, each closed with Return; the window stays disconnected
 #     and the next connect works;
-#  3. a silent printer while connecting: the first box comes after about five
-#     seconds (measured and reported, not asserted); the second follows, then
-#     the question for the rate the stand-in answers next, declined;
+#  3. a silent printer while connecting: the other rates are tried first,
+#     and the one box, after about five seconds and a half (measured and
+#     reported, not asserted), is the question for the rate the stand-in
+#     answers next, declined: nothing more comes;
 #  4. a COM that leads to a device that does not exist: one box, and one line
 #     on standard error that names the port, the device and "not found";
 #  5. as the user nobody, a pty that only root may open: one box, and the
@@ -190,31 +191,22 @@ report 4010 "real program: status=2:0 @1 (Connect), Return on each box" \
 end_case
 
 # 3. Connecting to a silent printer: how long until the operator hears of it.
+# The stand-in was silent for the first frame only: the next rate's probe
+# finds it, and the one box is the question naming both rates.
 start_case connect-silence "silence@1"
 started=$(now_ms)
 click_control Button4
-wait_until 20 a_box || fatal "no message box came up for the silent printer"
+wait_until 20 a_box || fatal "no box came up for the silent printer"
 shown_ms=$(($(now_ms) - started))
-first=$(the_box)
-press_return
-wait_until 10 a_box_other_than "$first" || fatal "no second message box after the first was closed"
-second=$(the_box)
-press_return
-# The stand-in was silent for the first frame only: the next rate's probe finds it, and the window asks.
-asked=no
-if wait_until 10 a_box_other_than "$second"; then
-  asked=yes
-  check "the question carries the title tivlan" box_titled "$tivlan_pid" tivlan
-  press_other_answer  # «Нет»
-fi
-check "a question offers the rate the printer answered" test "$asked" = yes
+check "the question carries the title tivlan" box_titled "$tivlan_pid" tivlan
+press_other_answer  # «Нет»
 wait_until 10 not_a_box || fatal "the question did not close with «Нет»"
 check "the lamp stays red" lamp_is "255 0 0"
 check "the window still runs" alive
 check "the probe reached the printer (got $(frames) frames)" test "$(frames)" -eq 2
 report 4020 "real program: silence @1 (Connect), «Нет» to the rate found" \
-  "a box after about 5 s, then a second, then the question for 9600 baud; lamp red; still running" \
-  "box after ${shown_ms} ms, then a second, question: ${asked}; lamp $(lamp_is '255 0 0' && echo red || echo other); $(alive && echo running || echo ended)" \
+  "one box after about 5.5 s: the question for 9600 baud, declined; lamp red; still running" \
+  "question after ${shown_ms} ms, closed by «Нет»; lamp $(lamp_is '255 0 0' && echo red || echo other); $(alive && echo running || echo ended)" \
   "${shown_ms} ms (click to box)" "–"
 end_case
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const header::Texts kWanted = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
+const header::EightLines kWanted = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
 
 class Apply : public testing::Test {
  protected:
@@ -75,7 +75,7 @@ class Apply : public testing::Test {
 TEST_F(Apply, NothingDiffersNoWriteFrameAtAll) {
   Start();
   bool asked = false;
-  const header::Texts held = {"A1", "old", "C3", "D4", "E5", "F6", "G7", ""};
+  const header::EightLines held = {"A1", "old", "C3", "D4", "E5", "F6", "G7", ""};
   const header::ApplyAccount apply =
       header::RunApply(held, false, {}, nullptr, [&](const header::Account&) { return asked = true; });
   EXPECT_TRUE(header::Holds(apply));
@@ -145,6 +145,18 @@ TEST_F(Apply, AWriteThatStopsSaysWhichOfTheDifferingLinesWentThrough) {
        header::Failure::NoReply,
        "Записана строка 2. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, неизвестно."},
       {{"--fault", "refuse@10"}, header::Failure::Refused, "Ничего не записано."},
+      // «Нет бумаги» after the stand-in stored the line; «Синтаксическая ошибка» without storing it.
+      {{"--fault", "status=2:0@11"},
+       header::Failure::PrinterStatus,
+       "Записана строка 2. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, неизвестно."},
+      {{"--fault", "status=2:0@10"},
+       header::Failure::PrinterStatus,
+       "Строка 2 отправлена, но принтер её не подтвердил: записана ли она, неизвестно. Строка 8 не "
+       "записана."},
+      {{"--fault", "reject@11"}, header::Failure::PrinterStatus, "Записана строка 2. Строка 8 не записана."},
+      {{"--fault", "refuse-after@11"},
+       header::Failure::Refused,
+       "Записана строка 2. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, неизвестно."},
       {{"--fault", "silence@13"},
        header::Failure::NoReply,
        "Записаны строки 2, 8; проверка прервана, проверена строка 2."},

@@ -20,7 +20,7 @@ namespace {
 
 using header::WriteState;
 
-const header::Texts kLines = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
+const header::EightLines kLines = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
 
 class Job : public testing::Test {
  protected:
@@ -62,8 +62,11 @@ TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {
       {"checksum@4", WriteState::Unconfirmed, "stored, but the answer is bad", true},
       {"silence@4", WriteState::Unconfirmed, "sent, never answered", false},
       {"cut@4", WriteState::Unconfirmed, "stored, the answer cut short", true},
-      {"refuse@4", WriteState::NotWritten, "refused", false},
-      {"status=2:0@4", WriteState::NotWritten, "answered with an error", true},
+      {"refuse@4", WriteState::NotWritten, "refused in place of a reply", false},
+      {"reject@4", WriteState::NotWritten, "answered «Синтаксическая ошибка», not stored", false},
+      {"status=2:0@4", WriteState::Unconfirmed, "stored, answered «Нет бумаги»", true},
+      {"status=0:5@4", WriteState::Unconfirmed, "stored, answered «Общая ошибка»", true},
+      {"refuse-after@4", WriteState::Unconfirmed, "stored, a clean reply and then 0x15", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -87,6 +90,9 @@ TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {
       if (account.written[k] == WriteState::Written) {
         EXPECT_TRUE(held) << "line " << i + 1 << " is called written";
       }
+      if (account.written[k] == WriteState::NotWritten) {
+        EXPECT_FALSE(held) << "line " << i + 1 << " is held but called not written";
+      }
     }
     (void)ClosePort();
     (void)standIn_.Stop();
@@ -95,7 +101,7 @@ TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {
 
 TEST_F(Job, TheReadBackComparesEveryLineAndKeepsWhatThePrinterReturned) {
   StartWith({"--store-limit", "1"});
-  const header::Texts lines = {"A", "Bb", "C", "Dd", "E", "F", "G", "H"};
+  const header::EightLines lines = {"A", "Bb", "C", "Dd", "E", "F", "G", "H"};
   const header::Account account = header::RunWrite(lines, true, {});
   EXPECT_EQ(account.ended, header::Phase::Done);
   EXPECT_EQ(header::LinesChecked(account, header::CheckState::Mismatched), (std::vector<int>{2, 4}));
@@ -147,6 +153,53 @@ TEST_F(Job, ALineWhoseFrameNeverLeftThePortIsNotWritten) {
   EXPECT_EQ(header::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2}));
   EXPECT_EQ(header::LinesWritten(account, WriteState::NotWritten), (std::vector<int>{3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(header::Sentence(account), "Записаны строки 1–2 из 8. Строки 3–8 не записаны.");
+}
+
+// A failed write's line is not written only when it never reached the
+// printer or the printer said it did not carry it out; every other error
+// leaves open whether it holds the line.
+TEST(StateOfFailedWrite, OnlyThePrintersOwnRefusalOrANeverSentFrameIsNotWritten) {
+  struct Case {
+    const char* what;
+    bool frameSent;
+    uint32_t flags;
+    bool answered;
+    WriteState state;
+  };
+  const Case cases[] = {
+      {"the frame never left", false, ErrorFlag::NoReply | ErrorFlag::LineLost, false,
+       WriteState::NotWritten},
+      {"0x15 in place of a reply", true, ErrorFlag::Refused, false, WriteState::NotWritten},
+      {"0x15 after a whole reply", true, ErrorFlag::Refused, true, WriteState::Unconfirmed},
+      {"no reply", true, ErrorFlag::NoReply, false, WriteState::Unconfirmed},
+      {"a bad checksum", true, ErrorFlag::Checksum, false, WriteState::Unconfirmed},
+      {"the line lost after sending", true, ErrorFlag::NoReply | ErrorFlag::LineLost, false,
+       WriteState::Unconfirmed},
+      {"Синтаксическая ошибка", true, 0x00000001, true, WriteState::NotWritten},
+      {"Неверная команда", true, 0x00000002, true, WriteState::NotWritten},
+      {"Команда не разрешена", true, 0x00000020, true, WriteState::NotWritten},
+      {"Синтаксическая ошибка and Общая ошибка фиск. памяти", true, 0x00000001 | 0x10000000, true,
+       WriteState::NotWritten},
+      {"Дата и время неверны", true, 0x00000004, true, WriteState::Unconfirmed},
+      {"Ошибка печати", true, 0x00000008, true, WriteState::Unconfirmed},
+      {"Арифметическое переполнение", true, 0x00000010, true, WriteState::Unconfirmed},
+      {"Обнуление ОЗУ", true, 0x00000040, true, WriteState::Unconfirmed},
+      {"Нет бумаги", true, 0x00000200, true, WriteState::Unconfirmed},
+      {"Ошибка записи в фиск. память", true, 0x00010000, true, WriteState::Unconfirmed},
+      {"Общая ошибка", true, 0x08000000, true, WriteState::Unconfirmed},
+      {"Нет бумаги and Общая ошибка", true, 0x00000200 | 0x08000000, true, WriteState::Unconfirmed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    header::Exchange exchange;
+    exchange.ran = true;
+    exchange.frameSent = c.frameSent;
+    exchange.flags = c.flags;
+    exchange.answered = c.answered;
+    EXPECT_EQ(header::StateOfFailedWrite(exchange), c.state);
+  }
+  EXPECT_EQ(header::StateOfFailedWrite(header::Exchange{}), WriteState::NotWritten)
+      << "the link refused the call";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "header/operator_texts.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 

@@ -19,6 +19,7 @@ using header::Phase;
 using header::WriteState;
 
 // A write that stopped at line index with that line in state; the lines before it written.
+// index kLineCount: all eight written (state names no line).
 Account StoppedWrite(int index, WriteState state) {
   Account account;
   account.job = JobKind::Write;
@@ -27,7 +28,7 @@ Account StoppedWrite(int index, WriteState state) {
   for (int i = 0; i < index; ++i) {
     account.written[static_cast<std::size_t>(i)] = WriteState::Written;
   }
-  if (index >= 0) {
+  if (index >= 0 && index < header::kLineCount) {
     account.written[static_cast<std::size_t>(index)] = state;
   }
   return account;

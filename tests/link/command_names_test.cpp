@@ -3,7 +3,7 @@
 #include <string>
 
 #include "link/link.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace {
 

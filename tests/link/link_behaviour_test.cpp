@@ -12,9 +12,9 @@
 
 #include "link/link.h"
 #include "link_lab.h"
-#include "platform/codepage.h"
 #include "platform/comm.h"
 #include "platform/messages.h"
+#include "text/codepage.h"
 
 namespace {
 

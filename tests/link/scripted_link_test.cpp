@@ -177,6 +177,57 @@ TEST_F(ScriptedLink, TheQuietReadAfterAReplyCatchesARefusalRightBehindIt) {
   }
 }
 
+// Whether the printer answered the frame at all, beside a refusal: a 0x15 in
+// place of a reply is a refusal only; a whole reply of this frame before or
+// after it is an answer as well. A reply with a bad checksum, or of another
+// frame, is none.
+TEST_F(ScriptedLink, OwnReplyArrivedTellsARefusalInPlaceOfAReplyFromOneBesideIt) {
+  struct Case {
+    const char* what;
+    std::vector<Bytes> (*bytes)(uint8_t sequence);
+    uint32_t flags;
+    bool answered;
+  };
+  static const Bytes kRefusal{wire::kRefusal};
+  const Case cases[] = {
+      {"nothing", [](uint8_t) { return std::vector<Bytes>{}; }, ErrorFlag::NoReply, false},
+      {"0x15 alone", [](uint8_t) { return std::vector<Bytes>{kRefusal}; }, ErrorFlag::Refused, false},
+      {"a clean reply", [](uint8_t s) { return std::vector<Bytes>{ReplyFrame(s, 74, "")}; }, 0, true},
+      {"a clean reply, then 0x15",
+       [](uint8_t s) {
+         return std::vector<Bytes>{ReplyFrame(s, 74, ""), kRefusal};
+       },
+       ErrorFlag::Refused, true},
+      {"0x15, then a clean reply",
+       [](uint8_t s) {
+         return std::vector<Bytes>{kRefusal, ReplyFrame(s, 74, "")};
+       },
+       ErrorFlag::Refused, true},
+      {"a reply with a bad checksum, then 0x15",
+       [](uint8_t s) {
+         Bytes bad = ReplyFrame(s, 74, "");
+         bad[bad.size() - 2] ^= 0x01;
+         return std::vector<Bytes>{bad, kRefusal};
+       },
+       ErrorFlag::Refused, false},
+      {"another frame's reply, then 0x15",
+       [](uint8_t s) {
+         return std::vector<Bytes>{ReplyFrame(static_cast<uint8_t>(s + 1), 74, ""), kRefusal};
+       },
+       ErrorFlag::Refused, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted_port::NewScript();
+    for (const Bytes& part : c.bytes(NextSequence())) {
+      Script(part);
+    }
+    (void)Exchange();
+    EXPECT_EQ(Last().ErrorFlags, c.flags);
+    EXPECT_EQ(OwnReplyArrived(), c.answered);
+  }
+}
+
 // A frame the port does not take whole is never answered, never traced as
 // sent, and the exchange ends at once, reading nothing: the line is lost.
 TEST_F(ScriptedLink, AFrameThePortDidNotTakeWholeEndsTheExchangeAtOnce) {

@@ -144,6 +144,8 @@ expected_files=(
   usr/share/icons/hicolor/scalable/apps/tivlan.svg
   usr/share/metainfo/org.example.tivlan.metainfo.xml
   usr/share/man/man1/tivlan.1.gz usr/share/man/man1/tivlan-cli.1.gz usr/share/man/man1/tivlan-printer-sim.1.gz
+  usr/share/man/ru/man1/tivlan.1.gz usr/share/man/ru/man1/tivlan-cli.1.gz usr/share/man/ru/man1/tivlan-printer-sim.1.gz
+  usr/share/man/uk/man1/tivlan.1.gz usr/share/man/uk/man1/tivlan-cli.1.gz usr/share/man/uk/man1/tivlan-printer-sim.1.gz
   usr/share/doc/tivlan/copyright usr/share/doc/tivlan/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -185,9 +187,11 @@ for lang in ru uk; do
 done
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
 grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo has no screenshot"
-for page in tivlan tivlan-cli tivlan-printer-sim; do
-  zcat "$contents/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Tivlan $version\"" ||
-    fail "the manual page $page(1) does not show version $version"
+for folder in man1 ru/man1 uk/man1; do
+  for page in tivlan tivlan-cli tivlan-printer-sim; do
+    zcat "$contents/usr/share/man/$folder/$page.1.gz" | grep -q "^\.TH .* \"Tivlan $version\"" ||
+      fail "the manual page $folder/$page.1 does not show version $version"
+  done
 done
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the dependencies lack Qt: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -f "$deb" Recommends | grep -qw 'qt6-wayland' ||
@@ -283,7 +287,7 @@ for session in "" "WAYLAND_DISPLAY=wayland-0"; do
   [[ $code -eq 1 ]] || fail "$what: exit code $code, not 1 ($(cat "$run/window.err"))"
   [[ $(wc -l <"$run/window.err") -eq 1 && ! -s $run/window.out ]] ||
     fail "$what: not one line on stderr: $(cat "$run/window.out" "$run/window.err")"
-  grep -q '^tivlan: окну нужен дисплей (.*): запустите программу в графическом сеансе рабочего стола или по ssh -X$' \
+  grep -q '^tivlan: Окну нужен дисплей (.*): запустите программу в графическом сеансе рабочего стола или по ssh -X либо работайте без окна через tivlan-cli\.$' \
     "$run/window.err" || fail "$what: $(cat "$run/window.err")"
   echo "   $what: exit 1, $(cat "$run/window.err")"
 done
@@ -307,7 +311,27 @@ for code in $(in_root tivlan-cli --help | sed -nE 's/^ +([0-9]+)  .*/\1/p'); do
   grep -qE "^ +$code\b" <<<"$(in_root env MANWIDTH=250 man tivlan-cli)" ||
     fail "the manual page tivlan-cli(1) does not explain exit code $code"
 done
+# The translations, as a Russian or Ukrainian user's man finds them: by -L and by LANGUAGE.
+for lang in ru uk; do
+  for page in tivlan tivlan-cli tivlan-printer-sim; do
+    expect_output "man -L $lang -w $page" "/usr/share/man/$lang/man1/$page.1.gz" man -L "$lang" -w "$page"
+    expect_output "LANGUAGE=$lang man -w $page" "/usr/share/man/$lang/man1/$page.1.gz" \
+      env LANGUAGE="$lang" man -w "$page"
+    text=$(in_root env MANWIDTH=250 man --warnings -L "$lang" "$page" 2>"$run/man.err") ||
+      fail "man -L $lang $page: exit code $?"
+    [[ -s $run/man.err ]] && fail "man -L $lang $page: $(cat "$run/man.err")"
+    help=$(in_root "$page" --help) || fail "$page --help: exit code $?"
+    while read -r option; do
+      grep -qF -- "$option" <<<"$text" || fail "the manual page $lang/$page(1) does not explain $option"
+    done < <(grep -oE -- '(^|[ ,[])--?[a-zA-Z][a-zA-Z-]*' <<<"$help" | tr -d ' ,[' | sort -u)
+  done
+  text=$(in_root env MANWIDTH=250 man -L "$lang" tivlan-cli)
+  for code in $(in_root tivlan-cli --help | sed -nE 's/^ +([0-9]+)  .*/\1/p') 70; do
+    grep -qE "^ +$code\b" <<<"$text" || fail "the manual page $lang/tivlan-cli(1) does not explain exit code $code"
+  done
+done
 echo "   each manual page explains every option of its program's --help (and every exit code of tivlan-cli)"
+echo "   the Russian and Ukrainian pages: found by man -L and LANGUAGE, rendered without a warning"
 
 "${in_root_cmd[@]}" tivlan-printer-sim --link /tmp/printer --line '0=ТОВ "Ромашка"' --line '7=Дякуємо за покупку!' \
   >"$run/sim.out" 2>"$run/sim.log" &

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows zip as a user gets it. Builds it (scripts/windows/package.sh), unpacks it, checks what is
-# in it (the two programs, console and window, importing system DLLs only; the read-me in Russian and
-# English as Windows text, with the licence; the sizes the README gives), and runs the unpacked
+# in it (the two programs, console and window, importing system DLLs only; the read-me in Russian,
+# Ukrainian and English as Windows text, with the licence; the sizes docs/window.md gives), and runs the unpacked
 # `tivlan-cli.exe --version` and `--help` (and `tivlan.exe --version`) under Wine,
 # in a Wine prefix of the test's own with no COM port mapped.
 #   tests/package/zip-test.sh
@@ -62,22 +62,23 @@ readme=$folder/README.txt
 [[ $(grep -c $'\r$' "$readme") -eq $(wc -l <"$readme") ]] || fail "README.txt has lines that do not end in CR LF"
 iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "README.txt is not UTF-8"
 for text in "Tivlan $version" "5-й переключатель регистратора в состоянии OFF" "5th switch is OFF" \
+  "5-й перемикач реєстратора у стані OFF" "мова інтерфейсу Windows" \
   "tivlan-cli.exe --help" "КОДЫ ЗАВЕРШЕНИЯ" "EXIT CODES" "неверный файл заголовка" "bad header file"; do
   grep -qF "$text" "$readme" || fail "README.txt lacks '$text'"
 done
-# The licence goes with the programs: named in both languages, its whole text at the end (as in LICENSE).
-[[ $(grep -c 'License: MIT' "$readme") -eq 2 ]] || fail "README.txt does not name the licence in both languages"
+# The licence goes with the programs: named in each language, its whole text at the end (as in LICENSE).
+[[ $(grep -c 'License: MIT' "$readme") -eq 3 ]] || fail "README.txt does not name the licence in each of its three languages"
 tr -d '\r' <"$readme" | grep -qzF -- "$(cat "$root/LICENSE")" || fail "README.txt does not carry the text of LICENSE"
-echo "   $name/: tivlan.exe (window), tivlan-cli.exe (console), README.txt (Russian and English, the licence)"
+echo "   $name/: tivlan.exe (window), tivlan-cli.exe (console), README.txt (Russian, Ukrainian and English, the licence)"
 
-# The sizes the project's README gives are those of this build (within a tenth).
+# The sizes docs/window.md gives are those of this build (within a tenth).
 for exe in tivlan.exe tivlan-cli.exe; do
-  said=$(sed -nE "s/.*\/$exe\` \(about ([0-9]+) KB\).*/\1/p" "$root/README.md" | head -n1)
-  [[ -n $said ]] || fail "README.md gives no size for $exe"
+  said=$(sed -nE "s/.*\/$exe\` \(about ([0-9]+) KB\).*/\1/p" "$root/docs/window.md" | head -n1)
+  [[ -n $said ]] || fail "docs/window.md gives no size for $exe"
   size=$(stat -c %s "$folder/$exe")
   ((size * 10 >= said * 1000 * 9 && size * 10 <= said * 1000 * 11)) ||
-    fail "README.md says $exe is about $said KB; this build's is $((size / 1000)) KB"
-  echo "   README.md: $exe about $said KB, built $((size / 1000)) KB"
+    fail "docs/window.md says $exe is about $said KB; this build's is $((size / 1000)) KB"
+  echo "   docs/window.md: $exe about $said KB, built $((size / 1000)) KB"
 done
 
 say "the unpacked programs under Wine"

@@ -80,6 +80,10 @@ TEST(SimFaults, EachFaultPutsWhatItSaysOnTheWire) {
       {"status=0:0,4:5", kReadLine0, Is([](const Bytes&) {
          return ReplyFrame(0x21, 43, "abc", {0x81, 0x80, 0x80, 0x80, 0xA0, 0x80});
        })},
+      // The syntax error, and no line's text: the request was not carried out.
+      {"reject", kReadLine0, Is([](const Bytes&) {
+         return ReplyFrame(0x21, 43, "", {0x81, 0x80, 0x80, 0x80, 0x80, 0x80});
+       })},
       {"status=00017f80c3ff", kReadLine0, Is([](const Bytes&) {
          return test_support::ReplyFrameWithStatusBytes(0x21, 43, "abc",
                                                         {0x00, 0x01, 0x7F, 0x80, 0xC3, 0xFF});
@@ -159,8 +163,8 @@ TEST(SimFaults, UnnumberedFaultHitsEveryExchange) {
   EXPECT_EQ(sim.Stop(SIGTERM), 0);
 }
 
-TEST(SimFaults, RefusedOrLostCommandIsNotCarriedOut) {
-  for (const char* fault : {"refuse@1", "silence@1"}) {
+TEST(SimFaults, RefusedRejectedOrLostCommandIsNotCarriedOut) {
+  for (const char* fault : {"refuse@1", "silence@1", "reject@1"}) {
     SCOPED_TRACE(fault);
     test_support::StandInProcess sim;
     ASSERT_TRUE(sim.Start({"--line", "0=old", "--fault", fault}));

@@ -2,6 +2,11 @@
 # Runs a test program on an X server of its own (Xvfb, no window manager):
 #   under_xvfb.sh PROGRAM [ARGS...]
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/checks.sh
+source "$here/../support/checks.sh"
+# A leak inside the system's own libraries (libdbus) is not ours to report.
+use_lsan_suppressions "$here/../lsan.supp"
 dir=$(mktemp -d /tmp/tivlan-xvfb.XXXXXX)
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!

@@ -218,8 +218,8 @@ read_back() { shot "$work/after-read.png" && (($(edits_shot_differs "$work/start
 check "the lines read back show the default texts again" wait_until 5 read_back
 check "the lamp is green (clLime) while connected" lamp_is "0 255 0"
 
-# A printer at 9600 baud behind COM7, chosen at 19200: «Таймаут» and
-# «Ошибка подключения!» as ever, then the question for the rate it answers;
+# A printer at 9600 baud behind COM7, chosen at 19200: the other rates are
+# tried first, quietly, and the one box is the question naming both rates;
 # Return answers «Да» and the window connects at 9600.
 : "${TIVLAN_LAB_SIM:?the Wine lab names its printer stand-in}"
 "$TIVLAN_LAB_SIM" --link "$TIVLAN_LAB_DIR/com7" --baud 9600 --record "$work/com7.rec" \
@@ -236,14 +236,13 @@ wait_until 5 test "$(visible_count)" -gt "$before" || fatal "the list of ComboBo
 xdotool key Down Down Down Down Down Down Return
 check "COM7 is chosen" wait_until 5 test "$(visible_count)" -eq "$before"
 click_control Button4  # Подключить
-for message in "Таймаут" "Ошибка подключения!" "Принтер отвечает на скорости 9600 бод…"; do
-  if wait_until 20 box_shows; then
-    echo "ok: a box titled tivlan ($message)"
-    close_box || fatal "the box did not close"
-  else
-    check "a box titled tivlan ($message)" false
-  fi
-done
+if wait_until 20 box_shows; then
+  echo "ok: a box titled tivlan (На скорости 19200 бод принтер не ответил; он отвечает на 9600 бод…)"
+  close_box || fatal "the box did not close"
+else
+  check "a box titled tivlan (the rate question)" false
+fi
+# Had «Таймаут» come first, its Return would leave the lamp red.
 check "the lamp turns green at the rate found" wait_until 15 lamp_is "0 255 0"
 check "COM7's printer heard the probe and the connect at 9600 baud" test "$(grep -c $'\tcmd=74\t' "$work/com7.rec")" -eq 2
 

@@ -4,7 +4,11 @@
 // drops that one, so it is read from the X events themselves).
 //
 // A signal handler may do almost nothing: it writes one byte into a pipe,
-// and the message loop reads the pipe and asks for the close there.
+// and the message loop reads the pipe and asks for the close there. A signal
+// does not wait for a message box to be answered (nobody may be at the
+// screen: a session manager or a service stopping the program); the close
+// waits only for the exchange under way. The window's close button under a
+// box does wait: the operator is there to answer it.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,6 +48,13 @@ void AskMainFormToClose() {
     TPeerEvents::CloseRequested(*form);
   } else {
     Application->Terminate();
+  }
+}
+
+// A termination signal: the program ends without waiting for a box to be answered.
+void EndForSignal() {
+  if (Application != nullptr) {
+    TPeerEvents::EndRequested(Application->MainForm());
   }
 }
 
@@ -110,7 +121,7 @@ CloseRoutes::CloseRoutes() : state_(std::make_unique<State>()) {
       char bytes[16];
       while (::read(readEnd, bytes, sizeof bytes) > 0) {
       }
-      AskMainFormToClose();
+      EndForSignal();
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;

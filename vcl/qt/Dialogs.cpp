@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "vcl/MessageBox.h"
 #include "vcl/qt/QtPlatform.h"
@@ -14,7 +17,29 @@ namespace {
 constexpr const char* kYes = "Да";
 constexpr const char* kNo = "Нет";
 
+// The boxes open now, innermost last: EndMessageBoxes closes them.
+std::vector<QPointer<QMessageBox>>& OpenBoxes() {
+  static std::vector<QPointer<QMessageBox>> boxes;
+  return boxes;
+}
+
+// Runs the box's own loop, listed among the open boxes meanwhile.
+int Run(QMessageBox& box) {
+  OpenBoxes().emplace_back(&box);
+  const int pressed = box.exec();
+  std::erase_if(OpenBoxes(), [&box](const QPointer<QMessageBox>& open) { return open == &box || open.isNull(); });
+  return pressed;
+}
+
 }  // namespace
+
+void EndMessageBoxes() {
+  for (const QPointer<QMessageBox>& box : OpenBoxes()) {
+    if (!box.isNull()) {
+      box->reject();  // exec returns; a question's answer is then not «Да»
+    }
+  }
+}
 
 void ShowMessageBox(const std::string& text, const std::string& title) {
   if (QApplication::instance() == nullptr) {
@@ -27,7 +52,7 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
                   QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   vcl_qt::ApplyLook(box);
-  box.exec();
+  Run(box);
 }
 
 bool AskYesNoBox(const std::string& text, const std::string& title, bool yesIsDefault) {
@@ -44,5 +69,5 @@ bool AskYesNoBox(const std::string& text, const std::string& title, bool yesIsDe
   box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
   vcl_qt::ApplyLook(box);
-  return box.exec() == QMessageBox::Yes;
+  return Run(box) == QMessageBox::Yes;
 }

@@ -55,6 +55,7 @@ class QtPeerOf : public Peer, public QtWidgetHolder {
   }
   void SetFocus() override { Widget()->setFocus(Qt::OtherFocusReason); }
   bool Focused() const override { return Widget()->hasFocus(); }
+  bool HoldsFocus() const override { return Widget()->window()->focusWidget() == Widget(); }
 };
 
 namespace vcl_qt {

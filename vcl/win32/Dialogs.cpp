@@ -31,7 +31,21 @@ LRESULT CALLBACK RenameQuestionButtons(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(hook, code, wParam, lParam);
 }
 
+// Ends one of the thread's message boxes (the system's dialog class) as «Нет».
+BOOL CALLBACK EndBox(HWND window, LPARAM) {
+  wchar_t windowClass[16] = {};
+  ::GetClassNameW(window, windowClass, static_cast<int>(std::size(windowClass)));
+  if (std::wstring_view(windowClass) == L"#32770" && ::IsWindowVisible(window) != FALSE) {
+    ::EndDialog(window, IDNO);
+  }
+  return TRUE;
+}
+
 }  // namespace
+
+void EndMessageBoxes() {
+  ::EnumThreadWindows(::GetCurrentThreadId(), EndBox, 0);
+}
 
 void ShowMessageBox(const std::string& text, const std::string& title) {
   // No owner: the box sits in the middle of the screen. Task-modal: every

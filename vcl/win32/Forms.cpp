@@ -20,7 +20,7 @@
 namespace {
 
 constexpr wchar_t kBrushProperty[] = L"TivlanBrush";
-constexpr wchar_t kFocusProperty[] = L"TivlanFocus";
+using vcl_win32::kFocusProperty;
 
 struct FrameStyle {
   DWORD style;

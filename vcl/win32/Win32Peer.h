@@ -21,6 +21,9 @@ std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 std::string WindowText(HWND window);
 
+// The form's property that keeps the control with the focus while another window is active.
+constexpr wchar_t kFocusProperty[] = L"TivlanFocus";
+
 // Posted to the parking window: run the close that waits.
 constexpr UINT kDeliverClose = WM_APP + 0x10;
 // Posted to the parking window: run the work that waited for the main form's first paint.
@@ -111,6 +114,15 @@ class Win32PeerOf : public Peer, public Win32Peer {
   }
   void SetFocus() override { ::SetFocus(window); }
   bool Focused() const override { return ::GetFocus() == window; }
+  bool HoldsFocus() const override {
+    const HWND form = ::GetAncestor(window, GA_ROOT);
+    const HWND focus = ::GetFocus();
+    if (focus != nullptr && ::GetAncestor(focus, GA_ROOT) == form) {
+      return focus == window;
+    }
+    // The form is not active: the control it gives the focus back to (vcl/win32/Forms.cpp).
+    return static_cast<HWND>(::GetPropW(form, vcl_win32::kFocusProperty)) == window;
+  }
 };
 
 inline Win32Peer& Win32PeerOfControl(const TControl& control) {
