@@ -12,7 +12,7 @@ build_packages=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libfontconfig
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgl-dev fonts-liberation libx11-dev libxdamage-dev
-  xvfb xdotool x11-utils imagemagick qt6ct
+  xvfb xdotool x11-utils imagemagick qt6ct at-spi2-core dbus-daemon python3-dbus xclip
   clang libclang-rt-14-dev clang-tidy llvm
   shellcheck
   # a small window manager for the tests that close the window as a desktop does
