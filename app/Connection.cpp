@@ -49,9 +49,9 @@ void TForm1::Connect(bool mayFindRate) {
   const Exchanging working(*this);
   const int32_t comNumber = ComboBox1->ItemIndex() + 1;
   const std::string com = com_name::Name(comNumber);
-  const header::JobPort opened = header::OpenJobPort(header::PortName{comNumber, {}}, com, baudRate,
-                                                     header::kDefaultProbeWaitMs, {}, {},
-                                                     header::OpenFailureWords::Window);
+  const header::JobPort opened =
+      header::OpenJobPort(header::PortName{comNumber, {}}, com, baudRate, header::kDefaultProbeWaitMs, {}, {},
+                          header::OpenFailureWords::Window);
   PortHandle = opened.handle;
   if (opened.outcome != header::PortOpening::Open) {
     // The message names the cause; standard error keeps the system's own words for it.

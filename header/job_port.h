@@ -53,7 +53,8 @@ struct JobPort {
 // words: whose words the message is in.
 JobPort OpenJobPort(const PortName& port, std::string_view shownAs, int32_t baud, int probeWaitMs,
                     const FrontEnd& frontEnd, const std::function<void(int32_t)>& beforeRate = {},
-                    OpenFailureWords words = OpenFailureWords::Brief, std::span<const int32_t> rates = kBauds);
+                    OpenFailureWords words = OpenFailureWords::Brief,
+                    std::span<const int32_t> rates = kBauds);
 
 // Why a port did not open, in words' words with the device and the rate
 // filled in (Brief: the system's own in brackets).

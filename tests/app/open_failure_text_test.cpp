@@ -42,7 +42,8 @@ TEST(OpenFailureText, TheStandardErrorLineNamesPortDeviceBaudReasonAndTheSystems
     header::JobPort failed;
     const char* line;
   };
-  const auto failed = [](PortFailure reason, const char* device, int32_t baud, int32_t code, const char* text) {
+  const auto failed = [](PortFailure reason, const char* device, int32_t baud, int32_t code,
+                         const char* text) {
     header::JobPort port;
     port.outcome = header::PortOpening::PortFailed;
     port.device = device;
