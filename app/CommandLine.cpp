@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "tivlan_version.h"
 
 namespace command_line {
@@ -17,12 +19,11 @@ constexpr OptionEntry kOptions[] = {
     {"-V", "--version", Action::PrintVersion},
 };
 
-constexpr std::string_view kSeeHelp = " (подробно: tivlan --help)";
-
 // Where a display comes from, as the no-display line says it; and what works without one.
-constexpr std::string_view kWhereDisplays = "в графическом сеансе рабочего стола или по ssh -X";
-constexpr std::string_view kSourceTreeDisplay = " (из папки исходников — scripts/run.sh, он запускает свой)";
-constexpr std::string_view kWithoutWindow = " либо работайте без окна через tivlan-cli.";
+constexpr std::string_view kWhereDisplays = i18n::Mark("в графическом сеансе рабочего стола или по ssh -X");
+constexpr std::string_view kSourceTreeDisplay =
+    i18n::Mark(" (из папки исходников — scripts/run.sh, он запускает свой)");
+constexpr std::string_view kWithoutWindow = i18n::Mark(" либо работайте без окна через tivlan-cli.");
 
 }  // namespace
 
@@ -38,8 +39,11 @@ Parsed Parse(int argc, const char* const* argv) {
     }
     if (action == Action::Refuse) {
       parsed.action = Action::Refuse;
-      parsed.error = (arg.starts_with('-') ? "неизвестный параметр «" : "лишний аргумент «") +
-                     std::string(arg) + "»: окно не принимает аргументов" + std::string(kSeeHelp);
+      parsed.error = i18n::Format(
+          arg.starts_with('-')
+              ? i18n::Tr("неизвестный параметр «{1}»: окно не принимает аргументов (подробно: tivlan --help)")
+              : i18n::Tr("лишний аргумент «{1}»: окно не принимает аргументов (подробно: tivlan --help)"),
+          {arg});
       return parsed;
     }
     if (parsed.action == Action::RunWindow) {
@@ -57,30 +61,29 @@ Build ThisBuild() {
 }
 
 std::string HelpText(Build build) {
-  std::string text =
-      "Вызов: tivlan [--help | --version]\n"
-      "Программирование заголовка чека фискального принтера через COM-порт:\n"
-      "одно окно с восемью строками, выбором COM-порта и скорости.\n"
-      "\n"
-      "  -h, --help      эта справка\n"
-      "  -V, --version   версия и лицензия\n"
-      "\n";
+  std::string text(
+      i18n::Tr("Вызов: tivlan [--help | --version]\n"
+               "Программирование заголовка чека фискального принтера через COM-порт:\n"
+               "одно окно с восемью строками, выбором COM-порта и скорости.\n"
+               "\n"
+               "  -h, --help      эта справка\n"
+               "  -V, --version   версия и лицензия\n"
+               "\n"));
   if (build == Build::Windows) {
     // A Windows desktop is always there, and COM1 … COM8 are the system's own ports.
-    return text +
-           "Код завершения: 0 — окно закрыто (или показана справка или версия),\n"
-           "2 — непонятная командная строка.\n";
+    return text + std::string(i18n::Tr("Код завершения: 0 — окно закрыто (или показана справка или версия),\n"
+                                       "2 — непонятная командная строка.\n"));
   }
-  text += "Окну нужен дисплей: запустите программу в графическом сеансе рабочего\n";
-  text += build == Build::SourceTree ? "стола или по ssh -X; из папки исходников — scripts/run.sh, он\n"
-                                       "запускает свой.\n"
-                                     : "стола или по ssh -X.\n";
-  text +=
+  text += i18n::Tr("Окну нужен дисплей: запустите программу в графическом сеансе рабочего\n");
+  text += build == Build::SourceTree ? i18n::Tr("стола или по ssh -X; из папки исходников — scripts/run.sh, он\n"
+                                                "запускает свой.\n")
+                                     : i18n::Tr("стола или по ssh -X.\n");
+  text += i18n::Tr(
       "В Linux переменные TIVLAN_COM1 … TIVLAN_COM8 задают устройство, которое\n"
       "открывают COM1 … COM8.\n"
       "\n"
       "Коды завершения: 0 — окно закрыто (или показана справка или версия),\n"
-      "1 — нет дисплея, 2 — непонятная командная строка.\n";
+      "1 — нет дисплея, 2 — непонятная командная строка.\n");
   return text;
 }
 
@@ -91,13 +94,13 @@ std::string VersionText() {
 
 std::string NoDisplayText(const std::string& why, Build build) {
   // One whole sentence: what is missing, why, and what to do instead.
-  std::string text = "tivlan: Окну нужен дисплей (" + why + "): запустите программу ";
-  text += kWhereDisplays;
+  std::string where(i18n::Tr(kWhereDisplays));
   if (build == Build::SourceTree) {
-    text += kSourceTreeDisplay;
+    where += i18n::Tr(kSourceTreeDisplay);
   }
-  text += kWithoutWindow;
-  return text + "\n";
+  where += i18n::Tr(kWithoutWindow);
+  return "tivlan: " + i18n::Format(i18n::Tr("Окну нужен дисплей ({1}): запустите программу {2}"), {why, where}) +
+         "\n";
 }
 
 }  // namespace command_line

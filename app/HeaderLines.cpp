@@ -67,7 +67,8 @@ std::string TForm1::WriteLines(const header::EightLines& lines) {
     StopAfterLineError();
   }
   const std::string differences = read_back_text::Differences(account);
-  return header::Sentence(account) + (differences.empty() ? "" : "\n\n" + differences);
+  return header::SentenceAndNextStep(account, header::Audience::Window) +
+         (differences.empty() ? "" : "\n\n" + differences);
 }
 
 void TForm1::Button3Click(TObject*) {
@@ -105,5 +106,5 @@ std::string TForm1::ReadLines() {
     return {};  // the edits show what was read
   }
   StopAfterLineError();
-  return header::Sentence(account);
+  return header::SentenceAndNextStep(account, header::Audience::Window);
 }

@@ -6,6 +6,8 @@
 #include "cli/port_result.h"
 #include "cli/printer_text.h"
 #include "header/sentences.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "text/codepage.h"
 
 namespace cli {
@@ -46,11 +48,13 @@ std::string StoppedWhere(const header::Account& account) {
   const std::string line = std::to_string(account.line + 1);
   switch (account.ended) {
     case header::Phase::Status:
-      return "проверка состояния";
+      return std::string(i18n::Tr("проверка состояния"));
     case header::Phase::Lines:
-      return (account.job == header::JobKind::Write ? "запись строки " : "чтение строки ") + line;
+      return i18n::Format(account.job == header::JobKind::Write ? i18n::Tr("запись строки {1}")
+                                                                 : i18n::Tr("чтение строки {1}"),
+                          {line});
     case header::Phase::ReadBack:
-      return "проверка строки " + line;
+      return i18n::Format(i18n::Tr("проверка строки {1}"), {line});
     case header::Phase::Done:
       break;
   }
@@ -66,16 +70,16 @@ std::string LastExchange(const header::Account& account) {
     const auto k = static_cast<std::size_t>(i);
     const std::string line = std::to_string(i + 1);
     if (account.checked[k] != header::CheckState::NotChecked) {
-      return "проверка строки " + line;
+      return i18n::Format(i18n::Tr("проверка строки {1}"), {line});
     }
     if (account.written[k] != header::WriteState::NotWritten) {
-      return "запись строки " + line;
+      return i18n::Format(i18n::Tr("запись строки {1}"), {line});
     }
     if (account.read[k]) {
-      return "чтение строки " + line;
+      return i18n::Format(i18n::Tr("чтение строки {1}"), {line});
     }
   }
-  return "проверка состояния";
+  return std::string(i18n::Tr("проверка состояния"));
 }
 
 void Fail(PortResult& result, int code, const char* kind, std::string message) {
@@ -88,8 +92,9 @@ std::string MismatchReport(const header::Account& write, const HeaderLines& sent
   std::string text;
   for (const int n : header::LinesChecked(write, header::CheckState::Mismatched)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    text += header::LineNumbered(n) + " прочитана иначе: записано «" + sent.utf8[i] + "», прочитано «" +
-            Shown(codepage::Cp1251ToUtf8(write.text[i].value_or(""))) + "»\n";
+    text += i18n::Format(i18n::Tr("{1} прочитана иначе: записано «{2}», прочитано «{3}»"),
+                         {header::LineNumbered(n), sent.utf8[i], Shown(codepage::Cp1251ToUtf8(write.text[i].value_or("")))}) +
+            "\n";
   }
   return text;
 }

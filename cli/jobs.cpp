@@ -16,6 +16,7 @@
 #include "i18n/format.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
+#include "i18n/catalogue.h"
 #include "link/link.h"
 #include "text/codepage.h"
 #include "text/com_name.h"
@@ -58,9 +59,11 @@ std::string FailureText(const header::Account& account, const HeaderLines* heade
   std::string why(header::kNotSent);
   if (account.anyExchange && account.last.ran) {
     const header::PrinterMessage* message = header::FirstPrinterMessage(account.last.flags);
-    why = message != nullptr ? std::string(message->text) : "ошибка";
+    why = message != nullptr ? std::string(i18n::Tr(message->text)) : "ошибка";
   }
-  return StoppedWhere(account) + ": " + why + (sentence.empty() ? "" : "\n" + sentence);
+  const std::string next = header::NextStep(account, header::Audience::Cli);
+  return StoppedWhere(account) + ": " + why + (sentence.empty() ? "" : "\n" + sentence) +
+         (next.empty() ? "" : "\n" + next);
 }
 
 }  // namespace

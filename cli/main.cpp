@@ -33,6 +33,7 @@
 #include "cli/terminal.h"
 #include "cli/trace.h"
 #include "i18n/catalogue.h"
+#include "platform/user_language.h"
 #include "tivlan_version.h"
 
 namespace {
@@ -274,6 +275,7 @@ int Run(const cli::Options& options, const Prepared& prepared) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  i18n::SetLanguage(user_language::IsUkrainian() ? i18n::Language::Ukrainian : i18n::Language::Russian);
   cli::PrepareStreams();
   cli::UseSystemLanguage();
   cli::Options options;

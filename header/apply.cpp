@@ -2,6 +2,8 @@
 
 #include "header/operator_texts.h"
 #include "header/sentences.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace header {
 namespace {
@@ -23,17 +25,17 @@ std::string StoppedWriting(const ApplyAccount& apply) {
   const std::vector<int> unconfirmed = LinesWritten(a.write, WriteState::Unconfirmed);
   const std::vector<int> notWritten = Among(LinesWritten(a.write, WriteState::NotWritten), a.differs);
   if (written.empty() && unconfirmed.empty()) {
-    return std::string(kWriteWords.nothing);
+    return std::string(i18n::Tr(kWriteWords.nothing));
   }
   const ApplyWords& w = kApplyWords;
   return Joined(
       {written.empty()
            ? std::string()
-           : std::string(written.size() == 1 ? w.writtenOne : w.writtenMany) + " " + LineList(written) + ".",
-       unconfirmed.empty() ? std::string() : LineList(unconfirmed, true) + std::string(kUnconfirmed),
+           : std::string(i18n::Tr(written.size() == 1 ? w.writtenOne : w.writtenMany)) + " " + LineList(written) + ".",
+       unconfirmed.empty() ? std::string() : i18n::Format(i18n::Tr(kUnconfirmed), {LineList(unconfirmed, true)}),
        notWritten.empty() ? std::string()
                           : LineList(notWritten, true) +
-                                std::string(notWritten.size() == 1 ? w.notWrittenOne : w.notWrittenMany)});
+                                std::string(i18n::Tr(notWritten.size() == 1 ? w.notWrittenOne : w.notWrittenMany))});
 }
 
 }  // namespace
@@ -115,20 +117,20 @@ std::string ApplySentence(const ApplyAccount& apply) {
   const ApplyWords& w = kApplyWords;
   if (!apply.compared) {
     if (apply.read.ended == Phase::Status) {
-      return std::string(kWriteWords.nothing);
+      return std::string(i18n::Tr(kWriteWords.nothing));
     }
-    return Sentence(apply.read) + " " + std::string(kWriteWords.nothing);
+    return Sentence(apply.read) + " " + std::string(i18n::Tr(kWriteWords.nothing));
   }
   const std::vector<int> differing = LinesDiffering(apply);
   if (differing.empty()) {
-    return std::string(w.alreadyHeld);
+    return std::string(i18n::Tr(w.alreadyHeld));
   }
   if (apply.checkOnly) {
-    return std::string(differing.size() == 1 ? w.differOne : w.differMany) + " " + LineList(differing) +
-           ": " + std::string(w.nothingWritten);
+    return std::string(i18n::Tr(differing.size() == 1 ? w.differOne : w.differMany)) + " " + LineList(differing) +
+           ": " + std::string(i18n::Tr(w.nothingWritten));
   }
   if (!apply.wrote) {
-    return std::string(kWriteWords.nothing);
+    return std::string(i18n::Tr(kWriteWords.nothing));
   }
   const Account& write = apply.write;
   const std::string all = LineList(differing);
@@ -137,20 +139,20 @@ std::string ApplySentence(const ApplyAccount& apply) {
     case Phase::Done: {
       const std::vector<int> mismatched = LinesChecked(write, CheckState::Mismatched);
       if (mismatched.empty()) {
-        return std::string(one ? w.verifiedOne : w.verifiedMany) + " " + all + ".";
+        return std::string(i18n::Tr(one ? w.verifiedOne : w.verifiedMany)) + " " + all + ".";
       }
-      return std::string(one ? w.writtenOne : w.writtenMany) + " " + all +
-             std::string(mismatched.size() == 1 ? w.mismatchOne : w.mismatchMany) + NumberList(mismatched) +
+      return std::string(i18n::Tr(one ? w.writtenOne : w.writtenMany)) + " " + all +
+             std::string(i18n::Tr(mismatched.size() == 1 ? w.mismatchOne : w.mismatchMany)) + NumberList(mismatched) +
              ".";
     }
     case Phase::ReadBack: {
       const std::vector<int> checked = Among(LinesChecked(write, CheckState::Verified), apply.differs);
       std::string text =
-          std::string(one ? w.writtenOne : w.writtenMany) + " " + all + std::string(w.checkStopped);
+          std::string(i18n::Tr(one ? w.writtenOne : w.writtenMany)) + " " + all + std::string(i18n::Tr(w.checkStopped));
       if (checked.empty()) {
-        return text + std::string(w.checkedNone);
+        return text + std::string(i18n::Tr(w.checkedNone));
       }
-      return text + std::string(checked.size() == 1 ? w.checkedOne : w.checkedMany) + LineList(checked) + ".";
+      return text + std::string(i18n::Tr(checked.size() == 1 ? w.checkedOne : w.checkedMany)) + LineList(checked) + ".";
     }
     case Phase::Lines:
     case Phase::Status:

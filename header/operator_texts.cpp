@@ -29,6 +29,11 @@ std::string ByteHex(unsigned char b) {
   return text;
 }
 
+std::string_view LineNoun(std::size_t count, bool capital) {
+  // A sentence's first word ("Строка 3 не записана.") takes the capital.
+  return capital ? i18n::TrN("Строка", "Строки", "Строк", count) : i18n::TrN("строка", "строки", "строк", count);
+}
+
 const PrinterMessage* FirstPrinterMessage(uint32_t errorFlags) {
   for (const PrinterMessage& message : kPrinterMessages) {
     if ((errorFlags & message.bit) != 0) {

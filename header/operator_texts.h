@@ -116,42 +116,73 @@ std::string LineProblem(const LineCheck& check, int maxLength);
 
 // ---- What a job did: the words of the sentences ------------------------
 
+// Each text is a pattern: "{1}" is a line or lines with their noun
+// ("строка 1", "строки 1–4", "Строка 8"), "{2}" the number of lines.
 struct JobWords {
   std::string_view nothing;   // no line done
-  std::string_view doneOne;   // before "строка 1 из 8."
-  std::string_view doneMany;  // before "строки 1–N из 8."
-  std::string_view restOne;   // after "Строка 8": the one line not done
-  std::string_view restMany;  // after "Строки K–8"
+  std::string_view doneOne;   // "строка 1" of "8"
+  std::string_view doneMany;  // "строки 1–N" of "8"
+  std::string_view restOne;   // "Строка 8": the one line not done
+  std::string_view restMany;  // "Строки K–8"
 };
-inline constexpr JobWords kWriteWords = {"Ничего не записано.", "Записана", "Записаны", " не записана.",
-                                         " не записаны."};
-inline constexpr JobWords kReadWords = {"Ничего не прочитано.", "Прочитана", "Прочитаны", "", ""};
+inline constexpr JobWords kWriteWords = {
+    i18n::Mark("Ничего не записано."), i18n::Mark("Записана {1} из {2}."), i18n::Mark("Записаны {1} из {2}."),
+    i18n::Mark("{1} не записана."), i18n::Mark("{1} не записаны.")};
+inline constexpr JobWords kReadWords = {i18n::Mark("Ничего не прочитано."), i18n::Mark("Прочитана {1} из {2}."),
+                                        i18n::Mark("Прочитаны {1} из {2}."), "", ""};
 
 inline constexpr std::string_view kDash = "–";  // an en dash between the first and the last line
 
-// The noun the messages name lines with: before numbers ("строка 3", "строки
-// 3, 5": one line or several) and after a count ("1 строка", "3 строки", "5 строк").
-struct LineNoun {
-  std::string_view one;
-  std::string_view few;
-  std::string_view many;
-  std::string_view oneCapital;
-  std::string_view fewCapital;
-};
-inline constexpr LineNoun kLineNoun = {"строка", "строки", "строк", "Строка", "Строки"};
+// The noun the messages name lines with, in the user's language: before
+// numbers ("строка 3", "строки 3, 5": one line or several, count 1 or 2)
+// and after a count ("1 строка", "3 строки", "5 строк").
+std::string_view LineNoun(std::size_t count, bool capital = false);
+
+// "{1}" is "Строка K".
 inline constexpr std::string_view kUnconfirmed =
-    " отправлена, но принтер её не подтвердил: записана ли она, неизвестно.";  // after "Строка K"
-inline constexpr std::string_view kAllVerified = "Записаны и проверены строки 1–8.";
-inline constexpr std::string_view kAllWritten = "Записаны строки 1–8.";
-inline constexpr std::string_view kAllRead = "Прочитаны строки 1–8.";
+    i18n::Mark("{1} отправлена, но принтер её не подтвердил: записана ли она, неизвестно.");
+inline constexpr std::string_view kAllVerified = i18n::Mark("Записаны и проверены строки 1–8.");
+inline constexpr std::string_view kAllWritten = i18n::Mark("Записаны строки 1–8.");
+inline constexpr std::string_view kAllRead = i18n::Mark("Прочитаны строки 1–8.");
+// "{1}": the numbers of the lines, "3" or "3, 5".
 inline constexpr std::string_view kMismatchOne =
-    "Записаны строки 1–8, но при проверке принтер вернул другой текст в строке ";
+    i18n::Mark("Записаны строки 1–8, но при проверке принтер вернул другой текст в строке {1}.");
 inline constexpr std::string_view kMismatchMany =
-    "Записаны строки 1–8, но при проверке принтер вернул другой текст в строках ";
-inline constexpr std::string_view kCheckStopped = "Записаны строки 1–8; проверка прервана, ";
-inline constexpr std::string_view kCheckedNone = "ни одна строка не проверена.";
-inline constexpr std::string_view kCheckedOne = "проверена";
-inline constexpr std::string_view kCheckedMany = "проверены";
+    i18n::Mark("Записаны строки 1–8, но при проверке принтер вернул другой текст в строках {1}.");
+inline constexpr std::string_view kCheckedNone =
+    i18n::Mark("Записаны строки 1–8; проверка прервана, ни одна строка не проверена.");
+// "{1}": "строка 1", "строки 1–N".
+inline constexpr std::string_view kCheckedOne = i18n::Mark("Записаны строки 1–8; проверка прервана, проверена {1}.");
+inline constexpr std::string_view kCheckedMany =
+    i18n::Mark("Записаны строки 1–8; проверка прервана, проверены {1}.");
+
+// ---- What to do after a failed job ------------------------------------
+// One sentence per cause, in the window's words (its buttons) and in
+// tivlan-cli's (its commands). "{1}" is the printer's message.
+
+struct NextStepWords {
+  std::string_view statusWrite;  // a printer status error in a write
+  std::string_view statusRead;   // … in a read or a status check
+  std::string_view lineLost;     // the line lost, or a garbled exchange
+  std::string_view noReply;      // no answer
+  std::string_view unconfirmed;  // a line sent whose answer did not come clean
+};
+inline constexpr NextStepWords kWindowNextStep = {
+    i18n::Mark("Устраните причину («{1}»), нажмите «Подключить» и снова «Запрограммировать»."),
+    i18n::Mark("Устраните причину («{1}»), нажмите «Подключить» и снова «Прочитать»."),
+    i18n::Mark("Проверьте кабель и адаптер COM-порта, затем нажмите «Подключить»."),
+    i18n::Mark("Проверьте, что 5-й переключатель регистратора в состоянии OFF, кабель подключён, а скорость "
+               "совпадает со скоростью принтера; затем нажмите «Подключить»."),
+    i18n::Mark("Что хранит принтер, покажет «Прочитать» (после «Подключить»)."),
+};
+inline constexpr NextStepWords kCliNextStep = {
+    i18n::Mark("Устраните причину («{1}») и запустите задание снова."),
+    i18n::Mark("Устраните причину («{1}») и запустите задание снова."),
+    i18n::Mark("Проверьте кабель и адаптер COM-порта и запустите задание снова."),
+    i18n::Mark("Проверьте, что 5-й переключатель регистратора в состоянии OFF, кабель подключён, а скорость "
+               "(-b) совпадает со скоростью принтера."),
+    i18n::Mark("Что хранит принтер, покажет tivlan-cli read."),
+};
 
 // A character as the operator's messages name it: "U+0416".
 std::string CodePoint(char32_t c);
@@ -161,7 +192,8 @@ std::string ByteHex(unsigned char b);
 }  // namespace header
 
 // ---- What an apply did ---------------------------------------------------
-// Line lists are numbers joined by ", " after "строка"/"строки".
+// Line lists are numbers joined by ", " after "строка"/"строки"; the words
+// are marked for the catalogue and shown through i18n::Tr.
 
 struct ApplyWords {
   std::string_view alreadyHeld;  // nothing differs
@@ -182,20 +214,20 @@ struct ApplyWords {
   std::string_view checkedMany;
 };
 inline constexpr ApplyWords kApplyWords = {
-    "Принтер уже хранит эти строки: ничего не записано.",
-    "Отличается",
-    "Отличаются",
-    "ничего не записано.",
-    "Записана и проверена",
-    "Записаны и проверены",
-    "Записана",
-    "Записаны",
-    ", но при проверке принтер вернул другой текст в строке ",
-    ", но при проверке принтер вернул другой текст в строках ",
-    " не записана.",
-    " не записаны.",
-    "; проверка прервана",
-    ", ни одна строка не проверена.",
-    ", проверена ",
-    ", проверены ",
+    i18n::Mark("Принтер уже хранит эти строки: ничего не записано."),
+    i18n::Mark("Отличается"),
+    i18n::Mark("Отличаются"),
+    i18n::Mark("ничего не записано."),
+    i18n::Mark("Записана и проверена"),
+    i18n::Mark("Записаны и проверены"),
+    i18n::Mark("Записана"),
+    i18n::Mark("Записаны"),
+    i18n::Mark(", но при проверке принтер вернул другой текст в строке "),
+    i18n::Mark(", но при проверке принтер вернул другой текст в строках "),
+    i18n::Mark(" не записана."),
+    i18n::Mark(" не записаны."),
+    i18n::Mark("; проверка прервана"),
+    i18n::Mark(", ни одна строка не проверена."),
+    i18n::Mark(", проверена "),
+    i18n::Mark(", проверены "),
 };

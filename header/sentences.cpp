@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "header/operator_texts.h"
-#include "header/plural.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace header {
 namespace {
@@ -17,8 +18,7 @@ std::string DonePart(const JobWords& words, int done) {
   if (done == 0) {
     return {};
   }
-  return std::string(done == 1 ? words.doneOne : words.doneMany) + " " + LineRange(1, done) + " из " +
-         std::string(kAllText) + ".";
+  return i18n::Format(i18n::Tr(done == 1 ? words.doneOne : words.doneMany), {LineRange(1, done), kAllText});
 }
 
 // "Строки K–8 не записаны." / "Строка 8 не записана." for lines first to 8; "" past 8.
@@ -26,18 +26,18 @@ std::string RestPart(const JobWords& words, int first) {
   if (first > kLineCount || words.restOne.empty()) {
     return {};
   }
-  return LineRange(first, kLineCount, true) +
-         std::string(first == kLineCount ? words.restOne : words.restMany);
+  return i18n::Format(i18n::Tr(first == kLineCount ? words.restOne : words.restMany),
+                      {LineRange(first, kLineCount, true)});
 }
 
 std::string UnconfirmedSentence(int line) {
-  return Joined({DonePart(kWriteWords, line - 1), LineNumbered(line, true) + std::string(kUnconfirmed),
+  return Joined({DonePart(kWriteWords, line - 1), i18n::Format(i18n::Tr(kUnconfirmed), {LineNumbered(line, true)}),
                  RestPart(kWriteWords, line + 1)});
 }
 
 std::string WriteSentence(const Account& account) {
   if (account.ended == Phase::Status) {
-    return std::string(kWriteWords.nothing);
+    return std::string(i18n::Tr(kWriteWords.nothing));
   }
   if (account.ended == Phase::Lines) {
     const int index = std::clamp(account.line, 0, kLineCount - 1);
@@ -48,20 +48,19 @@ std::string WriteSentence(const Account& account) {
   }
   if (account.ended == Phase::ReadBack) {
     const int checked = std::clamp(account.line, 0, kLineCount);
-    std::string text(kCheckStopped);
     if (checked == 0) {
-      return text + std::string(kCheckedNone);
+      return std::string(i18n::Tr(kCheckedNone));
     }
-    return text + std::string(checked == 1 ? kCheckedOne : kCheckedMany) + " " + LineRange(1, checked) + ".";
+    return i18n::Format(i18n::Tr(checked == 1 ? kCheckedOne : kCheckedMany), {LineRange(1, checked)});
   }
   if (!account.readBack) {
-    return std::string(kAllWritten);
+    return std::string(i18n::Tr(kAllWritten));
   }
   const std::vector<int> mismatched = LinesChecked(account, CheckState::Mismatched);
   if (mismatched.empty()) {
-    return std::string(kAllVerified);
+    return std::string(i18n::Tr(kAllVerified));
   }
-  return std::string(mismatched.size() == 1 ? kMismatchOne : kMismatchMany) + NumberList(mismatched) + ".";
+  return i18n::Format(i18n::Tr(mismatched.size() == 1 ? kMismatchOne : kMismatchMany), {NumberList(mismatched)});
 }
 
 }  // namespace
@@ -75,26 +74,26 @@ std::string NumberList(const std::vector<int>& numbers) {
 }
 
 std::string LineNumbered(int number, bool capital) {
-  return std::string(capital ? kLineNoun.oneCapital : kLineNoun.one) + " " + std::to_string(number);
+  return std::string(LineNoun(1, capital)) + " " + std::to_string(number);
 }
 
 std::string LineList(const std::vector<int>& numbers, bool capital) {
   if (numbers.size() == 1) {
     return LineNumbered(numbers.front(), capital);
   }
-  return std::string(capital ? kLineNoun.fewCapital : kLineNoun.few) + " " + NumberList(numbers);
+  return std::string(LineNoun(2, capital)) + " " + NumberList(numbers);
 }
 
 std::string LineRange(int first, int last, bool capital) {
   if (first == last) {
     return LineNumbered(first, capital);
   }
-  return std::string(capital ? kLineNoun.fewCapital : kLineNoun.few) + " " + std::to_string(first) +
+  return std::string(LineNoun(2, capital)) + " " + std::to_string(first) +
          std::string(kDash) + std::to_string(last);
 }
 
 std::string CountedLines(std::size_t count) {
-  return Counted(count, kLineNoun.one, kLineNoun.few, kLineNoun.many);
+  return std::to_string(count) + " " + std::string(LineNoun(count));
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -111,9 +110,48 @@ std::string StoppedSentence(JobKind job, int done) {
   const JobWords& words = job == JobKind::Write ? kWriteWords : kReadWords;
   done = std::clamp(done, 0, kLineCount);
   if (done == 0) {
-    return std::string(words.nothing);
+    return std::string(i18n::Tr(words.nothing));
   }
   return Joined({DonePart(words, done), RestPart(words, done + 1)});
+}
+
+std::string NextStep(const Account& account, Audience audience) {
+  const NextStepWords& words = audience == Audience::Window ? kWindowNextStep : kCliNextStep;
+  const bool unconfirmed = account.job == JobKind::Write && account.ended == Phase::Lines && account.line >= 0 &&
+                           account.line < kLineCount &&
+                           account.written[static_cast<std::size_t>(account.line)] == WriteState::Unconfirmed;
+  switch (FailureOf(account)) {
+    case Failure::LineLost:
+      return std::string(i18n::Tr(words.lineLost));
+    case Failure::PrinterStatus: {
+      // Fixing the cause and starting again writes every line: the unconfirmed one too.
+      const PrinterMessage* message = FirstPrinterMessage(account.last.flags);
+      const std::string_view text = message != nullptr ? i18n::Tr(message->text) : std::string_view();
+      return i18n::Format(i18n::Tr(account.job == JobKind::Write ? words.statusWrite : words.statusRead), {text});
+    }
+    case Failure::NoReply:
+    case Failure::Refused:
+    case Failure::Checksum:
+      if (unconfirmed) {
+        return std::string(i18n::Tr(words.unconfirmed));
+      }
+      return std::string(i18n::Tr(FailureOf(account) == Failure::NoReply ? words.noReply : words.lineLost));
+    case Failure::None:
+    case Failure::Mismatch:
+    case Failure::Interrupted:
+    case Failure::NotSent:
+      break;
+  }
+  return {};
+}
+
+std::string SentenceAndNextStep(const Account& account, Audience audience) {
+  const std::string sentence = Sentence(account);
+  const std::string next = NextStep(account, audience);
+  if (next.empty() || sentence.empty()) {
+    return sentence + next;
+  }
+  return sentence + "\n" + next;
 }
 
 std::string Sentence(const Account& account) {
@@ -122,7 +160,7 @@ std::string Sentence(const Account& account) {
       return WriteSentence(account);
     case JobKind::Read:
       if (account.ended == Phase::Done) {
-        return std::string(kAllRead);
+        return std::string(i18n::Tr(kAllRead));
       }
       return StoppedSentence(JobKind::Read, account.ended == Phase::Lines ? account.line : 0);
     case JobKind::Status:

@@ -21,6 +21,7 @@
 //   a status check                      "" (there are no lines to speak of)
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,20 @@
 namespace header {
 
 std::string Sentence(const Account& account);
+
+// Whose words the next step is in: the window's buttons or tivlan-cli's commands.
+enum class Audience : uint8_t { Window, Cli };
+
+// What to do after a failed job, by its cause (header/operator_texts.h,
+// NextStepWords): the line lost or a garbled exchange, a printer status
+// error (its message named; the lines already written are written again,
+// harmlessly), a line sent but unconfirmed, no answer. "" when the job did
+// not fail, or failed where no step helps (stopped on request, the lines
+// read back different, nothing sent).
+std::string NextStep(const Account& account, Audience audience);
+
+// The sentence, then on a line of its own the next step when there is one.
+std::string SentenceAndNextStep(const Account& account, Audience audience);
 
 // ---- The parts every sentence about lines is built of -------------------
 // Line numbers count from 1; capital starts a sentence ("Строка 3").

@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libfontconfig-dev fonts-liberation libx11-dev libxdamage-dev
-  xvfb xdotool x11-utils imagemagick qt6ct
+  xvfb xdotool x11-utils imagemagick qt6ct at-spi2-core dbus-daemon python3-dbus xclip
   clang libclang-rt-14-dev clang-tidy llvm
   shellcheck
   # a small window manager for the tests that close the window as a desktop does

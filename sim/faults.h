@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/catalogue.h"
 #include "sim/printer_model.h"
 #include "sim/reply_writer.h"
 
@@ -40,28 +41,28 @@ struct FaultInfo {
 };
 
 inline constexpr std::array<FaultInfo, 17> kFaultTable{{
-    {FaultKind::Silence, "silence", "no answer at all; the command is not carried out"},
-    {FaultKind::Refuse, "refuse", "answer the single byte 0x15; the command is not carried out"},
-    {FaultKind::Checksum, "checksum", "the reply's last checksum digit is wrong"},
+    {FaultKind::Silence, "silence", i18n::Mark("no answer at all; the command is not carried out")},
+    {FaultKind::Refuse, "refuse", i18n::Mark("answer the single byte 0x15; the command is not carried out")},
+    {FaultKind::Checksum, "checksum", i18n::Mark("the reply's last checksum digit is wrong")},
     {FaultKind::Status, "status=B:b[,B:b...] | status=HEX",
-     "set bit b (0..7) of status byte B (0..5); or send the six status\n"
-     "      bytes given as 12 hex digits exactly as written (bit 7 too)"},
-    {FaultKind::Noise, "noise", "a few bytes below and above 0x20 (never 01, 03, 15) before the reply"},
-    {FaultKind::Pieces, "pieces", "the reply in 3 pieces with 20 ms between them"},
-    {FaultKind::Double, "double", "the reply sent twice"},
-    {FaultKind::Cut, "cut", "the reply without its closing 0x03, and nothing more"},
-    {FaultKind::Stray03, "stray03", "a lone 0x03 before the reply"},
-    {FaultKind::Commas, "commas", "a header line read answers 25 comma-separated fields (24 commas)"},
-    {FaultKind::Longest, "longest", "reply data of 212 bytes, the most the length byte allows"},
+     i18n::Mark("set bit b (0..7) of status byte B (0..5); or send the six status\n"
+     "      bytes given as 12 hex digits exactly as written (bit 7 too)")},
+    {FaultKind::Noise, "noise", i18n::Mark("a few bytes below and above 0x20 (never 01, 03, 15) before the reply")},
+    {FaultKind::Pieces, "pieces", i18n::Mark("the reply in 3 pieces with 20 ms between them")},
+    {FaultKind::Double, "double", i18n::Mark("the reply sent twice")},
+    {FaultKind::Cut, "cut", i18n::Mark("the reply without its closing 0x03, and nothing more")},
+    {FaultKind::Stray03, "stray03", i18n::Mark("a lone 0x03 before the reply")},
+    {FaultKind::Commas, "commas", i18n::Mark("a header line read answers 25 comma-separated fields (24 commas)")},
+    {FaultKind::Longest, "longest", i18n::Mark("reply data of 212 bytes, the most the length byte allows")},
     {FaultKind::Hangup, "hangup",
-     "half a reply; once the tool has read it (2 s at most) hang up the line and exit"},
+     i18n::Mark("half a reply; once the tool has read it (2 s at most) hang up the line and exit")},
     {FaultKind::RefuseAfter, "refuse-after",
-     "the clean reply, then the single byte 0x15 at once; the command is carried out"},
-    {FaultKind::Late, "late=MS", "answer MS milliseconds later than the turnaround says (0..60000)"},
-    {FaultKind::Mute, "mute", "no answer at all, but the command is carried out"},
-    {FaultKind::Gone, "gone", "the whole reply; once the tool has read it hang up the line and exit"},
+     i18n::Mark("the clean reply, then the single byte 0x15 at once; the command is carried out")},
+    {FaultKind::Late, "late=MS", i18n::Mark("answer MS milliseconds later than the turnaround says (0..60000)")},
+    {FaultKind::Mute, "mute", i18n::Mark("no answer at all, but the command is carried out")},
+    {FaultKind::Gone, "gone", i18n::Mark("the whole reply; once the tool has read it hang up the line and exit")},
     {FaultKind::Reject, "reject",
-     "answer with the syntax-error bit (status byte 0, bit 0); the command is not carried out"},
+     i18n::Mark("answer with the syntax-error bit (status byte 0, bit 0); the command is not carried out")},
 }};
 
 struct Fault {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "i18n/catalogue.h"
+#include "platform/user_language.h"
 #include "sim/device_link.h"
 #include "sim/options.h"
 #include "sim/printer_model.h"
@@ -53,6 +55,7 @@ sigset_t InstallStopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  i18n::SetLanguage(user_language::IsUkrainian() ? i18n::Language::Ukrainian : i18n::Language::Russian);
   sim::Options options;
   std::string error;
   switch (sim::ParseOptions(argc, argv, options, error)) {

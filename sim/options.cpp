@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "sim/line_speed.h"
 #include "text/codepage.h"
 #include "tivlan_version.h"
@@ -202,60 +204,61 @@ ParseOutcome ParseOptions(int argc, char** argv, Options& options, std::string& 
 }
 
 std::string HelpText() {
-  std::string text =
+  // The stand-in speaks English unless the user reads Ukrainian: its English
+  // texts are the catalogue's keys.
+  std::string text(i18n::Tr(
       "Usage: tivlan-printer-sim [OPTION]...\n"
       "A stand-in for the fiscal printer on a pseudo-terminal. Prints the device's path\n"
       "as the first line of standard output, then answers the tool's frames until\n"
       "SIGINT or SIGTERM (exit code 0).\n"
-      "\n"
-      "  --link PATH       also make the symlink PATH to the device (an old symlink is\n"
-      "                    replaced, any other file is not); removed on exit.\n"
-      "                    Use with TIVLAN_COM1=PATH tivlan\n"
-      "  --record FILE     append one line per accepted host frame (refused frames are\n"
-      "                    not recorded), written before the answer:\n"
-      "                    seq=<hex>\\tcmd=<decimal>\\thex=<data hex>\\ttext=<data as UTF-8>\n"
-      "                    (control bytes in text as \\xNN)\n"
-      "  --lines-file FILE the eight header lines the printer holds, one line each:\n"
-      "                    line=<0..7>\\thex=<bytes hex>\\ttext=<bytes as UTF-8>; written\n"
-      "                    at start and after every frame that changed a line, before\n"
-      "                    its answer, and replaced whole each time\n"
-      "  --line N=TEXT     header line N (0..7) at start; TEXT in UTF-8, stored as\n"
-      "                    Windows-1251 (may be given for several lines)\n"
-      "  --line-limit N    longest header line the printer takes, in bytes (default " +
-      std::to_string(kDefaultLineLimit) + ",\n                    at most " + std::to_string(kMaxLineLimit) +
-      "); a longer line is answered with the syntax-error\n"
-      "                    bit and not stored\n"
-      "  --store-limit N   keep at most N bytes of each header line the tool writes,\n"
-      "                    silently: the write is answered as done, and a read-back\n"
-      "                    answers the line cut short\n"
-      "  --baud N          answer only while the tool has set the line to N baud;\n"
-      "                    at any other rate stay silent, as a printer does that\n"
-      "                    hears only noise (frames are dropped, not carried out)\n"
-      "  --pace            keep the pace of the baud rate the tool set on the port\n"
-      "                    (10 bits per byte): a frame counts as received once its\n"
-      "                    bytes would have crossed the line, and each reply byte is\n"
-      "                    sent in its own time\n"
-      "  --turnaround MS   wait MS milliseconds before each answer (default 0, with\n"
-      "                    --pace " +
-      std::to_string(kPacedTurnaroundMs) +
-      ")\n"
-      "  --fault KIND[@N]  misbehave on every exchange, or only on the Nth accepted host\n"
-      "                    frame (counting from 1); may be given several times\n"
-      "  --help            this text\n"
-      "  --version         print the version and exit\n"
-      "\n"
-      "Fault kinds:\n";
+      "\n"));
+  text += i18n::Format(
+      i18n::Tr("  --link PATH       also make the symlink PATH to the device (an old symlink is\n"
+               "                    replaced, any other file is not); removed on exit.\n"
+               "                    Use with TIVLAN_COM1=PATH tivlan\n"
+               "  --record FILE     append one line per accepted host frame (refused frames are\n"
+               "                    not recorded), written before the answer:\n"
+               "                    seq=<hex>\\tcmd=<decimal>\\thex=<data hex>\\ttext=<data as UTF-8>\n"
+               "                    (control bytes in text as \\xNN)\n"
+               "  --lines-file FILE the eight header lines the printer holds, one line each:\n"
+               "                    line=<0..7>\\thex=<bytes hex>\\ttext=<bytes as UTF-8>; written\n"
+               "                    at start and after every frame that changed a line, before\n"
+               "                    its answer, and replaced whole each time\n"
+               "  --line N=TEXT     header line N (0..7) at start; TEXT in UTF-8, stored as\n"
+               "                    Windows-1251 (may be given for several lines)\n"
+               "  --line-limit N    longest header line the printer takes, in bytes (default {1},\n"
+               "                    at most {2}); a longer line is answered with the syntax-error\n"
+               "                    bit and not stored\n"
+               "  --store-limit N   keep at most N bytes of each header line the tool writes,\n"
+               "                    silently: the write is answered as done, and a read-back\n"
+               "                    answers the line cut short\n"
+               "  --baud N          answer only while the tool has set the line to N baud;\n"
+               "                    at any other rate stay silent, as a printer does that\n"
+               "                    hears only noise (frames are dropped, not carried out)\n"
+               "  --pace            keep the pace of the baud rate the tool set on the port\n"
+               "                    (10 bits per byte): a frame counts as received once its\n"
+               "                    bytes would have crossed the line, and each reply byte is\n"
+               "                    sent in its own time\n"
+               "  --turnaround MS   wait MS milliseconds before each answer (default 0, with\n"
+               "                    --pace {3})\n"
+               "  --fault KIND[@N]  misbehave on every exchange, or only on the Nth accepted host\n"
+               "                    frame (counting from 1); may be given several times\n"
+               "  --help            this text\n"
+               "  --version         print the version and exit\n"
+               "\n"
+               "Fault kinds:\n"),
+      {std::to_string(kDefaultLineLimit), std::to_string(kMaxLineLimit), std::to_string(kPacedTurnaroundMs)});
   for (const FaultInfo& info : kFaultTable) {
-    text += "  " + std::string(info.name) + "\n      " + std::string(info.help) + "\n";
+    text += "  " + std::string(info.name) + "\n      " + std::string(i18n::Tr(info.help)) + "\n";
   }
-  text +=
+  text += i18n::Tr(
       "\n"
       "The printer: 74 \"W\" or \"X\" answers its status; 43 \"0\"..\"7\" + text stores a\n"
       "header line; 43 \"I\" + digit answers the line as reply data; 43 \"C\", \"J\", \"L\"\n"
       "are accepted. Status byte 0 bit 0: syntax error (line too long, bad option);\n"
       "bit 1: invalid command (other commands, other selectors of 43).\n"
       "A frame with a wrong length byte or checksum is answered with 0x15.\n"
-      "Bad options exit with code 2.\n";
+      "Bad options exit with code 2.\n");
   return text;
 }
 

@@ -195,3 +195,39 @@ box_titled() {
 # question's default answer. The other answer of a question: Tab to it, Space.
 press_return() { xdotool key Return; }
 press_other_answer() { xdotool key Tab space; }
+
+# The texts on screen, read through the accessibility bus (AT-SPI) the way a
+# screen reader reads them: start_text_bus starts a D-Bus session of the
+# test's own and the accessibility bus in it, and makes the Qt programs
+# started after it always join (sets DBUS_SESSION_BUS_ADDRESS and
+# TEXT_BUS_PIDS, the PIDs to stop at the end). Call it before starting tivlan.
+start_text_bus() {
+  local address
+  address=$(mktemp)
+  TEXT_BUS_PIDS=""
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address" >/dev/null 2>&1 &
+  TEXT_BUS_PIDS=$!
+  if ! wait_until 10 test -s "$address"; then
+    rm -f "$address"
+    echo "start_text_bus: no D-Bus session" >&2
+    return 1
+  fi
+  DBUS_SESSION_BUS_ADDRESS=$(head -1 "$address")
+  rm -f "$address"
+  export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  TEXT_BUS_PIDS="$! $TEXT_BUS_PIDS"
+  wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1 || {
+    echo "start_text_bus: no accessibility bus" >&2
+    return 1
+  }
+}
+
+# window_texts [ROLE]: ROLE<TAB>NAME lines of every object on screen (an
+# edit's contents after a second tab), or of the top-level windows of ROLE only.
+window_texts() { /usr/bin/python3 "${BASH_SOURCE[0]%/*}/window-texts.py" "$@"; }
+# The message of the box up (its labels' texts, one line each).
+box_text() { window_texts "alert message" | sed -n 's/^ *label\t//p'; }
+# The captions of the buttons on screen (the main window's, when no box is up).
+button_captions() { window_texts | sed -n 's/^ *push button\t//p'; }

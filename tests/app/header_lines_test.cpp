@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "i18n/catalogue.h"
 #include "scripted_printer.h"
 #include "window_fixture.h"
 
@@ -162,17 +165,17 @@ TEST_F(HeaderLines, TheReadBackSaysWhatItFoundAndTheEditsKeepTheOperatorsTexts) 
        17},
       {"the read-back stopped at line 3",
        refuses("I2"),
-       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверены строки 1–2."},
+       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверены строки 1–2.\nУстраните причину («Нет бумаги»), нажмите «Подключить» и снова «Запрограммировать»."},
        false,
        12},
       {"the read-back stopped at line 2",
        refuses("I1"),
-       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверена строка 1."},
+       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, проверена строка 1.\nУстраните причину («Нет бумаги»), нажмите «Подключить» и снова «Запрограммировать»."},
        false,
        11},
       {"the read-back stopped at line 1",
        refuses("I0"),
-       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, ни одна строка не проверена."},
+       {"Нет бумаги", "Записаны строки 1–8; проверка прервана, ни одна строка не проверена.\nУстраните причину («Нет бумаги»), нажмите «Подключить» и снова «Запрограммировать»."},
        false,
        10},
   };
@@ -252,7 +255,9 @@ TEST_F(HeaderLines, AnErrorInLineFiveStopsTheWriteThereAndKeepsTheWindow) {
   Press(*form->Button2);
 
   EXPECT_EQ(messages, (std::vector<std::string>{"Неверная команда",
-                                                "Записаны строки 1–4 из 8. Строки 5–8 не записаны."}));
+                                                "Записаны строки 1–4 из 8. Строки 5–8 не записаны.\n"
+                                                "Устраните причину («Неверная команда»), нажмите «Подключить» и "
+                                                "снова «Запрограммировать»."}));
   const auto sent = Sent(printer.Frames());
   ASSERT_EQ(sent.size(), 6U);  // the status check, lines 1 to 5; nothing for 6 to 8
   EXPECT_EQ(sent[5], "43:4\xEF\xFF\xF2\xE0\xFF");
@@ -283,7 +288,9 @@ TEST_F(HeaderLines, AnErrorWhileReadingKeepsTheLinesReadAndTheLinesNotReached) {
 
   Press(*form->Button3);
 
-  EXPECT_EQ(messages, (std::vector<std::string>{"Общая ошибка фиск. памяти", "Прочитаны строки 1–2 из 8."}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Общая ошибка фиск. памяти",
+                                                "Прочитаны строки 1–2 из 8.\nУстраните причину («Общая ошибка фиск. "
+                                                "памяти»), нажмите «Подключить» и снова «Прочитать»."}));
   EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W", "43:I0", "43:I1", "43:I2"}));
   std::vector<std::string> expected = {"new 0", "new 1"};
   const std::vector<std::string> defaults = Texts();
@@ -306,8 +313,12 @@ TEST_P(OpeningStatusCheck, AnErrorThereStopsBeforeAnyLine) {
 
   Press(GetParam() == 2 ? *form->Button2 : *form->Button3);
 
-  EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка печати", GetParam() == 2 ? "Ничего не записано."
-                                                                                 : "Ничего не прочитано."}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{
+                "Ошибка печати", GetParam() == 2 ? "Ничего не записано.\nУстраните причину («Ошибка печати»), "
+                                                   "нажмите «Подключить» и снова «Запрограммировать»."
+                                                 : "Ничего не прочитано.\nУстраните причину («Ошибка печати»), "
+                                                   "нажмите «Подключить» и снова «Прочитать»."}));
   EXPECT_EQ(Sent(printer.Frames()), (std::vector<std::string>{"74:W"}));
   ExpectStoppedAndKept(typed);
 }
@@ -347,4 +358,55 @@ TEST_F(HeaderLines, ALineTheLongestFrameCannotCarryStopsTheWriteBeforeAnythingIs
   EXPECT_FALSE(application->Terminated());
   ExpectWorkingButtons(true);
   EXPECT_EQ(Line(4)->Text(), std::string(219, 'M'));  // the operator's text stays to be mended
+}
+
+// In Ukrainian, the box after a failed write: the account, then the next step by cause.
+TEST_F(HeaderLines, InUkrainianTheBoxAfterAFailedWriteTellsTheAccountAndTheNextStepByCause) {
+  struct Case {
+    const char* cause;
+    std::function<std::optional<Answer>(const HostFrame&)> rule;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"a printer status error at line 5",
+       [](const HostFrame& frame) -> std::optional<Answer> {
+         if (frame.command == 43 && frame.data.starts_with("4")) {
+           return WithStatus(2, 0);  // out of paper
+         }
+         return std::nullopt;
+       },
+       {"Немає паперу", "Записано рядки 1–4 з 8. Рядок 5 надіслано, але принтер його не підтвердив: чи записано "
+                        "його, невідомо. Рядки 6–8 не записано.\nУсуньте причину («Немає паперу»), натисніть "
+                        "«Підключити» і знову «Запрограмувати»."}},
+      {"no answer to the status check",
+       [](const HostFrame& frame) -> std::optional<Answer> {
+         if (frame.command == 74) {
+           return Silence();
+         }
+         return std::nullopt;
+       },
+       {"Тайм-аут", "Нічого не записано.\nПеревірте, що 5-й перемикач реєстратора у стані OFF, кабель під’єднано, "
+                    "а швидкість збігається зі швидкістю принтера; потім натисніть «Підключити»."}},
+      {"line 3 sent, unconfirmed",
+       [](const HostFrame& frame) -> std::optional<Answer> {
+         if (frame.command == 43 && frame.data.starts_with("2")) {
+           return Silence();
+         }
+         return std::nullopt;
+       },
+       {"Тайм-аут", "Записано рядки 1–2 з 8. Рядок 3 надіслано, але принтер його не підтвердив: чи записано його, "
+                    "невідомо. Рядки 4–8 не записано.\nЩо зберігає принтер, покаже «Прочитати» (після «Підключити»)."}},
+  };
+  for (const Case& c : cases) {
+    printer.SetRule({});  // the connect answered as usual
+    TearDown();
+    i18n::SetLanguage(i18n::Language::Ukrainian);
+    SetUp();
+    printer.SetRule(c.rule);
+
+    Press(*form->Button2);
+
+    EXPECT_EQ(messages, c.messages) << c.cause;
+    i18n::SetLanguage(i18n::Language::Russian);
+  }
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <regex>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ struct FlagCase {
   std::vector<std::string> flags;  // the window's texts of the status bits set
   const char* message;             // the error's message (the window's text); "" for none
   const char* kind;                // the error's kind; "" for none
+  const char* next = "";           // the next step, the message's last line
 };
 
 class CliStatusFlags : public ::testing::TestWithParam<FlagCase> {};
@@ -105,14 +107,15 @@ TEST_P(CliStatusFlags, ReportsEveryFlagSetWithTheWindowsTexts) {
   if (c.code != 0) {
     EXPECT_EQ(object["error"]["code"].number, c.code);
     EXPECT_EQ(object["error"]["kind"].text, c.kind);
-    EXPECT_EQ(object["error"]["message"].text, "проверка состояния: " + std::string(c.message));
+    EXPECT_EQ(object["error"]["message"].text, "проверка состояния: " + std::string(c.message) + "\n" + c.next);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CliStatusFlags,
     ::testing::Values(
-        FlagCase{"status=2:0", 1, "00 00 01 00 00 00", {"Нет бумаги"}, "Нет бумаги", "printer_status"},
+        FlagCase{"status=2:0", 1, "00 00 01 00 00 00", {"Нет бумаги"}, "Нет бумаги", "printer_status",
+                 "Устраните причину («Нет бумаги») и запустите задание снова."},
         // Bits with no message are shown, and are no error.
         FlagCase{"status=0:3", 0, "08 00 00 00 00 00", {}, "", ""},
         FlagCase{"status=0:0,4:5",
@@ -120,13 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "01 00 00 00 20 00",
                  {"Синтаксическая ошибка", "Общая ошибка фиск. памяти"},
                  "Синтаксическая ошибка",
-                 "printer_status"},
+                 "printer_status",
+                 "Устраните причину («Синтаксическая ошибка») и запустите задание снова."},
         FlagCase{
-            "status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}, "Обнуление ОЗУ", "printer_status"},
+            "status=1:2,1:4", 1, "00 14 00 00 00 00", {"Обнуление ОЗУ"}, "Обнуление ОЗУ", "printer_status",
+            "Устраните причину («Обнуление ОЗУ») и запустите задание снова."},
         // The link's own outcome is no status flag: it is the error, and no status came.
-        FlagCase{"refuse", 1, "", {}, "Ошибка приема команды", "refused"},
-        FlagCase{"checksum", 1, "", {}, "Ошибка протокола", "checksum"},
-        FlagCase{"silence", 2, "", {}, "Таймаут", "no_reply"}));
+        FlagCase{"refuse", 1, "", {}, "Ошибка приема команды", "refused", "Проверьте кабель и адаптер COM-порта и запустите задание снова."},
+        FlagCase{"checksum", 1, "", {}, "Ошибка протокола", "checksum", "Проверьте кабель и адаптер COM-порта и запустите задание снова."},
+        FlagCase{"silence", 2, "", {}, "Таймаут", "no_reply",
+                 "Проверьте, что 5-й переключатель регистратора в состоянии OFF, кабель подключён, а скорость (-b) "
+                 "совпадает со скоростью принтера."}));
 
 TEST(CliProgress, OnATerminalOneLineCountsTheExchangesAndIsClearedAtTheEnd) {
   StandInPrinter printer;
@@ -335,6 +342,66 @@ INSTANTIATE_TEST_SUITE_P(
                  "проверка строки 3: Таймаут\ntivlan-cli: Записаны строки 1–8; проверка прервана, "
                  "проверены строки 1–2.\n"},
         StopCase{"silence@11", 2, "проверка прервана, проверена строка 1.\n"}));
+
+// In Ukrainian (LANG=uk_UA.UTF-8) the account and its next step, per cause;
+// the JSON is the same in both languages but for the human message.
+TEST(CliWriteInUkrainian, TellsTheAccountAndTheNextStepPerCauseAndKeepsTheJson) {
+  struct Case {
+    const char* cause;
+    const char* fault;
+    int code;
+    const char* says;  // standard error's last lines in Ukrainian
+  };
+  const Case cases[] = {
+      {"a printer status error", "status=2:0@6", 1,
+       "запис рядка 5: Немає паперу\ntivlan-cli: Записано рядки 1–4 з 8. Рядок 5 надіслано, але принтер його не "
+       "підтвердив: чи записано його, невідомо. Рядки 6–8 не записано.\n"
+       "tivlan-cli: Усуньте причину («Немає паперу») і запустіть завдання знову.\n"},
+      {"the line lost", "hangup@4", 5,
+       "Перевірте кабель і адаптер COM-порту та запустіть завдання знову.\n"},
+      {"no answer", "silence", 2,
+       "перевірка стану: Тайм-аут\ntivlan-cli: Нічого не записано.\ntivlan-cli: Перевірте, що 5-й перемикач "
+       "реєстратора у стані OFF, кабель під’єднано, а швидкість (-b) збігається зі швидкістю принтера.\n"},
+      {"unconfirmed", "checksum@4", 1,
+       "Записано рядки 1–2 з 8. Рядок 3 надіслано, але принтер його не підтвердив: чи записано його, невідомо. "
+       "Рядки 4–8 не записано.\ntivlan-cli: Що зберігає принтер, покаже tivlan-cli read.\n"},
+  };
+  // The human texts (the message, the status flags' texts) and the stand-in's own folder left out.
+  const auto withoutMessage = [](const std::string& json) {
+    std::string text = std::regex_replace(json, std::regex("\"message\":\"([^\"\\\\]|\\\\.)*\""), "\"message\":…");
+    text = std::regex_replace(text, std::regex("\"flags\":\\[[^\\]]*\\]"), "\"flags\":…");
+    return std::regex_replace(text, std::regex("\"device\":\"[^\"]*\""), "\"device\":…");
+  };
+  // tivlan-cli's write against a fresh stand-in with fault, in the language of lang.
+  const auto write = [](const char* fault, const char* lang, bool json) {
+    StandInPrinter printer({"--fault", fault});
+    EXPECT_TRUE(printer.Started());
+    Environment env;
+    env.SetCom(1, printer.Path());
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+      env.Set(name, "");
+    }
+    env.Set("LANG", lang);
+    std::vector<std::string> args = {"write", "-p", "COM1", "-b", "19200", "-"};
+    if (json) {
+      args.insert(args.begin() + 1, "--json");
+    }
+    return env.Cli(args, HeaderFile(kLines));
+  };
+  for (const Case& c : cases) {
+    const CliRun text = write(c.fault, "uk_UA.UTF-8", false);
+    EXPECT_EQ(text.code, c.code) << c.cause;
+    EXPECT_THAT(text.err, HasSubstr(c.says)) << c.cause;
+    EXPECT_THAT(text.err, Not(HasSubstr("Записаны"))) << c.cause;
+    const CliRun uk = write(c.fault, "uk_UA.UTF-8", true);
+    const CliRun ru = write(c.fault, "C", true);
+    EXPECT_EQ(uk.code, c.code) << c.cause;
+    EXPECT_EQ(ru.code, c.code) << c.cause;
+    EXPECT_NE(uk.out, ru.out) << c.cause << ": the message is not in Ukrainian";
+    EXPECT_EQ(withoutMessage(uk.out), withoutMessage(ru.out)) << c.cause;
+    EXPECT_NE(withoutMessage(uk.out).find("\"message\":…"), std::string::npos) << c.cause << uk.out;
+  }
+}
 
 TEST(CliWrite, ASignalStopsItBeforeTheNextLineAndItSaysWhichWentThrough) {
   StandInPrinter printer({"--pace"});

@@ -66,7 +66,8 @@ TEST(CliRender, ALostLineIsExitFiveWithItsOwnKindAndTheLineLeftUnknownOrNotWritt
                   nullptr);
     EXPECT_EQ(result.exitCode, 5);
     EXPECT_EQ(result.message, "запись строки 3: Связь с принтером потеряна: COM-порт закрыт или отключён.\n" +
-                                  std::string(c.sentence));
+                                  std::string(c.sentence) +
+                                  "\nПроверьте кабель и адаптер COM-порта и запустите задание снова.");
     Json object;
     ASSERT_TRUE(ParseJson(JsonObject(result), object));
     EXPECT_EQ(object["error"]["kind"].text, "line_lost");

@@ -7,20 +7,33 @@
 # printer at 9600 baud chosen at 19200: the other rates are tried quietly,
 # one question comes and «Да» connects at 9600; close with «Закрыть», check the exit code and that the
 # port was released. Every box and question is titled tivlan.
-#   window_e2e.sh TIVLAN SIM WORKDIR
+# In the user's LANGUAGE (ru: LANG=ru_RU.UTF-8, uk: LANG=uk_UA.UTF-8, the
+# other language variables unset): the window's title and buttons, every
+# box's message and the lines read back are read as a screen reader reads
+# them (the accessibility bus) and must be the catalogue's (po/uk.po) forms.
+#   window_e2e.sh TIVLAN SIM WORKDIR [ru|uk]
 set -uo pipefail
-tivlan=$1 sim=$2 work=$3
+tivlan=$1 sim=$2 work=$3 language=${4:-ru}
 here=$(cd "$(dirname "$0")" && pwd)
+case $language in
+  ru) locale=ru_RU.UTF-8 ;;
+  uk) locale=uk_UA.UTF-8 ;;
+  *) echo "window_e2e.sh: no language '$language' (ru or uk)" >&2 && exit 2 ;;
+esac
+# shown RUSSIAN [VALUE...]: what the window shows for RUSSIAN in this run's language.
+shown() { /usr/bin/python3 "$here/shown_text.py" "$here/../../po/uk.po" "$language" "$@"; }
 # shellcheck source=../support/checks.sh
 source "$here/../support/checks.sh"
 # shellcheck source=../../scripts/lib/window-driver.sh
 source "$here/../../scripts/lib/window-driver.sh"
+use_lsan_suppressions "$here/../lsan.supp"
 
 rm -rf "$work"
 mkdir -p "$work"
 use_lsan_suppressions "$here/../lsan.supp"
-sim_pid="" sim2_pid="" tivlan_pid="" XVFB_PID=""
-cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$sim2_pid" "$XVFB_PID"; }
+sim_pid="" sim2_pid="" tivlan_pid="" XVFB_PID="" TEXT_BUS_PIDS=""
+# shellcheck disable=SC2086  # TEXT_BUS_PIDS is a list
+cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$sim2_pid" $TEXT_BUS_PIDS "$XVFB_PID"; }
 trap cleanup EXIT
 fatal() {
   echo "FAILED: $*"
@@ -29,6 +42,8 @@ fatal() {
 }
 
 load_layout "${TIVLAN_WINDOW_LAYOUT:-}" || fatal "no window layout"
+# The layout tool prints the caption as the program holds it: find the window by the one shown.
+WINDOW_TITLE=$(shown "$WINDOW_TITLE")
 
 # No COM port of this test may lead to a real serial device.
 for n in 3 4 5 6 7 8; do
@@ -43,10 +58,34 @@ wait_until 10 test -s "$work/sim.out" || fatal "the stand-in did not start"
 sim2_pid=$!
 wait_until 10 test -s "$work/sim2.out" || fatal "the second stand-in did not start"
 start_xvfb || fatal "no X server"
+start_text_bus || fatal "no accessibility bus to read the window's texts"
 
-"$tivlan" >"$work/tivlan.log" 2>&1 &
+env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$locale" "$tivlan" >"$work/tivlan.log" 2>&1 &
 tivlan_pid=$!
 find_window "$tivlan_pid" || fatal "the window did not appear"
+check "the window is titled «$WINDOW_TITLE» (got «$(xdotool getwindowname "$WINDOW_ID")»)" \
+  test "$(xdotool getwindowname "$WINDOW_ID")" == "$WINDOW_TITLE"
+# texts_are DESCRIPTION ACTUAL_COMMAND RUSSIAN...: the lines ACTUAL_COMMAND prints are each RUSSIAN as shown.
+texts_are() {
+  local what=$1 actual=$2 text expected=""
+  shift 2
+  for text in "$@"; do
+    expected+="$(shown "$text")"$'\n'
+  done
+  check "$what" diff <("$actual") <(printf '%s' "$expected")
+}
+# box_says DESCRIPTION RUSSIAN [VALUE...]: the box up says RUSSIAN, as shown, with its VALUEs.
+# (A box reaches the accessibility bus a moment after its window shows.)
+box_message() { box_text | sed '/^$/d'; }
+box_message_is() { [[ $(box_message) == "$1" ]]; }
+box_says() {
+  local what=$1 expected
+  shift
+  expected=$(shown "$@")
+  wait_until 5 box_message_is "$expected" || true
+  check "$what" diff <(box_message) <(printf '%s\n' "$expected")
+}
+texts_are "the window's buttons" button_captions Закрыть Запрограммировать Прочитать Подключить
 check "the lamp starts red" lamp_is "255 0 0"
 screenshot "$work/start.png"
 
@@ -69,6 +108,8 @@ a_box_other_than() { box_other_than "$tivlan_pid" "$1"; }
 click_control Button2  # Запрограммировать
 wait_until 10 a_box || fatal "no question before writing the sample texts"
 check "the question carries the title tivlan" box_titled "$tivlan_pid" tivlan
+box_says "the question names the sample texts" \
+  "В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?"
 press_return
 wait_until 10 not_a_box || fatal "the question did not close with Return"
 sleep 0.5
@@ -101,6 +142,7 @@ check "the write read the eight lines back" \
   diff <(sed -n '11,18p' "$work/received.txt" | cut -f4) <(printf 'text=I%d\n' 0 1 2 3 4 5 6 7)
 wait_until 10 a_box || fatal "no box said what the write did"
 check "the write's box carries the title tivlan" box_titled "$tivlan_pid" tivlan
+box_says "the write's box says the eight lines were written and checked" "Записаны и проверены строки 1–8."
 import -window "$(box_id "$tivlan_pid")" "$work/box-written.png"
 press_return
 wait_until 10 not_a_box || fatal "the write's box did not close with Return"
@@ -119,6 +161,8 @@ check "the typed text shows in the window" test "$(edits_difference "$work/start
 click_control Button3  # Прочитать
 wait_until 10 a_box || fatal "no question before reading over a typed line"
 check "the read's question carries the title tivlan" box_titled "$tivlan_pid" tivlan
+box_says "the read's question names the typed line" \
+  "Прочитанные строки заменят введённый текст в строке {1}. Прочитать?" 8
 press_return
 wait_until 10 not_a_box || fatal "the read's question did not close with Return"
 sleep 0.5
@@ -138,6 +182,9 @@ screenshot "$work/after-read.png"
 check "the lines read back show the default texts again" \
   test "$(edits_difference "$work/start.png" "$work/after-read.png")" -le 40
 check "a read that went through shows no box" not_a_box
+edit_texts() { window_texts | sed -n 's/^ *text\t[^\t]*\t//p'; }
+check "the window shows the lines the printer holds" \
+  diff <(edit_texts) <(printf '%s\n' "У К Р А Ї Н А" "м. К и ї в" 'ДП "Компанія "SOLVA"' "тел. 123-45-67" "" "" "" "")
 
 # COM2's printer runs at 9600 baud. Connecting at 19200 hears nothing: the
 # other rates are tried first, quietly, and the one box that comes is the
@@ -149,6 +196,8 @@ choose_item "$tivlan_pid" ComboBox1 0  # one item on from COM1: COM2
 click_control Button4
 wait_until 20 a_box || fatal "no question for the silent printer at 19200 baud"
 check "the rate question carries the title tivlan" box_titled "$tivlan_pid" tivlan
+box_says "the rate question names both rates" \
+  "На скорости {1} бод принтер не ответил; он отвечает на {2} бод. Подключиться на этой скорости?" 19200 9600
 press_return  # «Да»
 wait_until 10 lamp_is "0 255 0" || fatal "the first box was not the rate question: the lamp did not turn green"
 check "COM2's printer heard the probe and the connect at 9600 baud, nothing else" \

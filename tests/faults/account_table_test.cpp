@@ -100,9 +100,10 @@ std::vector<Said> LinesOf(const std::string& sentence) {
 // The last message that speaks of the lines, or "".
 std::string AccountSentence(const std::vector<std::string>& texts) {
   for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
-    if (it->starts_with("Записан") || it->starts_with("Ничего не") ||
-        it->starts_with("Строка 1 отправлена")) {
-      return *it;
+    // The window's box has the next step on a line of its own after the sentence.
+    const std::string first = it->substr(0, it->find('\n'));
+    if (first.starts_with("Записан") || first.starts_with("Ничего не") || first.starts_with("Строка 1 отправлена")) {
+      return first;
     }
   }
   return {};

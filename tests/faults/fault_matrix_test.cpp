@@ -201,6 +201,20 @@ std::string EditsSummary(const std::vector<std::string>& edits, const std::vecto
 
 class FaultMatrix : public FaultWindow, public testing::WithParamInterface<MatrixCase> {};
 
+
+// The account's box after a failed job ends with the next step on a line of
+// its own (its words per cause are checked in the sentences' and front ends'
+// own tests): the messages with it taken off, and whether it was there.
+std::vector<std::string> WithoutNextStep(std::vector<std::string> messages, bool failedJob) {
+  if (!messages.empty()) {
+    std::string& last = messages.back();
+    const std::size_t at = last.find('\n');
+    EXPECT_EQ(at != std::string::npos && at + 1 < last.size(), failedJob) << "the next step after «" << last << "»";
+    last = last.substr(0, at);
+  }
+  return messages;
+}
+
 TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
   const FaultRow& row = kRows[GetParam().row];
   const int phase = GetParam().phase;
@@ -278,7 +292,7 @@ TEST_P(FaultMatrix, OperatorSeesOneMessageAndNothingIsSentAfterTheError) {
   const double exchangeMs = ExchangeMs(at - 1);
   const WindowState state = State();
   const std::vector<std::string> edits = Edits();
-  const std::vector<std::string> seenMessages = messages;
+  const std::vector<std::string> seenMessages = WithoutNextStep(messages, phase != 0 && error);
 
   EXPECT_EQ(seenMessages, expectedMessages);
   EXPECT_EQ(AskedTexts(), expectedQuestions);
@@ -458,7 +472,7 @@ TEST_P(GoneBetweenLines, TheNextFrameCannotLeaveAndTheLineIsLostAtOnce) {
   const std::vector<std::string> expectedMessages = {kLineLost, phase == 1 ? kWriteStopped : kReadStopped};
   std::vector<std::string> expectedFrames = phase == 1 ? WriteFrames() : ReadFrames();
   expectedFrames.resize(kLineFrame - 1);
-  EXPECT_EQ(messages, expectedMessages);
+  EXPECT_EQ(WithoutNextStep(messages, true), expectedMessages);
   EXPECT_EQ(Describe(State()), Describe(DisconnectedState()));
   EXPECT_EQ(FrameTexts(standIn->Frames()), expectedFrames);
   const std::string expected = Quoted(expectedMessages) + "; " + Describe(DisconnectedState()) + "; " +

@@ -333,7 +333,8 @@ TEST_F(Ports, TheStandInGoneWhileConnectedStopsTheWriteAsTheLineLost) {
 
   // The stand-in's end hangs the line up: that is said at once, not waited out as silence.
   const std::vector<std::string> expected = {"Связь с принтером потеряна: COM-порт закрыт или отключён.",
-                                             "Ничего не записано."};
+                                             "Ничего не записано.\nПроверьте кабель и адаптер COM-порта, "
+                                             "затем нажмите «Подключить»."};
   EXPECT_EQ(messages, expected);
   EXPECT_EQ(Describe(State()), Describe(DisconnectedState()));
   EXPECT_EQ(Edits(), WindowLines());
@@ -343,7 +344,8 @@ TEST_F(Ports, TheStandInGoneWhileConnectedStopsTheWriteAsTheLineLost) {
     shown += (shown.empty() ? "\"" : " → \"") + message + "\"";
   }
   Report("2040", "stand-in stopped while connected, then write",
-         "\"Связь с принтером потеряна: COM-порт закрыт или отключён.\" → \"Ничего не записано.\"; " +
+         "\"Связь с принтером потеряна: COM-порт закрыт или отключён.\" → \"Ничего не записано.\nПроверьте "
+         "кабель и адаптер COM-порта, затем нажмите «Подключить».\"; " +
              Describe(DisconnectedState()) + "; edits kept; nothing received after the connect",
          (shown.empty() ? std::string("no message") : shown) + "; " + Describe(State()) + "; edits " +
              (Edits() == WindowLines() ? "kept" : "differ") + "; " +

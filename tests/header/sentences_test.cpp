@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "header/account.h"
+#include "i18n/catalogue.h"
+#include "link/link.h"
 
 namespace {
 
@@ -171,3 +173,98 @@ TEST(Account, TheFailureIsTheKindOfTheMessageShownWithTheLostLineFirst) {
 }
 
 }  // namespace
+
+// ---- The next step after a failed job, by cause, in both front ends' words and both languages.
+
+namespace next_step {
+
+// A write stopped at line 3 (index 2) in state, its last exchange with flags.
+Account FailedWrite(WriteState state, uint32_t flags) {
+  Account account = StoppedWrite(2, state);
+  account.anyExchange = true;
+  account.last.ran = true;
+  account.last.frameSent = true;
+  account.last.flags = flags;
+  return account;
+}
+
+class InUkrainian {
+ public:
+  InUkrainian() { i18n::SetLanguage(i18n::Language::Ukrainian); }
+  ~InUkrainian() { i18n::SetLanguage(i18n::Language::Russian); }
+  InUkrainian(const InUkrainian&) = delete;
+  InUkrainian& operator=(const InUkrainian&) = delete;
+};
+
+TEST(NextStep, EachCauseNamesItsStepInTheWindowsAndTheCommandLinesWords) {
+  struct Case {
+    const char* cause;
+    WriteState state;
+    uint32_t flags;
+    const char* window;
+    const char* cli;
+    const char* windowUk;
+  };
+  const Case cases[] = {
+      {"a printer status error", WriteState::NotWritten, 0x00000200,
+       "Устраните причину («Нет бумаги»), нажмите «Подключить» и снова «Запрограммировать».",
+       "Устраните причину («Нет бумаги») и запустите задание снова.",
+       "Усуньте причину («Немає паперу»), натисніть «Підключити» і знову «Запрограмувати»."},
+      {"the line lost", WriteState::Unconfirmed, ErrorFlag::LineLost | ErrorFlag::NoReply,
+       "Проверьте кабель и адаптер COM-порта, затем нажмите «Подключить».",
+       "Проверьте кабель и адаптер COM-порта и запустите задание снова.",
+       "Перевірте кабель і адаптер COM-порту, потім натисніть «Підключити»."},
+      {"no answer, nothing sent", WriteState::NotWritten, ErrorFlag::NoReply,
+       "Проверьте, что 5-й переключатель регистратора в состоянии OFF, кабель подключён, а скорость "
+       "совпадает со скоростью принтера; затем нажмите «Подключить».",
+       "Проверьте, что 5-й переключатель регистратора в состоянии OFF, кабель подключён, а скорость (-b) "
+       "совпадает со скоростью принтера.",
+       "Перевірте, що 5-й перемикач реєстратора у стані OFF, кабель під’єднано, а швидкість збігається зі "
+       "швидкістю принтера; потім натисніть «Підключити»."},
+      {"a line sent, unconfirmed", WriteState::Unconfirmed, ErrorFlag::NoReply,
+       "Что хранит принтер, покажет «Прочитать» (после «Подключить»).",
+       "Что хранит принтер, покажет tivlan-cli read.",
+       "Що зберігає принтер, покаже «Прочитати» (після «Підключити»)."},
+  };
+  for (const Case& c : cases) {
+    const Account account = FailedWrite(c.state, c.flags);
+    EXPECT_EQ(header::NextStep(account, header::Audience::Window), c.window) << c.cause;
+    EXPECT_EQ(header::NextStep(account, header::Audience::Cli), c.cli) << c.cause;
+    EXPECT_EQ(header::SentenceAndNextStep(account, header::Audience::Window),
+              header::Sentence(account) + "\n" + c.window)
+        << c.cause;
+    const InUkrainian uk;
+    EXPECT_EQ(header::NextStep(account, header::Audience::Window), c.windowUk) << c.cause;
+  }
+}
+
+TEST(NextStep, AJobThatDidNotFailOrStoppedOnRequestHasNone) {
+  Account done = ReadBack({});
+  Account mismatched = ReadBack({3});
+  Account stopped = StoppedWrite(2, WriteState::NotWritten);
+  stopped.interrupted = true;
+  stopped.anyExchange = true;
+  stopped.last.ran = true;
+  for (const Account& account : {done, mismatched, stopped}) {
+    EXPECT_EQ(header::NextStep(account, header::Audience::Window), "");
+    EXPECT_EQ(header::SentenceAndNextStep(account, header::Audience::Cli), header::Sentence(account));
+  }
+}
+
+TEST(SentencesInUkrainian, CountLinesByTheUkrainianRuleAndKeepTheDashes) {
+  const InUkrainian uk;
+  EXPECT_EQ(header::CountedLines(1), "1 рядок");
+  EXPECT_EQ(header::CountedLines(3), "3 рядки");
+  EXPECT_EQ(header::CountedLines(5), "5 рядків");
+  EXPECT_EQ(header::CountedLines(22), "22 рядки");
+  EXPECT_EQ(header::Sentence(StoppedWrite(4, WriteState::NotWritten)),
+            "Записано рядки 1–4 з 8. Рядки 5–8 не записано.");
+  EXPECT_EQ(header::Sentence(StoppedWrite(1, WriteState::Unconfirmed)),
+            "Записано рядок 1 з 8. Рядок 2 надіслано, але принтер його не підтвердив: чи записано його, невідомо. "
+            "Рядки 3–8 не записано.");
+  EXPECT_EQ(header::Sentence(StoppedWrite(-1, WriteState::NotWritten)), "Нічого не записано.");
+  EXPECT_EQ(header::Sentence(ReadBack({3, 5})),
+            "Записано рядки 1–8, але під час перевірки принтер повернув інший текст у рядках 3, 5.");
+}
+
+}  // namespace next_step
