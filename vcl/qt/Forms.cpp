@@ -154,6 +154,9 @@ class ApplicationPeer : public TApplicationPeer {
     afterPaint_.reset();
     routes_.reset();
     vcl_qt::WaitForFontConfig();
+    if (app_ != nullptr) {
+      vcl_qt::SettleWayland();  // the forms are gone and no event is processed after it
+    }
   }
 
   void Initialize() override {

@@ -35,6 +35,11 @@ void WaitForFontConfig();
 enum class WaylandChoice { kNotWayland, kOpens, kFails };
 WaylandChoice ChooseWayland(std::string_view platform, std::string& why);
 
+// On Wayland, has every read that Qt's reader threads were handed end
+// (vcl/qt/Wayland.cpp says why). Called after the last event was processed,
+// right before the QApplication goes; nothing on X.
+void SettleWayland();
+
 // Closes the connection by which DisplayAvailable found the display, once
 // the application holds its own.
 void ReleaseDisplayProbe();
