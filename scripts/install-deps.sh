@@ -7,7 +7,9 @@
 set -euo pipefail
 
 # Building the programs: the compiler, CMake, Qt 6 and the libraries the programs link.
-build_packages=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libfontconfig-dev)
+# libwayland-dev and qt6-base-private-dev: the window settles its Wayland connection before Qt closes it.
+build_packages=(g++ cmake make pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
+  libfontconfig-dev)
 # Everything else: the tests' and the benchmarks' tools, the packages' tools.
 test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
