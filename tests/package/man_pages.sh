@@ -93,7 +93,7 @@ done < <(sed -nE 's/^ +([0-9]+)  +([^ (:,]+) ([^ (:,]+).*/\1 \2 \3/p' "$work/tiv
 
 # The Ukrainian page and the Ukrainian --help: the same words for each exit code, every option --help
 # shows, and -b as optional wherever --help shows it.
-LANG=uk_UA.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= "${quiet[@]}" "${program[tivlan-cli]}" --help >"$work/tivlan-cli.uk.help"
+LANG=uk_UA.UTF-8 LANGUAGE='' LC_ALL='' LC_MESSAGES='' "${quiet[@]}" "${program[tivlan-cli]}" --help >"$work/tivlan-cli.uk.help"
 check "uk: tivlan-cli --help is in Ukrainian" grep -q "^Коди завершення" "$work/tivlan-cli.uk.help"
 tr -s ' \n' '  ' <"$work/uk.tivlan-cli.txt" >"$work/uk.tivlan-cli.flat"
 while read -r code words; do
