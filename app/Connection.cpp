@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/OpenFailureText.h"
 #include "app/Questions.h"
 #include "app/Unit1.h"
 #include "app/WindowTexts.h"
-#include "header/rate_search.h"
+#include "header/job_port.h"
+#include "text/com_name.h"
 
 void TForm1::ComboBox1Change(TObject*) {
   Button4->SetEnabled(ComboBox1->ItemIndex() >= 0 && ComboBox2->ItemIndex() >= 0);
@@ -48,12 +48,15 @@ void TForm1::Connect(bool mayFindRate) {
 
   const Exchanging working(*this);
   const int32_t comNumber = ComboBox1->ItemIndex() + 1;
-  PortHandle = OpenPort(comNumber, baudRate);
-  if (PortHandle == -1) {
+  const std::string com = com_name::Name(comNumber);
+  const header::JobPort opened =
+      header::OpenJobPort(header::PortName{comNumber, {}}, com, baudRate, header::kDefaultProbeWaitMs, {}, {},
+                          header::OpenFailureWords::Window);
+  PortHandle = opened.handle;
+  if (opened.outcome != header::PortOpening::Open) {
     // The message names the cause; standard error keeps the system's own words for it.
-    const OpenFailure failure = LastOpenFailure();
-    std::fprintf(stderr, "%s\n", open_failure_text::LogLine(comNumber, failure).c_str());
-    ShowOperatorMessage(open_failure_text::Message(comNumber, failure));
+    std::fprintf(stderr, "tivlan: %s\n", header::OpenFailureLogLine(com, opened).c_str());
+    ShowOperatorMessage(opened.message);
     ShowPortTargets();  // an adapter may have come or gone since the list was filled
     return;
   }
@@ -99,14 +102,16 @@ std::optional<int32_t> TForm1::AnsweringRate(int32_t comNumber, int32_t triedRat
     }
   }
   // The probes are quiet: no result callback, so a rate the printer does not
-  // answer is no message; the window's result stays the chosen rate's.
-  const header::RateSearch search =
-      header::FindRate(header::PortName{comNumber, {}}, rates, header::kDefaultProbeWaitMs, {});
-  if (search.outcome != header::SearchOutcome::Found) {
+  // answer is no message; the window's result stays the chosen rate's. A
+  // search that finds nothing says nothing either: the chosen rate's silence is shown.
+  const header::JobPort found =
+      header::OpenJobPort(header::PortName{comNumber, {}}, com_name::Name(comNumber), 0,
+                          header::kDefaultProbeWaitMs, {}, {}, header::OpenFailureWords::Window, rates);
+  if (found.outcome != header::PortOpening::Open) {
     return std::nullopt;
   }
   (void)ClosePort();  // the connect opens the port again at the rate, once the operator agrees
-  return search.baud;
+  return found.baud;
 }
 
 void TForm1::OfferRate(int32_t triedRate, int32_t foundRate) {

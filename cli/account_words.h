@@ -8,8 +8,16 @@
 #include "cli/header_file.h"
 #include "cli/port_result.h"
 #include "header/account.h"
+#include "i18n/catalogue.h"
 
 namespace cli {
+
+// The words of every job (write, read, status and apply alike); "{1}" is filled in.
+inline constexpr std::string_view kInterruptedSearch = i18n::Mark("прервано при поиске принтера.");
+inline constexpr std::string_view kNoPrinterFound = i18n::Mark("принтер не найден ни на одном COM-порту:\n{1}");
+inline constexpr std::string_view kInterruptedAt = i18n::Mark("прервано: {1}");
+inline constexpr std::string_view kFlagLine = i18n::Mark("флаг: {1}");
+inline constexpr std::string_view kExchangeProgress = i18n::Mark("{1}: обмен");
 
 struct FailureCode {
   header::Failure failure;

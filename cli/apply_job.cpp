@@ -16,6 +16,8 @@
 #include "cli/trace.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "text/codepage.h"
 #include "text/com_name.h"
 
@@ -39,9 +41,9 @@ bool SaveBackup(ApplyResult& result, const Options& options, const header::Accou
     const std::string unfit = UnfitForFile(lines[i]);
     if (!unfit.empty()) {
       Fail(result.port, exit_code::kOutput, error_kind::kOutput,
-           "копия не сохраняется: " + header::LineNumbered(static_cast<int>(i + 1)) +
-               " из принтера не помещается в файл заголовка: " + unfit + "\n" +
-               std::string(header::kWriteWords.nothing));
+           i18n::Format(i18n::Tr("копия не сохраняется: {1} из принтера не помещается в файл заголовка: {2}"),
+                        {header::LineNumbered(static_cast<int>(i + 1)), unfit}) +
+               "\n" + std::string(i18n::Tr(header::kWriteWords.nothing)));
       return false;
     }
   }
@@ -49,7 +51,8 @@ bool SaveBackup(ApplyResult& result, const Options& options, const header::Accou
   std::string error;
   if (!SaveInFolder(options.backupDir, result.port.port, FormatHeaderFile(lines), path, error)) {
     Fail(result.port, exit_code::kOutput, error_kind::kOutput,
-         "копия не сохранена: " + error + "\n" + std::string(header::kWriteWords.nothing));
+         i18n::Format(i18n::Tr("копия не сохранена: {1}"), {error}) + "\n" +
+             std::string(i18n::Tr(header::kWriteWords.nothing)));
     return false;
   }
   result.backup = path;
@@ -62,12 +65,12 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
   if (port == kAutoPort) {
     const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, frontEnd);
     if (found.interrupted) {
-      Fail(result.port, interrupt::ExitCode(), error_kind::kInterrupted, "прервано при поиске принтера.");
+      Fail(result.port, interrupt::ExitCode(), error_kind::kInterrupted, std::string(i18n::Tr(kInterruptedSearch)));
       return false;
     }
     if (!found.found) {
       Fail(result.port, exit_code::kNoReply, error_kind::kNoReply,
-           "принтер не найден ни на одном COM-порту:\n" + found.tried);
+           i18n::Format(i18n::Tr(kNoPrinterFound), {found.tried}));
       return false;
     }
     result.found = true;
@@ -112,6 +115,7 @@ void Judge(ApplyResult& result, const Options& options) {
     result.port.statusFrom = LastExchange(apply.wrote ? apply.write : apply.read);
   }
   result.port.flags = header::StatusFlagTexts(last.last.flags);
+  result.port.jsonFlags = header::StatusFlagSourceTexts(last.last.flags);
   if (apply.held) {
     return;  // the backup failed and said why
   }
@@ -123,7 +127,7 @@ void Judge(ApplyResult& result, const Options& options) {
   }
   const std::string sentence = header::ApplySentence(apply);
   if (failure == header::Failure::Interrupted) {
-    Fail(result.port, interrupt::ExitCode(), error_kind::kInterrupted, "прервано: " + sentence);
+    Fail(result.port, interrupt::ExitCode(), error_kind::kInterrupted, i18n::Format(i18n::Tr(kInterruptedAt), {sentence}));
     return;
   }
   if (const FailureCode* row = FailureCodeOf(failure)) {
@@ -132,12 +136,17 @@ void Judge(ApplyResult& result, const Options& options) {
       return;
     }
     const header::PrinterMessage* message = header::FirstPrinterMessage(last.last.flags);
-    const std::string text = message != nullptr ? std::string(message->text) : std::string(header::kNotSent);
-    std::string why = StoppedWhere(apply.wrote ? apply.write : apply.read);
+    const std::string text = std::string(i18n::Tr(message != nullptr ? message->text : header::kNotSent));
+    std::string why = StoppedWhere(last);
     why += ": ";
     why += text;
     why += "\n";
     why += sentence;
+    const std::string next = header::NextStep(last, header::Audience::Cli);
+    if (!next.empty()) {
+      why += "\n";
+      why += next;
+    }
     Fail(result.port, row->code, row->kind, std::move(why));
   }
 }
@@ -186,7 +195,7 @@ ApplyResult RunApply(const Options& options, const std::string& port, const Head
   result.port.port = port;
   result.wanted = wanted;
   const header::FrontEnd frontEnd = printer::FrontEnd();
-  console::StartProgress(port + ": обмен", kReadExchanges);
+  console::StartProgress(i18n::Format(i18n::Tr(kExchangeProgress), {port}), kReadExchanges);
   header::Exchange probe;
   bool probed = false;
   if (!Reach(result, options, port, frontEnd, probe, probed)) {
@@ -226,7 +235,7 @@ std::string ApplyJson(const ApplyResult& result) {
   out += apply ? JsonEight([&](int i) { return header::HeldText(*apply, i); })
                : JsonEight([](int) { return std::optional<std::string>(); });
   out += ",\"status\":" + (port.status ? json::Quote(*port.status) : std::string("null"));
-  out += ",\"flags\":" + JsonTexts(port.flags);
+  out += ",\"flags\":" + JsonTexts(port.jsonFlags);
   const bool wrote = apply && apply->wrote;
   const header::LineSet none{};
   const header::LineSet& differs = apply ? apply->differs : none;
@@ -275,7 +284,7 @@ std::vector<std::string> ApplyText(const ApplyResult& result) {
     }
   }
   for (const std::string& flag : port.flags) {
-    lines.push_back("флаг: " + flag);
+    lines.push_back(i18n::Format(i18n::Tr(kFlagLine), {flag}));
   }
   if (!result.apply) {
     return lines;
@@ -290,7 +299,7 @@ std::vector<std::string> ApplyText(const ApplyResult& result) {
     lines.push_back(header::ApplySentence(apply));
   }
   if (!result.backup.empty()) {
-    lines.push_back("копия прежних строк: " + result.backup);
+    lines.push_back(i18n::Format(i18n::Tr("копия прежних строк: {1}"), {result.backup}));
   }
   return lines;
 }

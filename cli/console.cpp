@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "cli/terminal.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace cli::console {
 namespace {
@@ -51,7 +53,9 @@ void Draw() {
   if (!g_progress.active) {
     return;
   }
-  std::fprintf(stderr, "\r\033[K%s %d из %d", g_progress.label.c_str(), g_progress.done, g_progress.total);
+  const std::string shown = i18n::Format(i18n::Tr("{1} {2} из {3}"), {g_progress.label, std::to_string(g_progress.done),
+                                                                    std::to_string(g_progress.total)});
+  std::fprintf(stderr, "\r\033[K%s", shown.c_str());
   std::fflush(stderr);
   g_progress.shown = true;
 }

@@ -10,6 +10,8 @@
 #include "header/apply.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace cli {
 namespace {
@@ -18,9 +20,8 @@ constexpr int kSignalBase = 128;  // an interrupted port's code is 128 plus the 
 constexpr int kHighestSignal = 64;
 constexpr int kLargestExitCode = 255;
 constexpr const char* kProgram = "tivlan-cli";
-constexpr const char* kProcessOf = "процесс порта ";
-constexpr const char* kEndedBySignal = " завершён сигналом ";
-constexpr const char* kEndedWithCode = " завершён с кодом ";
+constexpr std::string_view kEndedBySignal = i18n::Mark("процесс порта {1} завершён сигналом {2}");
+constexpr std::string_view kEndedWithCode = i18n::Mark("процесс порта {1} завершён с кодом {2}");
 
 // The record as the job's account: the lines sent from the run's own copy,
 // the line in flight unconfirmed; between two exchanges, the job as stopped
@@ -104,7 +105,7 @@ void ReportApply(const Options& options, const HeaderLines& header, const std::s
   result.port.port = port;
   result.port.command = Command::Apply;
   result.wanted = header;
-  std::string sentence(header::kWriteWords.nothing);
+  std::string sentence(i18n::Tr(header::kWriteWords.nothing));
   if (record) {
     result.port.baud = record->baud;
     header::ApplyAccount apply;
@@ -157,15 +158,15 @@ bool EndedWithItsReport(const process::Ending& ending) {
 
 std::string DeathText(const std::string& port, const process::Ending& ending) {
   if (ending.how == process::Ending::How::Signalled) {
-    return kProcessOf + port + kEndedBySignal + std::to_string(ending.value);
+    return i18n::Format(i18n::Tr(kEndedBySignal), {port, std::to_string(ending.value)});
   }
   // A Windows exception code reads as the system writes it.
   if (ending.value < 0 || ending.value > kLargestExitCode) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(ending.value));
-    return kProcessOf + port + kEndedWithCode + hex;
+    return i18n::Format(i18n::Tr(kEndedWithCode), {port, hex});
   }
-  return kProcessOf + port + kEndedWithCode + std::to_string(ending.value);
+  return i18n::Format(i18n::Tr(kEndedWithCode), {port, std::to_string(ending.value)});
 }
 
 int ReportDeadPort(const Options& options, const HeaderLines& header, const std::string& port,
@@ -179,7 +180,7 @@ int ReportDeadPort(const Options& options, const HeaderLines& header, const std:
   PortResult result;
   result.port = port;
   result.command = options.command;
-  std::string sentence = writes ? std::string(header::kWriteWords.nothing) : std::string();
+  std::string sentence = writes ? std::string(i18n::Tr(header::kWriteWords.nothing)) : std::string();
   if (record) {
     result.baud = record->baud;
     const header::Account account = AccountOf(*record, header.cp1251);

@@ -5,7 +5,7 @@ namespace cli {
 std::string_view ExitCodeBrief(int code) {
   for (const ExitCodeMeaning& meaning : kExitCodeMeanings) {
     if (meaning.code == code) {
-      return meaning.brief;
+      return i18n::Tr(meaning.brief);
     }
   }
   return {};

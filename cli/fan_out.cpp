@@ -10,6 +10,8 @@
 #include "cli/interrupt.h"
 #include "cli/port_account.h"
 #include "cli/process.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -82,7 +84,7 @@ int RunOnEveryPort(const Options& options, const std::string& headerContent, con
   }
   std::vector<PortOutcome> outcomes(children.size());
   Prefixer prefixer(options, header, outcomes);
-  console::StartProgress("завершено портов:", static_cast<int>(children.size()));
+  console::StartProgress(std::string(i18n::Tr("завершено портов:")), static_cast<int>(children.size()));
   process::RunAll(children, prefixer);
   console::EndProgress();
 
@@ -92,17 +94,19 @@ int RunOnEveryPort(const Options& options, const std::string& headerContent, con
       (options.json ? console::ErrorLine : console::OutputLine)(text);
     }
   };
-  std::size_t width = utf8::Length("порт");
+  // The heading's words in the user's language; the port column as wide as its longest entry.
+  const std::string_view portWord = i18n::Tr("порт");
+  std::size_t width = utf8::Length(portWord);
   for (const std::string& port : options.ports) {
     width = std::max(width, utf8::Length(port));
   }
   int worst = exit_code::kDone;
-  line(Padded("порт", width) + "  код  итог");
+  line(Padded(std::string(portWord), width) + "  " + std::string(i18n::Tr("код  итог")));
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     int code = outcomes[i].code;
     std::string text = std::string(ExitCodeBrief(code));
     if (text.empty() && code > kSignalBase) {
-      text = "прервано сигналом " + std::to_string(code - kSignalBase);
+      text = i18n::Format(i18n::Tr("прервано сигналом {1}"), {std::to_string(code - kSignalBase)});
     }
     if (code < 0) {
       code = exit_code::kPortFailed;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "cli/header_file.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace cli {
 
@@ -12,7 +14,7 @@ bool ReadBounded(const std::string& name, std::size_t limit, std::string& conten
   const bool fromStdin = name == "-";
   std::FILE* file = fromStdin ? stdin : std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
-    error = "файл заголовка " + name + " не открывается: " + std::strerror(errno);
+    error = i18n::Format(i18n::Tr("файл заголовка {1} не открывается: {2}"), {name, std::strerror(errno)});
     return false;
   }
   content.clear();
@@ -30,7 +32,7 @@ bool ReadBounded(const std::string& name, std::size_t limit, std::string& conten
     std::fclose(file);
   }
   if (failed) {
-    error = "файл заголовка " + FileLabel(name) + " не читается: " + std::strerror(code);
+    error = i18n::Format(i18n::Tr("файл заголовка {1} не читается: {2}"), {FileLabel(name), std::strerror(code)});
     return false;
   }
   return true;
@@ -44,7 +46,7 @@ bool PrepareOutputFile(const std::string& name, bool& created, std::string& erro
   }
   std::FILE* file = std::fopen(name.c_str(), "ab");
   if (file == nullptr) {
-    error = "файл " + name + " не создаётся: " + std::strerror(errno);
+    error = i18n::Format(i18n::Tr(kFileNotCreated), {name, std::strerror(errno)});
     return false;
   }
   std::fclose(file);
@@ -54,13 +56,13 @@ bool PrepareOutputFile(const std::string& name, bool& created, std::string& erro
 bool WriteWhole(const std::string& name, const std::string& content, std::string& error) {
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) {
-    error = "файл " + name + " не создаётся: " + std::strerror(errno);
+    error = i18n::Format(i18n::Tr(kFileNotCreated), {name, std::strerror(errno)});
     return false;
   }
   const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
   const int code = errno;
   if (std::fclose(file) != 0 || !written) {
-    error = "файл " + name + " не записан: " + std::strerror(written ? errno : code);
+    error = i18n::Format(i18n::Tr(kFileNotWritten), {name, std::strerror(written ? errno : code)});
     return false;
   }
   return true;

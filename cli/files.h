@@ -3,8 +3,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "i18n/catalogue.h"
 
 namespace cli {
+
+// A file not made or not written: "{1}" the file, "{2}" the system's reason.
+inline constexpr std::string_view kFileNotCreated = i18n::Mark("файл {1} не создаётся: {2}");
+inline constexpr std::string_view kFileNotWritten = i18n::Mark("файл {1} не записан: {2}");
 
 // Reads at most limit + 1 bytes of the file ("-": standard input), so that a
 // file too large is seen without reading it all. false with error on failure.

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cli/header_file.h"
-#include "header/plural.h"
+#include "i18n/format.h"
 #include "header/sentences.h"
 #include "text/codepage.h"
 #include "text/utf8.h"
@@ -27,12 +27,12 @@ constexpr EncodingName kEncodingNames[] = {
     {"windows-1251", HeaderEncoding::kCp1251},
 };
 
-constexpr const char* kSecondMark =
-    ": вторая метка порядка байтов (U+FEFF) сразу после первой; в начале файла бывает только одна";
+constexpr std::string_view kSecondMark =
+    i18n::Mark("{1}: вторая метка порядка байтов (U+FEFF) сразу после первой; в начале файла бывает только одна");
 
-constexpr const char* kBothWays =
+constexpr std::string_view kBothWays = i18n::Mark(
     "Файл в кодировке Windows-1251 («ANSI» в Блокноте) читается с --encoding cp1251; "
-    "или сохраните его в UTF-8 (в Блокноте: «Сохранить как», кодировка UTF-8).";
+    "или сохраните его в UTF-8 (в Блокноте: «Сохранить как», кодировка UTF-8).");
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
@@ -54,7 +54,7 @@ std::string Hex(unsigned value, int digits) {
 }
 
 std::string LineLabel(std::string_view fileName, int line) {
-  return "файл заголовка " + FileLabel(fileName) + ", " + header::LineNumbered(line);
+  return i18n::Format(i18n::Tr(kHeaderFileNamed), {FileLabel(fileName)}) + ", " + header::LineNumbered(line);
 }
 
 // UTF-8 from end to end, or the first place where it is not.
@@ -68,11 +68,14 @@ bool CheckUtf8(std::string_view text, std::string_view fileName, bool marked, st
   while (pos < text.size()) {
     const std::size_t size = utf8::DecodeOne(text, pos, c);
     if (size == 0) {
-      error = LineLabel(fileName, line) + ": байты не в кодировке UTF-8 (байт " +
-              Hex(static_cast<unsigned char>(text[pos]), 2) + " после " +
-              header::Counted(characters, "символа", "символов", "символов") + ")";
+      const auto count = static_cast<std::size_t>(characters);
+      error = LineLabel(fileName, line) + ": " +
+              i18n::Format(i18n::Tr("байты не в кодировке UTF-8 (байт {1} после {2})"),
+                           {Hex(static_cast<unsigned char>(text[pos]), 2),
+                            std::to_string(count) + " " +
+                                std::string(i18n::TrN("символа", "символов", "символов", count))});
       if (!marked) {
-        error += std::string("\n") + kBothWays;
+        error += "\n" + std::string(i18n::Tr(kBothWays));
       }
       return false;
     }
@@ -91,8 +94,9 @@ bool CheckUtf8(std::string_view text, std::string_view fileName, bool marked, st
 bool DecodeUtf16(std::string_view units, bool bigEndian, std::string_view fileName, std::string& out,
                  std::string& error) {
   if (units.size() % 2 != 0) {
-    error = "файл заголовка " + FileLabel(fileName) +
-            ": текст UTF-16 (так говорит метка порядка байтов в начале), но число байтов в нём нечётное";
+    error = i18n::Format(i18n::Tr("{1}: текст UTF-16 (так говорит метка порядка байтов в начале), но число байтов "
+                                  "в нём нечётное"),
+                         {i18n::Format(i18n::Tr(kHeaderFileNamed), {FileLabel(fileName)})});
     return false;
   }
   const auto unitAt = [&](std::size_t k) {
@@ -109,8 +113,8 @@ bool DecodeUtf16(std::string_view units, bool bigEndian, std::string_view fileNa
       c = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (unitAt(k + 2) - 0xDC00);
       k += 2;
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      error = LineLabel(fileName, line) + ": в тексте UTF-16 половина суррогатной пары без второй (" +
-              Hex(unit, 4) + ")";
+      error = i18n::Format(i18n::Tr("{1}: в тексте UTF-16 половина суррогатной пары без второй ({2})"),
+                           {LineLabel(fileName, line), Hex(unit, 4)});
       return false;
     }
     if (c == U'\n') {
@@ -155,7 +159,7 @@ bool DecodeHeaderFile(std::string_view bytes, std::string_view fileName, HeaderE
   }
   // Windows-1251 has no U+FEFF: only after a mark can the text start with one.
   if (text.starts_with(kUtf8Mark)) {
-    error = LineLabel(fileName, 1) + kSecondMark;
+    error = i18n::Format(i18n::Tr(kSecondMark), {LineLabel(fileName, 1)});
     return false;
   }
   utf8 = std::move(text);

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/catalogue.h"
+
 namespace cli {
 
 enum class HeaderEncoding { kUtf8, kCp1251 };
@@ -24,7 +26,7 @@ enum class HeaderEncoding { kUtf8, kCp1251 };
 bool ParseHeaderEncoding(std::string_view name, HeaderEncoding& encoding);
 
 // The names, as messages list them: "utf-8 или cp1251".
-inline constexpr std::string_view kHeaderEncodingNames = "utf-8 или cp1251";
+inline constexpr std::string_view kHeaderEncodingNames = i18n::Mark("utf-8 или cp1251");
 
 // Turns the file's bytes into UTF-8 text. fileName is how messages name the
 // file ("-" for standard input). On failure: false, utf8 untouched, and error

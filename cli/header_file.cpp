@@ -4,6 +4,7 @@
 
 #include "header/operator_texts.h"
 #include "header/sentences.h"
+#include "i18n/format.h"
 #include "text/codepage.h"
 #include "text/utf8.h"
 
@@ -35,15 +36,16 @@ std::string LongerLineHint(const header::LineCheck& check, int maxLength) {
   if (check.fault != header::LineFault::TooLong || check.position > kLongestMaxLength) {
     return {};
   }
-  return "\nСтроки длиннее " + std::to_string(maxLength) +
-         " символов, если принтер их печатает (широкая лента), принимаются с --max-length " +
-         std::to_string(check.position) + " (не больше " + std::to_string(kLongestMaxLength) + ").";
+  return "\n" + i18n::Format(i18n::Tr("Строки длиннее {1} символов, если принтер их печатает (широкая лента), "
+                                     "принимаются с --max-length {2} (не больше {3})."),
+                            {std::to_string(maxLength), std::to_string(check.position),
+                             std::to_string(kLongestMaxLength)});
 }
 
 }  // namespace
 
 std::string FileLabel(std::string_view fileName) {
-  return fileName == "-" ? std::string("стандартный ввод") : std::string(fileName);
+  return fileName == "-" ? std::string(i18n::Tr("стандартный ввод")) : std::string(fileName);
 }
 
 std::string LineProblem(std::string_view utf8, int maxLength) {
@@ -53,16 +55,19 @@ std::string LineProblem(std::string_view utf8, int maxLength) {
 
 bool ParseHeaderFile(std::string_view content, std::string_view fileName, int maxLength, HeaderLines& lines,
                      std::string& error) {
-  const std::string file = "файл заголовка " + FileLabel(fileName);
+  const std::string file = i18n::Format(i18n::Tr(kHeaderFileNamed), {FileLabel(fileName)});
   if (content.size() > kLargestHeaderFile) {
-    error = file + ": больше " + std::to_string(kLargestHeaderFile) +
-            " байт, а восемь строк заголовка столько не занимают";
+    error = i18n::Format(i18n::Tr("{1}: больше {2} байт, а восемь строк заголовка столько не занимают"),
+                         {file, std::to_string(kLargestHeaderFile)});
     return false;
   }
   const std::vector<std::string_view> split = SplitLines(content);
   if (split.size() != static_cast<std::size_t>(kHeaderLineCount)) {
-    error = file + ": " + (split.empty() ? std::string("пустой") : header::CountedLines(split.size())) +
-            ", а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)";
+    error = split.empty()
+                ? i18n::Format(i18n::Tr("{1}: пустой, а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)"),
+                               {file})
+                : i18n::Format(i18n::Tr("{1}: {2}, а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)"),
+                               {file, header::CountedLines(split.size())});
     return false;
   }
   HeaderLines parsed;
@@ -99,10 +104,11 @@ std::string UnfitForFile(std::string_view utf8) {
     const std::size_t size = utf8::DecodeOne(utf8, pos, c);
     ++count;
     if (size == 0) {
-      return "байт " + header::ByteHex(static_cast<unsigned char>(utf8[pos])) + " не в кодировке UTF-8";
+      return i18n::Format(i18n::Tr("байт {1} не в кодировке UTF-8"),
+                          {header::ByteHex(static_cast<unsigned char>(utf8[pos]))});
     }
     if (utf8::IsControl(c)) {
-      return "символ " + std::to_string(count) + " — управляющий (" + header::CodePoint(c) + ")";
+      return i18n::Format(i18n::Tr("символ {1} — управляющий ({2})"), {std::to_string(count), header::CodePoint(c)});
     }
     pos += size;
   }

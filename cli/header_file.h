@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "header/line_rules.h"
+#include "i18n/catalogue.h"
 
 namespace cli {
 
@@ -48,6 +49,9 @@ std::string FormatHeaderFile(const header::EightLines& utf8);
 std::string UnfitForFile(std::string_view utf8);
 
 // How messages name a header file: "стандартный ввод" for "-".
+// "файл заголовка {1}": the file as the messages name it, in the user's language.
+inline constexpr std::string_view kHeaderFileNamed = i18n::Mark("файл заголовка {1}");
+
 std::string FileLabel(std::string_view fileName);
 
 }  // namespace cli

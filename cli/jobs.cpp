@@ -12,11 +12,10 @@
 #include "cli/report.h"
 #include "cli/terminal.h"
 #include "header/job.h"
-#include "i18n/catalogue.h"
-#include "i18n/format.h"
 #include "header/operator_texts.h"
 #include "header/sentences.h"
 #include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "link/link.h"
 #include "text/codepage.h"
 #include "text/com_name.h"
@@ -52,14 +51,14 @@ std::string FailureText(const header::Account& account, const HeaderLines* heade
   }
   if (failure == header::Failure::Interrupted) {
     if (account.ended == header::Phase::Status) {
-      return "прервано до проверки состояния." + (sentence.empty() ? "" : "\n" + sentence);
+      return std::string(i18n::Tr("прервано до проверки состояния.")) + (sentence.empty() ? "" : "\n" + sentence);
     }
-    return "прервано: " + sentence;
+    return i18n::Format(i18n::Tr(kInterruptedAt), {sentence});
   }
   std::string why(header::kNotSent);
   if (account.anyExchange && account.last.ran) {
     const header::PrinterMessage* message = header::FirstPrinterMessage(account.last.flags);
-    why = message != nullptr ? std::string(i18n::Tr(message->text)) : "ошибка";
+    why = message != nullptr ? std::string(i18n::Tr(message->text)) : std::string(i18n::Tr("ошибка"));
   }
   const std::string next = header::NextStep(account, header::Audience::Cli);
   return StoppedWhere(account) + ": " + why + (sentence.empty() ? "" : "\n" + sentence) +
@@ -75,6 +74,7 @@ void RenderAccount(PortResult& result, const header::Account& account, const Hea
     result.statusFrom = LastExchange(account);
   }
   result.flags = header::StatusFlagTexts(account.anyExchange ? account.last.flags : 0);
+  result.jsonFlags = header::StatusFlagSourceTexts(account.anyExchange ? account.last.flags : 0);
   for (int i = 0; i < kHeaderLineCount; ++i) {
     const std::optional<std::string> held = header::HeldText(account, i);
     if (held) {
@@ -109,9 +109,10 @@ void CheckFitsFile(PortResult& result) {
     const std::string unfit = line ? UnfitPrinterLine(*line) : std::string();
     if (!unfit.empty()) {
       Fail(result, exit_code::kPrinterData, error_kind::kPrinterData,
-           header::LineNumbered(k + 1) + " из принтера не помещается в файл заголовка: " + unfit +
-               "; прочитано «" + Shown(result.lines[static_cast<std::size_t>(k)].value_or("")) +
-               "».\nНичего не сохранено.");
+           i18n::Format(i18n::Tr("{1} из принтера не помещается в файл заголовка: {2}; прочитано «{3}».\n"
+                                 "Ничего не сохранено."),
+                        {header::LineNumbered(k + 1), unfit,
+                         Shown(result.lines[static_cast<std::size_t>(k)].value_or(""))}));
       return;
     }
   }
@@ -186,17 +187,17 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
     Fail(result, exit_code::kUsage, error_kind::kUsage, error);
     return result;
   }
-  console::StartProgress(port + ": обмен", ExchangesOf(options));
+  console::StartProgress(i18n::Format(i18n::Tr(kExchangeProgress), {port}), ExchangesOf(options));
   const header::FrontEnd frontEnd = printer::FrontEnd();
   printer::Opened opened;
   if (port == kAutoPort) {
     const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, frontEnd);
     if (!found.found) {
       if (found.interrupted) {
-        Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, "прервано при поиске принтера.");
+        Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, std::string(i18n::Tr(kInterruptedSearch)));
       } else {
         Fail(result, exit_code::kNoReply, error_kind::kNoReply,
-             "принтер не найден ни на одном COM-порту:\n" + found.tried);
+             i18n::Format(i18n::Tr(kNoPrinterFound), {found.tried}));
       }
       console::EndProgress();
       return result;

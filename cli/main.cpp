@@ -33,13 +33,14 @@
 #include "cli/terminal.h"
 #include "cli/trace.h"
 #include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "platform/user_language.h"
 #include "tivlan_version.h"
 
 namespace {
 
 constexpr const char* kProgram = "tivlan-cli";
-constexpr std::string_view kStandardOutput = "стандартный вывод";
+constexpr std::string_view kOutputLost = i18n::Mark("стандартный вывод не записывается: {1}");
 
 void Complain(const std::string& message) {
   std::size_t start = 0;
@@ -69,8 +70,8 @@ int Refuse(bool json, int code, const char* kind, const std::string& message) {
 int CheckOutput(int code, bool account = true) {
   std::string why;
   if (cli::console::OutputLost(why)) {
-    Complain(std::string(kStandardOutput) + " не записывается: " + why +
-             (account ? "; отчёт о задании — ниже, в стандартном потоке ошибок" : ""));
+    Complain(i18n::Format(i18n::Tr(kOutputLost), {why}) +
+             (account ? std::string(i18n::Tr("; отчёт о задании — ниже, в стандартном потоке ошибок")) : ""));
     if (account) {
       cli::console::RepeatOutputOnError();
     }
@@ -96,10 +97,7 @@ bool CheckPorts(const cli::Options& options, std::string& error) {
     }
     const auto [at, fresh] = seen.emplace(key, port);
     if (!fresh) {
-      error = "порты «" + at->second + "» и «";
-      error += port;
-      error += "» ведут к одному устройству ";
-      error += key;
+      error = i18n::Format(i18n::Tr("порты «{1}» и «{2}» ведут к одному устройству {3}"), {at->second, port, key});
       return false;
     }
   }
@@ -120,11 +118,11 @@ void SaveRead(const cli::Options& options, cli::PortResult& result) {
                          : cli::WriteWhole(options.outputFile, file, error);
   if (saved) {
     result.output = path;
-    result.report.push_back("прочитаны строки 1–8, записаны в " + path);
+    result.report.push_back(i18n::Format(i18n::Tr("прочитаны строки 1–8, записаны в {1}"), {path}));
   } else {
     result.exitCode = cli::exit_code::kOutput;
     result.kind = cli::error_kind::kOutput;
-    result.message = error + "\nПрочитаны строки 1–8, но файл не записан.";
+    result.message = error + "\n" + std::string(i18n::Tr("Прочитаны строки 1–8, но файл не записан."));
   }
 }
 
@@ -182,7 +180,7 @@ struct Prepared {
 
 // A failure of the preparation: nothing has gone to any printer.
 int RefuseUnsent(bool json, int code, const char* kind, const std::string& message) {
-  return Refuse(json, code, kind, message + "\nНичего не отправлено.");
+  return Refuse(json, code, kind, message + "\n" + std::string(i18n::Tr("Ничего не отправлено.")));
 }
 
 // A file of seven lines that one more line break would make right (its 8th line meant to be empty): the
@@ -204,7 +202,7 @@ std::string MissingLastBreak(const cli::Options& options, const std::string& con
 std::optional<int> Prepare(const cli::Options& options, Prepared& prepared) {
   std::string error;
   if (!CheckPorts(options, error)) {
-    return Refuse(options.json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
+    return Refuse(options.json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + std::string(i18n::Tr(cli::kSeeHelp)));
   }
   // Folders the job saves into exist before any exchange, so that no job is lost for want of one.
   for (const std::string& folder :
@@ -286,13 +284,14 @@ int main(int argc, char** argv) {
     case cli::ParseOutcome::Version:
       return ShowVersion();
     case cli::ParseOutcome::UsageError:
-      return Refuse(options.json, cli::exit_code::kUsage, cli::error_kind::kUsage, error + " " + cli::kSeeHelp);
+      return Refuse(options.json, cli::exit_code::kUsage, cli::error_kind::kUsage,
+                    error + " " + std::string(i18n::Tr(cli::kSeeHelp)));
     case cli::ParseOutcome::Run:
       break;
   }
   if (!cli::StandardOutputWritable(error)) {
     return Refuse(false, cli::exit_code::kOutput, cli::error_kind::kOutput,
-                  std::string(kStandardOutput) + " не записывается: " + error);
+                  i18n::Format(i18n::Tr(kOutputLost), {error}));
   }
   if (options.command == cli::Command::Ports) {
     return ListPorts(options);

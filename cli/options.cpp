@@ -86,6 +86,9 @@ struct Given {
   }
 };
 
+constexpr std::string_view kExtraArgument = i18n::Mark("{1}: лишний аргумент {2}");
+constexpr std::string_view kUnknownCommand = i18n::Mark("неизвестная команда {1}: ports, status, read, write или apply");
+
 // A combination the command line may not hold: broken says whether it does;
 // the message is text, or message's when the words depend on the arguments.
 struct CombinationRule {
@@ -96,43 +99,46 @@ struct CombinationRule {
 
 // In the order they are checked: the command, its operands, its ports, then each option's command.
 const CombinationRule kCombinationRules[] = {
-    {[](const Given& g) { return !g.commandSeen; }, "не указана команда: ports, status, read, write или apply"},
+    {[](const Given& g) { return !g.commandSeen; }, i18n::Mark("не указана команда: ports, status, read, write или apply")},
     {[](const Given& g) { return g.TakesFile() && g.operands.empty(); }, "",
-     [](const Given& g) { return g.Word() + ": не указан файл заголовка (или «-» для стандартного ввода)"; }},
+     [](const Given& g) { return i18n::Format(i18n::Tr("{1}: не указан файл заголовка (или «-» для стандартного ввода)"), {g.Word()});
+     }},
     {[](const Given& g) { return g.TakesFile() && g.operands.size() > 1; }, "",
-     [](const Given& g) { return g.Word() + ": лишний аргумент " + Quoted(g.operands[1]); }},
+     [](const Given& g) { return i18n::Format(i18n::Tr(kExtraArgument), {g.Word(), Quoted(g.operands[1])}); }},
     {[](const Given& g) { return !g.TakesFile() && !g.operands.empty(); }, "",
-     [](const Given& g) { return g.Word() + ": лишний аргумент " + Quoted(g.operands[0]); }},
+     [](const Given& g) { return i18n::Format(i18n::Tr(kExtraArgument), {g.Word(), Quoted(g.operands[0])}); }},
     {[](const Given& g) { return g.Is(Command::Ports) && (!g.options.ports.empty() || g.options.baudGiven); },
-     "ports: -p и -b не нужны, команда показывает все порты"},
+     i18n::Mark("ports: -p и -b не нужны, команда показывает все порты")},
     {[](const Given& g) { return !g.Is(Command::Ports) && g.options.ports.empty(); }, "",
-     [](const Given& g) { return g.Word() + ": не указан порт (-p COMn, путь к устройству или auto)"; }},
+     [](const Given& g) { return i18n::Format(i18n::Tr("{1}: не указан порт (-p COMn, путь к устройству или auto)"), {g.Word()});
+     }},
     {[](const Given& g) { return g.autoPort && g.options.ports.size() > 1; },
-     "-p auto ищет принтер сам и не сочетается с другими -p"},
+     i18n::Mark("-p auto ищет принтер сам и не сочетается с другими -p")},
     {[](const Given& g) { return g.options.probeWaitGiven && g.options.baud != 0 && !g.autoPort; },
-     "--probe-wait действует только с -b auto или -p auto"},
-    {[](const Given& g) { return !g.options.verify && !g.Is(Command::Write); }, "--no-verify действует только с write"},
+     i18n::Mark("--probe-wait действует только с -b auto или -p auto")},
+    {[](const Given& g) { return !g.options.verify && !g.Is(Command::Write); }, i18n::Mark("--no-verify действует только с write")},
     {[](const Given& g) { return g.options.maxLengthGiven && !g.TakesFile(); },
-     "--max-length действует только с write и apply"},
-    {[](const Given& g) { return g.options.check && !g.Is(Command::Apply); }, "--check действует только с apply"},
+     i18n::Mark("--max-length действует только с write и apply")},
+    {[](const Given& g) { return g.options.check && !g.Is(Command::Apply); }, i18n::Mark("--check действует только с apply")},
     {[](const Given& g) { return !g.options.backupDir.empty() && !g.Is(Command::Apply); },
-     "--backup действует только с apply"},
+     i18n::Mark("--backup действует только с apply")},
     {[](const Given& g) { return !g.options.backupDir.empty() && g.options.check; },
-     "apply --check ничего не пишет, и копия (--backup) не нужна"},
-    {[](const Given& g) { return g.options.probe && !g.Is(Command::Ports); }, "--probe действует только с ports"},
+     i18n::Mark("apply --check ничего не пишет, и копия (--backup) не нужна")},
+    {[](const Given& g) { return g.options.probe && !g.Is(Command::Ports); }, i18n::Mark("--probe действует только с ports")},
     {[](const Given& g) { return g.Is(Command::Ports) && g.options.probeWaitGiven && !g.options.probe; },
-     "ports: --probe-wait действует только с --probe"},
+     i18n::Mark("ports: --probe-wait действует только с --probe")},
     {[](const Given& g) { return g.options.encodingGiven && !g.TakesFile(); },
-     "--encoding действует только с write и apply"},
+     i18n::Mark("--encoding действует только с write и apply")},
     {[](const Given& g) { return !g.options.outputFile.empty() && !g.Is(Command::Read); },
-     "-o действует только с read"},
+     i18n::Mark("-o действует только с read")},
     {[](const Given& g) {
        return !g.options.outputFile.empty() && g.options.ports.size() > 1 && !OutputIsFolder(g.options);
      },
      "",
      [](const Given& g) {
-       return "read -o: в один файл помещаются строки одного регистратора, а портов указано " +
-              std::to_string(g.options.ports.size()) + "; для папки: -o ПАПКА/";
+       return i18n::Format(
+           i18n::Tr("read -o: в один файл помещаются строки одного регистратора, а портов указано {1}; для папки: -o ПАПКА/"),
+           {std::to_string(g.options.ports.size())});
      }},
 };
 
@@ -183,7 +189,7 @@ struct Parser {
 
   bool TakeBaud(std::string_view value) {
     if (options.baudGiven) {
-      return Fail("скорость (-b) указана дважды");
+      return Fail(std::string(i18n::Tr("скорость (-b) указана дважды")));
     }
     options.baudGiven = true;
     if (value == "auto") {
@@ -196,7 +202,7 @@ struct Parser {
         return true;
       }
     }
-    return Fail("неверная скорость " + Quoted(value) + ": 9600, 19200, 57600, 115200 или auto");
+    return Fail(i18n::Format(i18n::Tr("неверная скорость {1}: 9600, 19200, 57600, 115200 или auto"), {Quoted(value)}));
   }
 
   bool TakeValued(Valued which, std::string_view name, std::string_view value) {
@@ -204,15 +210,15 @@ struct Parser {
     switch (which) {
       case Valued::Port:
         if (value.empty()) {
-          return Fail("пустое имя порта после " + std::string(name));
+          return Fail(i18n::Format(i18n::Tr("пустое имя порта после {1}"), {name}));
         }
         for (const std::string& port : options.ports) {
           if (port == value) {
-            return Fail("порт " + Quoted(value) + " указан дважды");
+            return Fail(i18n::Format(i18n::Tr("порт {1} указан дважды"), {Quoted(value)}));
           }
         }
         if (options.ports.size() >= kMostPorts) {
-          return Fail("больше " + std::to_string(kMostPorts) + " портов за один запуск");
+          return Fail(i18n::Format(i18n::Tr("больше {1} портов за один запуск"), {std::to_string(kMostPorts)}));
         }
         options.ports.emplace_back(value);
         return true;
@@ -220,35 +226,36 @@ struct Parser {
         return TakeBaud(value);
       case Valued::ProbeWait:
         if (!ParseNumber(value, kShortestProbeWaitMs, kLongestProbeWaitMs, number)) {
-          return Fail("--probe-wait " + Quoted(value) + ": миллисекунды от " +
-                      std::to_string(kShortestProbeWaitMs) + " до " + std::to_string(kLongestProbeWaitMs));
+          return Fail(i18n::Format(i18n::Tr("--probe-wait {1}: миллисекунды от {2} до {3}"),
+                                   {Quoted(value), std::to_string(kShortestProbeWaitMs),
+                                    std::to_string(kLongestProbeWaitMs)}));
         }
         options.probeWaitMs = static_cast<int>(number);
         options.probeWaitGiven = true;
         return true;
       case Valued::Output:
         if (value.empty()) {
-          return Fail("пустое имя файла после " + std::string(name));
+          return Fail(i18n::Format(i18n::Tr("пустое имя файла после {1}"), {name}));
         }
         options.outputFile = value == "-" ? std::string_view() : value;  // "-o -": standard output
         return true;
       case Valued::MaxLength:
         if (!ParseNumber(value, 0, kLongestMaxLength, number)) {
-          return Fail("--max-length " + Quoted(value) + ": число от 0 до " +
-                      std::to_string(kLongestMaxLength));
+          return Fail(i18n::Format(i18n::Tr("--max-length {1}: число от 0 до {2}"),
+                                   {Quoted(value), std::to_string(kLongestMaxLength)}));
         }
         options.maxLength = static_cast<int>(number);
         options.maxLengthGiven = true;
         return true;
       case Valued::Backup:
         if (value.empty()) {
-          return Fail("пустое имя папки после " + std::string(name));
+          return Fail(i18n::Format(i18n::Tr("пустое имя папки после {1}"), {name}));
         }
         options.backupDir = value;
         return true;
       case Valued::Encoding:
         if (!ParseHeaderEncoding(value, options.encoding)) {
-          return Fail("--encoding " + Quoted(value) + ": " + std::string(kHeaderEncodingNames));
+          return Fail("--encoding " + Quoted(value) + ": " + std::string(i18n::Tr(kHeaderEncodingNames)));
         }
         options.encodingGiven = true;
         return true;
@@ -268,7 +275,7 @@ struct Parser {
       bool matched = false;
       if (arg == entry.longName || (!entry.shortName.empty() && arg == entry.shortName)) {
         if (i + 1 >= argc) {
-          return Fail(std::string(arg) + " требует значения");
+          return Fail(i18n::Format(i18n::Tr("{1} требует значения"), {arg}));
         }
         value = argv[++i];
         matched = true;
@@ -285,7 +292,7 @@ struct Parser {
         return TakeValued(entry.which, arg.substr(0, entry.longName.size()), value);
       }
     }
-    return Fail("неизвестный параметр " + Quoted(arg));
+    return Fail(i18n::Format(i18n::Tr("неизвестный параметр {1}"), {Quoted(arg)}));
   }
 
   bool TakeOperand(std::string_view arg) {
@@ -293,8 +300,7 @@ struct Parser {
       // "help COMMAND": the command must be one; its help is the program's.
       if (helpTopicSeen || !IsCommandWord(arg)) {
         return Fail(helpTopicSeen ? i18n::Format(i18n::Tr("help: лишний аргумент {1}"), {Quoted(arg)})
-                                  : "неизвестная команда " + Quoted(arg) +
-                                        ": ports, status, read, write или apply");
+                                  : i18n::Format(i18n::Tr(kUnknownCommand), {Quoted(arg)}));
       }
       helpTopicSeen = true;
       return true;
@@ -311,7 +317,7 @@ struct Parser {
           return true;
         }
       }
-      return Fail("неизвестная команда " + Quoted(arg) + ": ports, status, read, write или apply");
+      return Fail(i18n::Format(i18n::Tr(kUnknownCommand), {Quoted(arg)}));
     }
     operands.emplace_back(arg);
     return true;
@@ -323,7 +329,7 @@ struct Parser {
                       std::find(options.ports.begin(), options.ports.end(), kAutoPort) != options.ports.end()};
     for (const CombinationRule& rule : kCombinationRules) {
       if (rule.broken(given)) {
-        return Fail(rule.message != nullptr ? rule.message(given) : std::string(rule.text));
+        return Fail(rule.message != nullptr ? rule.message(given) : std::string(i18n::Tr(rule.text)));
       }
     }
     if (TakesHeaderFile(options.command)) {

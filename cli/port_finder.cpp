@@ -3,9 +3,12 @@
 #include <span>
 #include <vector>
 
+#include "header/job_port.h"
 #include "header/operator_texts.h"
 #include "header/rate_search.h"
 #include "platform/port_map.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "text/com_name.h"
 
 namespace cli {
@@ -23,15 +26,16 @@ std::string Rates(const std::vector<int32_t>& rates) {
 std::string WhyNot(const header::RateSearch& search, const std::string& device, int probeWaitMs) {
   switch (search.outcome) {
     case header::SearchOutcome::PortFailed:
-      return header::FillIn(header::OpenFailureRowOf(search.failure).brief, device, 0);
+      return header::OpenFailureText(search.failure, device, 0, {});  // one short reason per COM tried
     case header::SearchOutcome::NoRateTaken:
-      return device + " не принял ни одной скорости (" + Rates(search.refused) + ")";
+      return i18n::Format(i18n::Tr(header::kNoRateTaken), {device, Rates(search.refused)});
     case header::SearchOutcome::NoAnswer:
     case header::SearchOutcome::Found:
     case header::SearchOutcome::Interrupted:
       break;
   }
-  return "нет ответа на " + Rates(search.tried) + " бод (ожидание " + std::to_string(probeWaitMs) + " мс)";
+  return i18n::Format(i18n::Tr("нет ответа на {1} бод (ожидание {2} мс)"),
+                      {Rates(search.tried), std::to_string(probeWaitMs)});
 }
 
 }  // namespace
@@ -67,7 +71,8 @@ FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const header::FrontEnd& 
         (printer.tried.empty() ? "" : "\n") + name + ": " + WhyNot(search, target.device, probeWaitMs);
   }
   if (printer.tried.empty()) {
-    printer.tried = "ни один из COM1…COM" + std::to_string(port_map::kComCount) + " не ведёт к устройству";
+    printer.tried = i18n::Format(i18n::Tr("ни один из COM1…COM{1} не ведёт к устройству"),
+                                 {std::to_string(port_map::kComCount)});
   }
   return printer;
 }

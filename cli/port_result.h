@@ -43,7 +43,8 @@ struct PortResult {
   std::array<std::optional<std::string>, kHeaderLineCount> lines{};
   std::optional<std::string> status;  // the six status bytes of the exchange that ended the job, as hex
   std::string statusFrom;             // that exchange, as the report names it ("чтение строки 8")
-  std::vector<std::string> flags;     // the texts of its status bits set
+  std::vector<std::string> flags;     // the texts of its status bits set, in the user's language
+  std::vector<std::string> jsonFlags; // the same in Russian whatever the language: JSON "flags", matched by scripts
   int exitCode = 0;
   std::string kind;                 // error_kind, when exitCode is not 0
   std::string message;              // why, when exitCode is not 0; lines joined by '\n'

@@ -10,10 +10,13 @@
 #include "cli/json.h"
 #include "cli/port_result.h"
 #include "cli/report.h"
+#include "header/job_port.h"
 #include "header/operator_texts.h"
 #include "header/rate_search.h"
 #include "link/link.h"
 #include "platform/port_map.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "text/com_name.h"
 #include "text/utf8.h"
 
@@ -43,7 +46,7 @@ void Probe(int com, int probeWaitMs, PortState& state) {
   }
   // The open that status and read make, with their words: a plain file is no COM port to either.
   if (search.outcome == header::SearchOutcome::PortFailed) {
-    state.problem = header::FillIn(header::OpenFailureRowOf(search.failure).brief, state.device, 0);
+    state.problem = header::OpenFailureText(search.failure, state.device, 0, {});  // the list keeps to the reason
   }
 }
 
@@ -56,11 +59,11 @@ PortState Describe(int com, const port_map::Target& target) {
   state.present = target.leads && target.present;
   state.accessible = state.present && target.accessible;
   if (!target.leads || target.device[0] == '\0') {
-    state.problem = "никуда не ведёт";
+    state.problem = i18n::Tr("никуда не ведёт");
   } else if (!target.present) {
-    state.problem = "устройства нет";
+    state.problem = i18n::Tr("устройства нет");
   } else if (!target.accessible) {
-    state.problem = "нет доступа (пользователь должен входить в группу dialout)";
+    state.problem = i18n::Tr("нет доступа (пользователь должен входить в группу dialout)");
   }
   return state;
 }
@@ -116,14 +119,15 @@ int ListPorts(bool json, bool probe, int probeWaitMs) {
     }
     std::string printer;
     if (com.probed && com.accessible && com.problem.empty()) {
-      printer = com.printerBaud != 0 ? "; принтер отвечает на " + std::to_string(com.printerBaud) + " бод"
-                                     : std::string("; принтер не отвечает");
+      printer = com.printerBaud != 0
+                    ? i18n::Format(i18n::Tr("; принтер отвечает на {1} бод"), {std::to_string(com.printerBaud)})
+                    : std::string(i18n::Tr("; принтер не отвечает"));
     }
     console::OutputLine(Padded(com.port, 6) + Padded(Shown(com), width + 2) +
-                        (com.problem.empty() ? "есть, доступен" : com.problem) + printer);
+                        (com.problem.empty() ? std::string(i18n::Tr("есть, доступен")) : com.problem) + printer);
   }
   if (!json && listing.otherCount > 0) {
-    console::OutputLine("другие последовательные устройства (для -p):");
+    console::OutputLine(i18n::Tr("другие последовательные устройства (для -p):"));
   }
   for (int i = 0; i < listing.otherCount; ++i) {
     const PortState other = Describe(0, listing.others[i]);

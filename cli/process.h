@@ -11,7 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/catalogue.h"
+
 namespace cli::process {
+
+// A child that did not start: "{1}" the system's reason.
+inline constexpr std::string_view kStartFailed = i18n::Mark("не удалось запустить процесс: {1}");
 
 struct Child {
   std::vector<std::string> args;  // without the program

@@ -1,5 +1,6 @@
 #include "cli/report.h"
 
+#include "cli/account_words.h"
 #include "cli/json.h"
 #include "header/account.h"
 #include "i18n/catalogue.h"
@@ -86,7 +87,7 @@ std::string JsonObject(const PortResult& result) {
   out += ",\"baud\":" + (result.baud == 0 ? std::string("null") : std::to_string(result.baud));
   out += ",\"lines\":" + JsonTexts(result.lines);
   out += ",\"status\":" + (result.status ? json::Quote(*result.status) : std::string("null"));
-  out += ",\"flags\":" + JsonList(result.flags);
+  out += ",\"flags\":" + JsonList(result.jsonFlags);
   out += AccountFields(result);
   out += ",\"output\":" + (result.output.empty() ? std::string("null") : json::Quote(result.output));
   out += ",\"error\":" + JsonError(result.exitCode, result.kind, result.message);
@@ -95,23 +96,24 @@ std::string JsonObject(const PortResult& result) {
 
 std::string PortLine(const PortResult& result) {
   if (result.found) {
-    return "найден на " + result.port + " (" + result.device + "), " + std::to_string(result.baud) + " бод";
+    return i18n::Format(i18n::Tr("найден на {1} ({2}), {3} бод"),
+                        {result.port, result.device, std::to_string(result.baud)});
   }
   if (result.port == kAutoPort) {
     return {};  // -p auto found no printer: the message says where it looked
   }
-  std::string port = "порт: " + result.port;
   if (!result.device.empty() && result.device != result.port) {
-    port += " (" + result.device + ")";
+    return i18n::Format(i18n::Tr("порт: {1} ({2})"), {result.port, result.device});
   }
-  return port;
+  return i18n::Format(i18n::Tr("порт: {1}"), {result.port});
 }
 
 std::string BaudLine(const PortResult& result) {
   if (result.baud == 0 || result.found) {
     return {};
   }
-  return "скорость: " + std::to_string(result.baud) + " бод" + (result.baudFound ? " (найдена подбором)" : "");
+  return i18n::Format(result.baudFound ? i18n::Tr("скорость: {1} бод (найдена подбором)") : i18n::Tr("скорость: {1} бод"),
+                      {std::to_string(result.baud)});
 }
 
 std::string StatusLine(const PortResult& result) {
@@ -134,7 +136,7 @@ std::vector<std::string> TextReport(const PortResult& result) {
     }
   }
   for (const std::string& flag : result.flags) {
-    lines.push_back("флаг: " + flag);
+    lines.push_back(i18n::Format(i18n::Tr(kFlagLine), {flag}));
   }
   lines.insert(lines.end(), result.report.begin(), result.report.end());
   return lines;

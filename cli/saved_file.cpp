@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
+
 namespace cli {
 namespace {
 
@@ -56,7 +59,7 @@ std::string SavedFileName(const std::string& dir, std::string_view port, std::st
 
 bool MakeFolder(const std::string& dir, std::string& error) {
   if (dir.empty()) {
-    error = "папка не названа";
+    error = i18n::Tr("папка не названа");
     return false;
   }
   // Each folder on the way, from the top down; a leading separator or a drive ("C:") is no folder to make.
@@ -70,7 +73,7 @@ bool MakeFolder(const std::string& dir, std::string& error) {
     }
     int code = 0;
     if (!CreateFolder(folder, code)) {
-      error = "папка " + dir + " не создаётся: " + folder + ": " + std::strerror(code);
+      error = i18n::Format(i18n::Tr("папка {1} не создаётся: {2}: {3}"), {dir, folder, std::strerror(code)});
       return false;
     }
   }
@@ -94,8 +97,8 @@ bool SaveInFolder(const std::string& dir, std::string_view port, const std::stri
         return false;
     }
   }
-  error = "в папке " + dir + " уже " + std::to_string(kMostSameSecond) + " файлов с именем " +
-          SavedFileName(dir, port, stamp, 1) + " и его номерами";
+  error = i18n::Format(i18n::Tr("в папке {1} уже {2} файлов с именем {3} и его номерами"),
+                       {dir, std::to_string(kMostSameSecond), SavedFileName(dir, port, stamp, 1)});
   return false;
 }
 

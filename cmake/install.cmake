@@ -86,7 +86,7 @@ if(TIVLAN_RSVG_CONVERT)
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
 else()
-  message(WARNING "rsvg-convert (Debian package librsvg2-bin) is missing: the icon is installed as SVG only")
+  message(NOTICE "-- rsvg-convert (librsvg2-bin) is missing: the icon is installed as SVG only (scripts/install-deps.sh installs it)")
 endif()
 
 function(tivlan_gzip source destination)

@@ -43,13 +43,15 @@ const PrinterMessage* FirstPrinterMessage(uint32_t errorFlags) {
   return nullptr;
 }
 
-std::vector<std::string> StatusFlagTexts(uint32_t errorFlags) {
+namespace {
+
+std::vector<std::string> FlagTexts(uint32_t errorFlags, bool translated) {
   std::vector<std::string> texts;
   for (const PrinterMessage& row : kPrinterMessages) {
     if (!row.statusBit || (errorFlags & row.bit) == 0) {
       continue;
     }
-    const std::string_view text = i18n::Tr(row.text);
+    const std::string_view text = translated ? i18n::Tr(row.text) : row.text;
     bool listed = false;
     for (const std::string& seen : texts) {
       listed = listed || seen == text;
@@ -59,6 +61,16 @@ std::vector<std::string> StatusFlagTexts(uint32_t errorFlags) {
     }
   }
   return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> StatusFlagTexts(uint32_t errorFlags) {
+  return FlagTexts(errorFlags, true);
+}
+
+std::vector<std::string> StatusFlagSourceTexts(uint32_t errorFlags) {
+  return FlagTexts(errorFlags, false);
 }
 
 const OpenFailureRow& OpenFailureRowOf(PortFailure reason) {

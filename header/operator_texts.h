@@ -60,6 +60,9 @@ const PrinterMessage* FirstPrinterMessage(uint32_t errorFlags);
 
 // The texts of the status bits set, each text once, in the table's order, in the user's language.
 std::vector<std::string> StatusFlagTexts(uint32_t errorFlags);
+// The same texts in Russian whatever the language: values that scripts match
+// on (tivlan-cli's JSON "flags").
+std::vector<std::string> StatusFlagSourceTexts(uint32_t errorFlags);
 
 // The link refused the call: nothing was sent.
 inline constexpr std::string_view kNotSent = i18n::Mark("связь с принтером отказала в обмене");

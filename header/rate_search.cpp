@@ -9,7 +9,8 @@ constexpr int kTriesPerRate = 2;
 
 // Opens the port at rate; false when it does not open, with why kept in search.
 bool OpenAt(const PortName& port, int32_t rate, RateSearch& search) {
-  if (OpenNamedPort(port, rate) >= 0) {
+  search.handle = OpenNamedPort(port, rate);
+  if (search.handle >= 0) {
     return true;
   }
   const OpenFailure failure = LastOpenFailure();
@@ -75,6 +76,7 @@ RateSearch FindRate(const PortName& port, std::span<const int32_t> rates, int pr
     }
   }
   (void)ClosePort();
+  search.handle = -1;
   SetSilenceWait(0);
   if (search.outcome != SearchOutcome::Interrupted) {
     search.outcome = search.refused.size() == rates.size() && !rates.empty() ? SearchOutcome::NoRateTaken

@@ -40,6 +40,7 @@ enum class SearchOutcome : uint8_t {
 struct RateSearch {
   SearchOutcome outcome = SearchOutcome::NoAnswer;
   int32_t baud = 0;                         // Found: the rate
+  int32_t handle = -1;                      // Found: the link's handle of the open port
   Exchange status;                          // Found: the probe answered, which is the job's status check
   std::vector<int32_t> tried;               // the rates probed, in order
   std::vector<int32_t> refused;             // the rates the port did not take

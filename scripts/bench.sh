@@ -31,7 +31,7 @@ done
 mkdir -p "$dir"
 echo "building into $dir ..." >&2
 if ! { cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTIVLAN_BENCH=ON &&
-  cmake --build "$dir" -j"$(nproc)" --target tivlan-bench tivlan-printer-sim; } >"$dir/build.log" 2>&1; then
+  cmake --build "$dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target tivlan-bench tivlan-printer-sim; } >"$dir/build.log" 2>&1; then
   tail -30 "$dir/build.log" >&2
   echo "bench.sh: the build failed (see $dir/build.log)" >&2
   exit 1

@@ -53,7 +53,7 @@ fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTIVLAN_FUZZ=ON -DTIVLAN_FUZZ_COVERAGE="$coverage_option" \
   -DTIVLAN_BENCH=OFF >/dev/null || exit 1
-cmake --build "$build" -j"$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target "${targets[@]}" >/dev/null || {
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}" --target "${targets[@]}" >/dev/null || {
   echo "fuzz: building the targets failed; run: cmake --build $build --target ${targets[*]}" >&2
   exit 1
 }

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tivlan need,
 # only those that are missing. Needs root or sudo when something is missing.
+#   scripts/install-deps.sh [PACKAGE...]               everything (and PACKAGE...)
+#   scripts/install-deps.sh --build-only [PACKAGE...]  only what building the three programs needs
+#   scripts/install-deps.sh --print [--build-only]     prints the list, installs nothing
 set -euo pipefail
 
-packages=(
-  g++ cmake make pkg-config
+# Building the programs: the compiler, CMake, Qt 6 and the libraries the programs link.
+# libwayland-dev and qt6-base-private-dev: the window settles its Wayland connection before Qt closes it.
+build_packages=(g++ cmake make pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
+  libfontconfig-dev)
+# Everything else: the tests' and the benchmarks' tools, the packages' tools.
+test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev libfontconfig-dev fonts-liberation libx11-dev libxdamage-dev
+  libgl-dev fonts-liberation libx11-dev libxdamage-dev
   xvfb xdotool x11-utils imagemagick qt6ct at-spi2-core dbus-daemon python3-dbus xclip
   clang libclang-rt-14-dev clang-tidy llvm
   shellcheck
@@ -24,7 +31,24 @@ packages=(
   # the Ansible collection: its modules run under ansible-playbook in the tests, ansible-galaxy builds it,
   # ansible-lint and ansible-test check it
   ansible-core ansible-lint
+  # the translators' own check of the PO file (msgfmt --check)
+  gettext
 )
+print=0
+build_only=0
+while [[ ${1:-} == --print || ${1:-} == --build-only ]]; do
+  [[ $1 == --print ]] && print=1
+  [[ $1 == --build-only ]] && build_only=1
+  shift
+done
+packages=("${build_packages[@]}")
+if [[ $build_only -eq 0 ]]; then
+  packages+=("${test_packages[@]}")
+fi
+if [[ $print -eq 1 ]]; then
+  echo "${packages[*]}"
+  exit 0
+fi
 if [[ $# -gt 0 ]]; then
   packages+=("$@")
 fi

@@ -28,7 +28,7 @@ cmake -S "$root" -B "$build" \
   -DTIVLAN_BENCH=OFF \
   -DTIVLAN_PACKAGED=ON >/dev/null
 # The programs and the files made from share/; the tests are not part of the package.
-cmake --build "$build" -j"$(nproc)" --target tivlan tivlan-cli tivlan-printer-sim tivlan_share_files
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target tivlan tivlan-cli tivlan-printer-sim tivlan_share_files
 
 rm -f "$out"/tivlan_*.deb
 (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || {
@@ -99,6 +99,14 @@ Description: Ansible collection for receipt headers of fiscal printers
  managed host, which needs the package tivlan.
 CONTROL
 chmod 0644 "$tree/DEBIAN/control"
+# Python's byte code, which ansible-doc or a module run as root writes beside the collection's files
+# (e.g. a doc fragment's __pycache__), goes with the package, as that of Debian's Python packages does.
+cat >"$tree/DEBIAN/prerm" <<PRERM
+#!/bin/sh
+set -e
+find /${collection_dir#"$tree/"} -depth -type d -name __pycache__ -exec rm -rf {} +
+PRERM
+chmod 0755 "$tree/DEBIAN/prerm"
 ansible_deb=$out/${pkg}_${version}_all.deb
 dpkg-deb --root-owner-group -Zxz --build "$tree" "$ansible_deb" >/dev/null
 echo "$tarball"

@@ -19,7 +19,7 @@ source "$root/scripts/lib/window-driver.sh"
 "$root/scripts/install-deps.sh"
 echo "Building..."
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target tivlan tivlan-printer-sim tivlan-window-layout >/dev/null
+cmake --build "$root/build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target tivlan tivlan-printer-sim tivlan-window-layout >/dev/null
 load_layout "$root/build/app/tivlan-window-layout" || exit 1
 
 # A clean folder every run: nothing a former run left can satisfy a wait below.

@@ -9,6 +9,8 @@
 #include "cli/port_target.h"
 #include "platform/port_map.h"
 #include "text/com_name.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace cli {
 
@@ -19,11 +21,11 @@ bool ResolvePort(std::string_view given, PortTarget& target, std::string& error)
     return true;
   }
   if (given.find('/') == std::string_view::npos || given.find('\0') != std::string_view::npos) {
-    error = "порт «" + std::string(given) + "»: укажите COMn или путь к устройству (/dev/ttyUSB0)";
+    error = i18n::Format(i18n::Tr("порт «{1}»: укажите COMn или путь к устройству (/dev/ttyUSB0)"), {given});
     return false;
   }
   if (given.size() >= port_map::kPathMax) {
-    error = "порт: путь к устройству длиннее " + std::to_string(port_map::kPathMax - 1) + " байт";
+    error = i18n::Format(i18n::Tr("порт: путь к устройству длиннее {1} байт"), {std::to_string(port_map::kPathMax - 1)});
     return false;
   }
   target.devicePath = given;

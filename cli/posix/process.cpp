@@ -5,6 +5,8 @@
 
 #include "cli/interrupt.h"
 #include "cli/port_account.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -216,7 +218,7 @@ void Reap(Running& r, std::size_t index, Listener& listener) {
     ending.how = Ending::How::Signalled;
     ending.value = WTERMSIG(status);
   } else {
-    ending.why = "не удалось запустить " + std::string(kSelf);
+    ending.why = i18n::Format(i18n::Tr("не удалось запустить {1}"), {kSelf});
   }
   listener.OnExit(index, ending);
 }
@@ -256,7 +258,7 @@ void RunAll(const std::vector<Child>& children, Listener& listener) {
   for (std::size_t i = 0; i < children.size(); ++i) {
     std::string why;
     if (!Start(children[i], running[i], why)) {
-      listener.OnExit(i, {Ending::How::NotStarted, -1, "не удалось запустить процесс: " + why});
+      listener.OnExit(i, {Ending::How::NotStarted, -1, i18n::Format(i18n::Tr(kStartFailed), {why})});
     }
   }
   bool forwarded = false;

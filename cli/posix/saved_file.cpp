@@ -8,7 +8,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "cli/files.h"
 #include "cli/saved_file.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace cli {
 
@@ -45,7 +48,7 @@ NewFile CreateNewFile(const std::string& path, const std::string& content, std::
     if (errno == EEXIST) {
       return NewFile::Taken;
     }
-    error = "файл " + path + " не создаётся: " + std::strerror(errno);
+    error = i18n::Format(i18n::Tr(kFileNotCreated), {path, std::strerror(errno)});
     return NewFile::Failed;
   }
   std::size_t done = 0;
@@ -65,7 +68,7 @@ NewFile CreateNewFile(const std::string& path, const std::string& content, std::
     code = errno;
   }
   if (code != 0) {
-    error = "файл " + path + " не записан: " + std::strerror(code);
+    error = i18n::Format(i18n::Tr(kFileNotWritten), {path, std::strerror(code)});
     (void)::unlink(path.c_str());
     return NewFile::Failed;
   }

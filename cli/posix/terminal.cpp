@@ -1,4 +1,6 @@
 #include "cli/terminal.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,7 +28,7 @@ bool StandardOutputWritable(std::string& why) {
     return false;
   }
   if ((flags & O_ACCMODE) == O_RDONLY) {
-    why = "открыт только для чтения";
+    why = i18n::Tr("открыт только для чтения");
     return false;
   }
   return true;

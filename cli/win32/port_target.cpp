@@ -4,6 +4,8 @@
 
 #include "cli/port_target.h"
 #include "text/com_name.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace cli {
 
@@ -11,7 +13,7 @@ bool ResolvePort(std::string_view given, PortTarget& target, std::string& error)
   target = {};
   target.comNumber = com_name::NumberOf(given);
   if (target.comNumber == 0) {
-    error = "порт «" + std::string(given) + "»: на Windows укажите COMn (COM1 … COM255)";
+    error = i18n::Format(i18n::Tr("порт «{1}»: на Windows укажите COMn (COM1 … COM255)"), {given});
     return false;
   }
   return true;

@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include "cli/port_account.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 #include <condition_variable>
 #include <deque>
@@ -245,7 +247,7 @@ void Reap(Running& r, std::size_t index, Listener& listener) {
   if (gotCode) {
     listener.OnExit(index, {Ending::How::Exited, static_cast<int>(code), {}});
   } else {
-    listener.OnExit(index, {Ending::How::NotStarted, -1, "код завершения не получен"});
+    listener.OnExit(index, {Ending::How::NotStarted, -1, std::string(i18n::Tr("код завершения не получен"))});
   }
 }
 
@@ -264,7 +266,7 @@ void RunAll(const std::vector<Child>& children, Listener& listener) {
     if (job != nullptr && Start(children[i], i, job, running[i], queue, why)) {
       openStreams += kStreamsPerChild;
     } else {
-      listener.OnExit(i, {Ending::How::NotStarted, -1, "не удалось запустить процесс: " + why});
+      listener.OnExit(i, {Ending::How::NotStarted, -1, i18n::Format(i18n::Tr(kStartFailed), {why})});
     }
   }
   ::SetEnvironmentVariableA(port_account::kChannelVariable, nullptr);

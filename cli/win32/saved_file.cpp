@@ -10,7 +10,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "cli/files.h"
 #include "cli/saved_file.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 namespace cli {
 
@@ -47,14 +50,14 @@ NewFile CreateNewFile(const std::string& path, const std::string& content, std::
     if (errno == EEXIST) {
       return NewFile::Taken;
     }
-    error = "файл " + path + " не создаётся: " + std::strerror(errno);
+    error = i18n::Format(i18n::Tr(kFileNotCreated), {path, std::strerror(errno)});
     return NewFile::Failed;
   }
   const bool written =
       ::_write(fd, content.data(), static_cast<unsigned>(content.size())) == static_cast<int>(content.size());
   const int code = errno;
   if (::_close(fd) != 0 || !written) {
-    error = "файл " + path + " не записан: " + std::strerror(written ? errno : code);
+    error = i18n::Format(i18n::Tr(kFileNotWritten), {path, std::strerror(written ? errno : code)});
     (void)std::remove(path.c_str());
     return NewFile::Failed;
   }

@@ -1,4 +1,6 @@
 #include "cli/terminal.h"
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -40,7 +42,7 @@ void PrepareStreams() {
 
 bool StandardOutputWritable(std::string& why) {
   if (::GetStdHandle(STD_OUTPUT_HANDLE) == nullptr || _fileno(stdout) < 0) {
-    why = "закрыт";
+    why = i18n::Tr("закрыт");
     return false;
   }
   return true;

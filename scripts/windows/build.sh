@@ -12,7 +12,7 @@ cmake -S "$root" -B "$dir" \
   -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DTIVLAN_BENCH=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/windows/wine-run.sh" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 if [[ -f $dir/app/tivlan.exe ]]; then
   echo "built $dir/app/tivlan.exe ($(stat -c %s "$dir/app/tivlan.exe") bytes)"
 fi

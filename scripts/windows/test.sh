@@ -22,7 +22,7 @@ fail() {
 
 # The printer stand-in is a Linux program: built natively, beside the Windows build.
 if ! { cmake -S "$root" -B "$dir/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVLAN_BENCH=OFF >/dev/null &&
-  cmake --build "$dir/host" --target tivlan-printer-sim tivlan-window-layout -j"$(nproc)" >/dev/null; }; then
+  cmake --build "$dir/host" --target tivlan-printer-sim tivlan-window-layout -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null; }; then
   fail "the printer stand-in did not build"
 fi
 # The window's layout table for the window driver: the exe is built from the same table.

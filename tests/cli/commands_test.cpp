@@ -366,10 +366,10 @@ TEST(CliWriteInUkrainian, TellsTheAccountAndTheNextStepPerCauseAndKeepsTheJson) 
        "Записано рядки 1–2 з 8. Рядок 3 надіслано, але принтер його не підтвердив: чи записано його, невідомо. "
        "Рядки 4–8 не записано.\ntivlan-cli: Що зберігає принтер, покаже tivlan-cli read.\n"},
   };
-  // The human texts (the message, the status flags' texts) and the stand-in's own folder left out.
+  // The human message and the stand-in's own folder left out; "flags" is the same Russian in both.
   const auto withoutMessage = [](const std::string& json) {
-    std::string text = std::regex_replace(json, std::regex("\"message\":\"([^\"\\\\]|\\\\.)*\""), "\"message\":…");
-    text = std::regex_replace(text, std::regex("\"flags\":\\[[^\\]]*\\]"), "\"flags\":…");
+    const std::string text =
+        std::regex_replace(json, std::regex("\"message\":\"([^\"\\\\]|\\\\.)*\""), "\"message\":…");
     return std::regex_replace(text, std::regex("\"device\":\"[^\"]*\""), "\"device\":…");
   };
   // tivlan-cli's write against a fresh stand-in with fault, in the language of lang.
@@ -400,6 +400,9 @@ TEST(CliWriteInUkrainian, TellsTheAccountAndTheNextStepPerCauseAndKeepsTheJson) 
     EXPECT_NE(uk.out, ru.out) << c.cause << ": the message is not in Ukrainian";
     EXPECT_EQ(withoutMessage(uk.out), withoutMessage(ru.out)) << c.cause;
     EXPECT_NE(withoutMessage(uk.out).find("\"message\":…"), std::string::npos) << c.cause << uk.out;
+    if (c.code == 1 && std::string(c.fault).starts_with("status")) {
+      EXPECT_THAT(uk.out, HasSubstr("\"flags\":[\"Нет бумаги\"]")) << c.cause;
+    }
   }
 }
 

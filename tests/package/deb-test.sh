@@ -311,12 +311,11 @@ for code in $(in_root tivlan-cli --help | sed -nE 's/^ +([0-9]+)  .*/\1/p'); do
   grep -qE "^ +$code\b" <<<"$(in_root env MANWIDTH=250 man tivlan-cli)" ||
     fail "the manual page tivlan-cli(1) does not explain exit code $code"
 done
-# The translations, as a Russian or Ukrainian user's man finds them: by -L and by LANGUAGE.
+# The translations, as man finds them for a Russian or Ukrainian user: by the language (-L, which
+# stands in for the user's locale; this bare root has no locales generated, so man sees only C).
 for lang in ru uk; do
   for page in tivlan tivlan-cli tivlan-printer-sim; do
     expect_output "man -L $lang -w $page" "/usr/share/man/$lang/man1/$page.1.gz" man -L "$lang" -w "$page"
-    expect_output "LANGUAGE=$lang man -w $page" "/usr/share/man/$lang/man1/$page.1.gz" \
-      env LANGUAGE="$lang" man -w "$page"
     text=$(in_root env MANWIDTH=250 man --warnings -L "$lang" "$page" 2>"$run/man.err") ||
       fail "man -L $lang $page: exit code $?"
     [[ -s $run/man.err ]] && fail "man -L $lang $page: $(cat "$run/man.err")"
@@ -331,7 +330,7 @@ for lang in ru uk; do
   done
 done
 echo "   each manual page explains every option of its program's --help (and every exit code of tivlan-cli)"
-echo "   the Russian and Ukrainian pages: found by man -L and LANGUAGE, rendered without a warning"
+echo "   the Russian and Ukrainian pages: found by man -L, rendered without a warning"
 
 "${in_root_cmd[@]}" tivlan-printer-sim --link /tmp/printer --line '0=ТОВ "Ромашка"' --line '7=Дякуємо за покупку!' \
   >"$run/sim.out" 2>"$run/sim.log" &

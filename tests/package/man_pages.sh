@@ -91,4 +91,19 @@ while read -r code words; do
     env LC_ALL=C.UTF-8 grep -qiF -- "$words" "$work/ru.tivlan-cli.flat"
 done < <(sed -nE 's/^ +([0-9]+)  +([^ (:,]+) ([^ (:,]+).*/\1 \2 \3/p' "$work/tivlan-cli.help")
 
+# The Ukrainian page and the Ukrainian --help: the same words for each exit code, every option --help
+# shows, and -b as optional wherever --help shows it.
+LANG=uk_UA.UTF-8 LANGUAGE='' LC_ALL='' LC_MESSAGES='' "${quiet[@]}" "${program[tivlan-cli]}" --help >"$work/tivlan-cli.uk.help"
+check "uk: tivlan-cli --help is in Ukrainian" grep -q "^Коди завершення" "$work/tivlan-cli.uk.help"
+tr -s ' \n' '  ' <"$work/uk.tivlan-cli.txt" >"$work/uk.tivlan-cli.flat"
+while read -r code words; do
+  check "uk: tivlan-cli(1) explains exit code $code in the Ukrainian --help's words ($words)" \
+    env LC_ALL=C.UTF-8 grep -qiF -- "$words" "$work/uk.tivlan-cli.flat"
+done < <(sed -nE 's/^ +([0-9]+)  +([^ (:,]+) ([^ (:,]+).*/\1 \2 \3/p' "$work/tivlan-cli.uk.help")
+while read -r option; do
+  check "uk: tivlan-cli(1) explains $option of the Ukrainian --help" explains "$work/uk.tivlan-cli.txt" "$option"
+done < <(grep -oE -- '(^|[ ,[])--?[a-zA-Z][a-zA-Z-]*' "$work/tivlan-cli.uk.help" | tr -d ' ,[' | sort -u)
+check "uk: tivlan-cli --help shows [-b ШВИДКІСТЬ] as the Russian shows [-b СКОРОСТЬ]" \
+  test "$(grep -c '\[-b ШВИДКІСТЬ\]' "$work/tivlan-cli.uk.help")" -eq "$(grep -c '\[-b СКОРОСТЬ\]' "$work/tivlan-cli.help")"
+
 exit $((failures > 0))

@@ -9,8 +9,13 @@
 // screen: a session manager or a service stopping the program); the close
 // waits only for the exchange under way. The window's close button under a
 // box does wait: the operator is there to answer it.
+//
+// The signals are held back from every thread but the main one (HeldSignals):
+// one taken on Qt's Wayland reader thread would break its poll and have it
+// hand the main thread a read just as the program closes.
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -104,6 +109,19 @@ class BlockedCloseFilter : public QAbstractNativeEventFilter {
 }  // namespace
 
 namespace vcl_qt {
+
+HeldSignals::HeldSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kSignals) {
+    sigaddset(&held, signal);
+  }
+  ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+HeldSignals::~HeldSignals() {
+  ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
 
 struct CloseRoutes::State {
   std::array<int, 2> pipe{-1, -1};

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "vcl/qt/QtPeer.h"
 #include "vcl/qt/QtPlatform.h"
@@ -145,6 +146,7 @@ class ApplicationPeer : public TApplicationPeer {
  public:
   ApplicationPeer(int argc, char** argv) : argc_(argc), argv_(argv) {
     if (QApplication::instance() == nullptr) {
+      held_.emplace();  // before the first thread starts: the font reader's
       vcl_qt::StartReadingFontConfig();
     }
   }
@@ -154,10 +156,14 @@ class ApplicationPeer : public TApplicationPeer {
     afterPaint_.reset();
     routes_.reset();
     vcl_qt::WaitForFontConfig();
+    if (app_ != nullptr) {
+      vcl_qt::SettleWayland();  // the forms are gone and no event is processed after it
+    }
   }
 
   void Initialize() override {
     if (QApplication::instance() != nullptr) {
+      held_.reset();  // someone else's application: its signals are its own
       return;
     }
     // The desktop's fonts, palette and style are not the window's: its layout is fixed.
@@ -173,6 +179,7 @@ class ApplicationPeer : public TApplicationPeer {
     vcl_qt::WaitForFontConfig();  // the look measures text
     vcl_qt::KeepLook();
     routes_ = std::make_unique<vcl_qt::CloseRoutes>();
+    held_.reset();  // Qt's threads have started: the main thread alone takes the signals
   }
   void RunLoop() override { QApplication::exec(); }
   void Quit() override { QCoreApplication::exit(0); }
@@ -230,6 +237,7 @@ class ApplicationPeer : public TApplicationPeer {
   int argc_;  // QApplication keeps a reference to it
   char** argv_;
   std::unique_ptr<QApplication> app_;  // none when someone else made it
+  std::optional<vcl_qt::HeldSignals> held_;  // until the close routes take the signals
   std::unique_ptr<vcl_qt::CloseRoutes> routes_;
   std::unique_ptr<QTimer> deliver_;     // runs the close that waits, from the loop
   std::unique_ptr<QTimer> afterPaint_;  // runs the work that waited for the first paint, from the loop

@@ -4,6 +4,7 @@
 // desktop and the system ask the application to close.
 
 #include <QWidget>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ void WaitForFontConfig();
 enum class WaylandChoice { kNotWayland, kOpens, kFails };
 WaylandChoice ChooseWayland(std::string_view platform, std::string& why);
 
+// On Wayland, has every read that Qt's reader threads were handed end
+// (vcl/qt/Wayland.cpp says why). Called after the last event was processed,
+// right before the QApplication goes; nothing on X.
+void SettleWayland();
+
 // Closes the connection by which DisplayAvailable found the display, once
 // the application holds its own.
 void ReleaseDisplayProbe();
@@ -54,6 +60,21 @@ class CloseRoutes {
  private:
   struct State;
   std::unique_ptr<State> state_;
+};
+
+// Holds SIGTERM, SIGINT and SIGHUP back from the calling thread while it
+// lives, and so from every thread started meanwhile, which keeps its mask:
+// made before the QApplication, Qt's threads (Wayland's reader threads among
+// them) never take one, and only the main thread runs CloseRoutes' handler.
+class HeldSignals {
+ public:
+  HeldSignals();
+  ~HeldSignals();  // the calling thread's mask as it was
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t before_{};
 };
 
 }  // namespace vcl_qt

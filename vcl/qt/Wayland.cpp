@@ -8,12 +8,26 @@
 // no X display beside it, the platform is then set to "wayland", because Qt
 // on its own would try X; when the plugin is missing but an X display is
 // there, the platform is set to "xcb", so that Qt never tries Wayland.
+//
+// At the end, the connection is settled before Qt closes it. Qt 6.4's
+// reader thread is handed each read by the main thread; when its stop comes
+// after a read was handed but before the thread polls, it leaves that read
+// open, and its second reader thread (frame callbacks) then waits for it in
+// wl_display_read_events forever: QApplication's destructor never returns.
+// A round trip on a queue of the program's own, once the last event was
+// processed, returns only when every read handed out has ended (libwayland
+// reads once all readers are in), and with no event processed after it,
+// nothing hands out another before the threads stop.
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <wayland-client-core.h>
+
+#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <qpa/qplatformnativeinterface.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -132,6 +146,25 @@ WaylandChoice ChooseWayland(std::string_view platform, std::string& why) {
   }
   why = "DISPLAY не задан, а " + why;
   return WaylandChoice::kFails;
+}
+
+void SettleWayland() {
+  if (qGuiApp == nullptr || !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+    return;
+  }
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  auto* display =
+      native != nullptr ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+  if (display == nullptr) {
+    return;
+  }
+  wl_event_queue* own = wl_display_create_queue(display);
+  if (own == nullptr) {
+    return;
+  }
+  // -1 only when the connection broke: then no thread reads any more either.
+  [[maybe_unused]] const int dispatched = wl_display_roundtrip_queue(display, own);
+  wl_event_queue_destroy(own);
 }
 
 }  // namespace vcl_qt
