@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "vcl/Forms.h"
 #include "vcl/qt/QtPlatform.h"
 
@@ -47,14 +49,14 @@ bool TApplication::DisplayAvailable(std::string& why) {
   }
   const std::string_view display = Env("DISPLAY");
   if (display.empty()) {
-    why = "DISPLAY не задан";
+    why = i18n::Tr("DISPLAY не задан");
     return false;
   }
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool opened = xcb_connection_has_error(connection) == 0;
   if (!opened) {
     xcb_disconnect(connection);
-    why = "не открывается дисплей " + std::string(display);
+    why = i18n::Format(i18n::Tr("не открывается дисплей {1}"), {display});
     return false;
   }
   vcl_qt::ReleaseDisplayProbe();

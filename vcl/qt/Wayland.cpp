@@ -35,6 +35,8 @@
 #include <system_error>
 #include <vector>
 
+#include "i18n/catalogue.h"
+#include "i18n/format.h"
 #include "vcl/qt/QtPlatform.h"
 
 namespace vcl_qt {
@@ -107,15 +109,15 @@ bool CompositorAnswers(const std::string& path) {
 // Whether a window can open on the Wayland display; when not, why (one line).
 bool WaylandReady(std::string_view display, std::string& why) {
   if (display.empty()) {
-    why = "WAYLAND_DISPLAY не задан";
+    why = i18n::Tr("WAYLAND_DISPLAY не задан");
     return false;
   }
   if (!WaylandPluginInstalled()) {
-    why = "для Wayland у Qt нет модуля: установите пакет qt6-wayland";
+    why = i18n::Tr("для Wayland у Qt нет модуля: установите пакет qt6-wayland");
     return false;
   }
   if (!CompositorAnswers(SocketPath(display))) {
-    why = "не открывается дисплей Wayland " + std::string(display);
+    why = i18n::Format(i18n::Tr("не открывается дисплей Wayland {1}"), {display});
     return false;
   }
   return true;
@@ -144,7 +146,7 @@ WaylandChoice ChooseWayland(std::string_view platform, std::string& why) {
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     return WaylandChoice::kNotWayland;
   }
-  why = "DISPLAY не задан, а " + why;
+  why = i18n::Format(i18n::Tr("DISPLAY не задан, а {1}"), {why});
   return WaylandChoice::kFails;
 }
 
