@@ -1,5 +1,5 @@
 # The options every module of tivlan.printer shares (where the printer is, and the program that drives
-# it), documented once; their argument spec is tivlan_cli.COMMON_ARGUMENT_SPEC in module_utils.
+# it), documented once; the options themselves are tivlan_cli.COMMON_OPTIONS in module_utils.
 
 from __future__ import absolute_import, division, print_function
 

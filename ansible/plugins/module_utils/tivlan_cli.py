@@ -23,7 +23,7 @@ KIND_PROGRAM = "program"
 BAUD_CHOICES = ["9600", "19200", "57600", "115200", "auto"]
 
 # The options every module takes (documented once, in the doc fragment tivlan.printer.tivlan_cli).
-COMMON_ARGUMENT_SPEC = {
+COMMON_OPTIONS = {
     "port": {"type": "str", "default": "auto"},
     "baud": {"type": "str", "default": "auto", "choices": BAUD_CHOICES},
     "tivlan_cli": {"type": "str", "default": "tivlan-cli"},
@@ -33,11 +33,11 @@ COMMON_ARGUMENT_SPEC = {
 ACCOUNT_FIELDS = ("written", "unconfirmed", "not_written", "verified", "mismatched")
 
 
-def argument_spec(**own):
-    """The common options with a module's own."""
-    spec = {name: dict(option) for name, option in COMMON_ARGUMENT_SPEC.items()}
-    spec.update(own)
-    return spec
+def module_options(**own):
+    """The common options with a module's own, as AnsibleModule takes them."""
+    options = {name: dict(option) for name, option in COMMON_OPTIONS.items()}
+    options.update(own)
+    return options
 
 
 def find_program(module, name):

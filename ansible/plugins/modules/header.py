@@ -294,7 +294,7 @@ def diff_of(before, after, port, source):
 
 def main():
     module = AnsibleModule(
-        argument_spec=tivlan_cli.argument_spec(
+        argument_spec=tivlan_cli.module_options(
             lines={"type": "list", "elements": "raw"},
             src={"type": "path"},
             max_length={"type": "int"},

@@ -107,7 +107,7 @@ KIND_PRINTER_STATUS = "printer_status"
 
 def main():
     module = AnsibleModule(
-        argument_spec=tivlan_cli.argument_spec(),
+        argument_spec=tivlan_cli.module_options(),
         supports_check_mode=True,
     )
     params = module.params
