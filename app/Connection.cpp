@@ -17,7 +17,7 @@
 #include "app/Questions.h"
 #include "app/Unit1.h"
 #include "app/WindowTexts.h"
-#include "header/job_port.h"
+#include "job/job_port.h"
 #include "text/com_name.h"
 
 void TForm1::ComboBox1Change(TObject*) {
@@ -49,13 +49,13 @@ void TForm1::Connect(bool mayFindRate) {
   const Exchanging working(*this);
   const int32_t comNumber = ComboBox1->ItemIndex() + 1;
   const std::string com = com_name::Name(comNumber);
-  const header::JobPort opened =
-      header::OpenJobPort(header::PortName{comNumber, {}}, com, baudRate, header::kDefaultProbeWaitMs, {}, {},
-                          header::OpenFailureWords::Window);
+  const job::JobPort opened =
+      job::OpenJobPort(job::PortName{comNumber, {}}, com, baudRate, job::kDefaultProbeWaitMs, {}, {},
+                          job::OpenFailureWords::Window);
   PortHandle = opened.handle;
-  if (opened.outcome != header::PortOpening::Open) {
+  if (opened.outcome != job::PortOpening::Open) {
     // The message names the cause; standard error keeps the system's own words for it.
-    std::fprintf(stderr, "tivlan: %s\n", header::OpenFailureLogLine(com, opened).c_str());
+    std::fprintf(stderr, "tivlan: %s\n", job::OpenFailureLogLine(com, opened).c_str());
     ShowOperatorMessage(opened.message);
     ShowPortTargets();  // an adapter may have come or gone since the list was filled
     return;
@@ -64,7 +64,7 @@ void TForm1::Connect(bool mayFindRate) {
   // A silence at the chosen rate is held back until the other rates have been tried.
   HoldSilence = mayFindRate;
   HeldMessage.clear();
-  (void)header::StatusExchange(JobFrontEnd());
+  (void)job::StatusExchange(JobFrontEnd());
   HoldSilence = false;
   if (ErrorCount > 0) {
     // The printer did not pass the check: give the port back, or every retry
@@ -104,10 +104,10 @@ std::optional<int32_t> TForm1::AnsweringRate(int32_t comNumber, int32_t triedRat
   // The probes are quiet: no result callback, so a rate the printer does not
   // answer is no message; the window's result stays the chosen rate's. A
   // search that finds nothing says nothing either: the chosen rate's silence is shown.
-  const header::JobPort found =
-      header::OpenJobPort(header::PortName{comNumber, {}}, com_name::Name(comNumber), 0,
-                          header::kDefaultProbeWaitMs, {}, {}, header::OpenFailureWords::Window, rates);
-  if (found.outcome != header::PortOpening::Open) {
+  const job::JobPort found =
+      job::OpenJobPort(job::PortName{comNumber, {}}, com_name::Name(comNumber), 0,
+                          job::kDefaultProbeWaitMs, {}, {}, job::OpenFailureWords::Window, rates);
+  if (found.outcome != job::PortOpening::Open) {
     return std::nullopt;
   }
   (void)ClosePort();  // the connect opens the port again at the rate, once the operator agrees

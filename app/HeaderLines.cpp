@@ -1,6 +1,6 @@
 // Writing the eight header lines into the printer and reading them back.
 //
-// Both handlers run the job of header/ (status check, then one command per
+// Both handlers run the job of job/ (status check, then one command per
 // line; a write then reads every line back and compares), which calls the
 // link with PrinterResults behind its own callback and asks the window's
 // error count whether each exchange failed. At the first result with an
@@ -21,10 +21,10 @@
 #include "app/Questions.h"
 #include "app/ReadBackText.h"
 #include "app/Unit1.h"
-#include "header/job.h"
-#include "header/line_rules.h"
-#include "header/operator_texts.h"
-#include "header/sentences.h"
+#include "job/job.h"
+#include "job/line_rules.h"
+#include "job/operator_texts.h"
+#include "job/sentences.h"
 #include "text/codepage.h"
 
 void TForm1::Button2Click(TObject*) {
@@ -35,12 +35,12 @@ void TForm1::Button2Click(TObject*) {
   // Every line is checked before anything is sent: a line the printer cannot
   // take stops the write whole, so the printer never holds half a header,
   // and the window keeps every text for the operator to mend.
-  header::EightLines lines;
-  for (int item = 0; item < header::kLineCount; ++item) {
-    const header::LineCheck check = header::CheckLine(Line(item)->Text(), header::kLongestMaxLength,
+  job::EightLines lines;
+  for (int item = 0; item < job::kLineCount; ++item) {
+    const job::LineCheck check = job::CheckLine(Line(item)->Text(), job::kLongestMaxLength,
                                                       lines[static_cast<std::size_t>(item)]);
-    if (check.fault != header::LineFault::None) {
-      ShowOperatorMessage(header::WindowLineProblem(item, check));
+    if (check.fault != job::LineFault::None) {
+      ShowOperatorMessage(job::WindowLineProblem(item, check));
       return;
     }
   }
@@ -52,22 +52,22 @@ void TForm1::Button2Click(TObject*) {
   ShowOperatorMessage(told);
 }
 
-std::string TForm1::WriteLines(const header::EightLines& lines) {
+std::string TForm1::WriteLines(const job::EightLines& lines) {
   // The read-back confirms the write; the edits keep the operator's texts.
   const LineMarks::Texts shown = EditTexts();
-  const header::Account account = header::RunWrite(lines, true, JobFrontEnd());
-  for (int item = 0; item < header::kLineCount; ++item) {
+  const job::Account account = job::RunWrite(lines, true, JobFrontEnd());
+  for (int item = 0; item < job::kLineCount; ++item) {
     const auto index = static_cast<std::size_t>(item);
-    if (account.written[index] == header::WriteState::Written &&
-        account.checked[index] != header::CheckState::Mismatched) {
+    if (account.written[index] == job::WriteState::Written &&
+        account.checked[index] != job::CheckState::Mismatched) {
       marks_.Matched(item, shown[index]);  // the printer holds what the edit shows
     }
   }
-  if (account.ended != header::Phase::Done) {
+  if (account.ended != job::Phase::Done) {
     StopAfterLineError();
   }
   const std::string differences = read_back_text::Differences(account);
-  return header::SentenceAndNextStep(account, header::Audience::Window) +
+  return job::SentenceAndNextStep(account, job::Audience::Window) +
          (differences.empty() ? "" : "\n\n" + differences);
 }
 
@@ -88,10 +88,10 @@ void TForm1::Button3Click(TObject*) {
 }
 
 std::string TForm1::ReadLines() {
-  header::FrontEnd frontEnd = JobFrontEnd();
+  job::FrontEnd frontEnd = JobFrontEnd();
   // Each line goes into its edit as it arrives, before a later line's error is shown.
-  frontEnd.afterExchange = [this](const header::Account& sofar) {
-    if (sofar.ended != header::Phase::Lines || sofar.line < 0) {
+  frontEnd.afterExchange = [this](const job::Account& sofar) {
+    if (sofar.ended != job::Phase::Lines || sofar.line < 0) {
       return;
     }
     const auto index = static_cast<std::size_t>(sofar.line);
@@ -101,10 +101,10 @@ std::string TForm1::ReadLines() {
       marks_.ReadInto(sofar.line, Line(sofar.line)->Text());
     }
   };
-  const header::Account account = header::RunRead(frontEnd);
-  if (account.ended == header::Phase::Done) {
+  const job::Account account = job::RunRead(frontEnd);
+  if (account.ended == job::Phase::Done) {
     return {};  // the edits show what was read
   }
   StopAfterLineError();
-  return header::SentenceAndNextStep(account, header::Audience::Window);
+  return job::SentenceAndNextStep(account, job::Audience::Window);
 }

@@ -17,11 +17,11 @@
 #include "app/WindowTexts.h"
 #include "app/Unit1.h"
 
-header::FrontEnd TForm1::JobFrontEnd() {
-  header::FrontEnd frontEnd;
+job::FrontEnd TForm1::JobFrontEnd() {
+  job::FrontEnd frontEnd;
   frontEnd.results = PrinterResults;
   frontEnd.beforeExchange = [this] { ErrorCount = 0; };
-  frontEnd.failed = [this](const header::Exchange&) { return ErrorCount > 0; };
+  frontEnd.failed = [this](const job::Exchange&) { return ErrorCount > 0; };
   return frontEnd;
 }
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "header/line_rules.h"
+#include "job/line_rules.h"
 
 class LineMarks {
  public:
-  static constexpr int kLines = header::kLineCount;
+  static constexpr int kLines = job::kLineCount;
   using Texts = std::array<std::string, kLines>;  // the edits' texts, UTF-8, by item
 
   // The texts the edits start with.

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "header/account.h"
+#include "job/account.h"
 
 namespace read_back_text {
 
 // The lines that differ, in line order, one text line each, joined by "\n"; "" when none does.
-std::string Differences(const header::Account& account);
+std::string Differences(const job::Account& account);
 
 }  // namespace read_back_text

@@ -11,7 +11,7 @@
 #include "app/BusyWindow.h"
 #include "app/PortHints.h"
 #include "app/Unit1Layout.h"
-#include "header/operator_texts.h"
+#include "job/operator_texts.h"
 #include "i18n/catalogue.h"
 #include "text/codepage.h"
 
@@ -160,7 +160,7 @@ void PrinterResults(RetData& result) {
     return;  // no window to report to
   }
   Form1->LastResult = result;
-  const header::PrinterMessage* message = header::FirstPrinterMessage(result.ErrorFlags);
+  const job::PrinterMessage* message = job::FirstPrinterMessage(result.ErrorFlags);
   if (message == nullptr) {
     return;
   }

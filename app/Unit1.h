@@ -13,8 +13,8 @@
 
 #include "app/BusyWindow.h"
 #include "app/LineMarks.h"
-#include "header/account.h"
-#include "header/job.h"
+#include "job/account.h"
+#include "job/job.h"
 #include "link/link.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -116,10 +116,10 @@ class TForm1 : public TForm {
   void ShowDisconnected();
   // The window as the job's front end: PrinterResults gets every result, and
   // an exchange failed when the error count says so.
-  header::FrontEnd JobFrontEnd();
+  job::FrontEnd JobFrontEnd();
   // The exchanges of a write (with its read-back) and a read; each returns
   // what the operator is to be told once they are over ("" for nothing).
-  std::string WriteLines(const header::EightLines& lines);
+  std::string WriteLines(const job::EightLines& lines);
   std::string ReadLines();
   // After an error while writing or reading lines: gives the port back and
   // shows the disconnected state (every edit keeps its text).

@@ -5,7 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli/port_result.h"
 #include "cli/printer_text.h"
-#include "header/sentences.h"
+#include "job/sentences.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 #include "text/codepage.h"
@@ -14,18 +14,18 @@ namespace cli {
 namespace {
 
 constexpr FailureCode kFailureCodes[] = {
-    {header::Failure::LineLost, exit_code::kLineLost, error_kind::kLineLost},
-    {header::Failure::NoReply, exit_code::kNoReply, error_kind::kNoReply},
-    {header::Failure::Refused, exit_code::kPrinterError, error_kind::kRefused},
-    {header::Failure::Checksum, exit_code::kPrinterError, error_kind::kChecksum},
-    {header::Failure::PrinterStatus, exit_code::kPrinterError, error_kind::kPrinterStatus},
-    {header::Failure::Mismatch, exit_code::kMismatch, error_kind::kMismatch},
-    {header::Failure::NotSent, exit_code::kPrinterError, error_kind::kPort},
+    {job::Failure::LineLost, exit_code::kLineLost, error_kind::kLineLost},
+    {job::Failure::NoReply, exit_code::kNoReply, error_kind::kNoReply},
+    {job::Failure::Refused, exit_code::kPrinterError, error_kind::kRefused},
+    {job::Failure::Checksum, exit_code::kPrinterError, error_kind::kChecksum},
+    {job::Failure::PrinterStatus, exit_code::kPrinterError, error_kind::kPrinterStatus},
+    {job::Failure::Mismatch, exit_code::kMismatch, error_kind::kMismatch},
+    {job::Failure::NotSent, exit_code::kPrinterError, error_kind::kPort},
 };
 
 }  // namespace
 
-const FailureCode* FailureCodeOf(header::Failure failure) {
+const FailureCode* FailureCodeOf(job::Failure failure) {
   for (const FailureCode& row : kFailureCodes) {
     if (row.failure == failure) {
       return &row;
@@ -34,7 +34,7 @@ const FailureCode* FailureCodeOf(header::Failure failure) {
   return nullptr;
 }
 
-std::string StatusHex(const header::Exchange& exchange) {
+std::string StatusHex(const job::Exchange& exchange) {
   std::string hex;
   for (const uint8_t b : exchange.status) {
     char digits[4];
@@ -44,35 +44,35 @@ std::string StatusHex(const header::Exchange& exchange) {
   return hex;
 }
 
-std::string StoppedWhere(const header::Account& account) {
+std::string StoppedWhere(const job::Account& account) {
   const std::string line = std::to_string(account.line + 1);
   switch (account.ended) {
-    case header::Phase::Status:
+    case job::Phase::Status:
       return std::string(i18n::Tr("проверка состояния"));
-    case header::Phase::Lines:
-      return i18n::Format(account.job == header::JobKind::Write ? i18n::Tr("запись строки {1}")
+    case job::Phase::Lines:
+      return i18n::Format(account.job == job::JobKind::Write ? i18n::Tr("запись строки {1}")
                                                                  : i18n::Tr("чтение строки {1}"),
                           {line});
-    case header::Phase::ReadBack:
+    case job::Phase::ReadBack:
       return i18n::Format(i18n::Tr("проверка строки {1}"), {line});
-    case header::Phase::Done:
+    case job::Phase::Done:
       break;
   }
   return {};
 }
 
-std::string LastExchange(const header::Account& account) {
-  if (account.ended != header::Phase::Done) {
+std::string LastExchange(const job::Account& account) {
+  if (account.ended != job::Phase::Done) {
     return StoppedWhere(account);
   }
   // A job that did all it was asked ended with its last line's exchange.
   for (int i = kHeaderLineCount - 1; i >= 0; --i) {
     const auto k = static_cast<std::size_t>(i);
     const std::string line = std::to_string(i + 1);
-    if (account.checked[k] != header::CheckState::NotChecked) {
+    if (account.checked[k] != job::CheckState::NotChecked) {
       return i18n::Format(i18n::Tr("проверка строки {1}"), {line});
     }
-    if (account.written[k] != header::WriteState::NotWritten) {
+    if (account.written[k] != job::WriteState::NotWritten) {
       return i18n::Format(i18n::Tr("запись строки {1}"), {line});
     }
     if (account.read[k]) {
@@ -88,12 +88,12 @@ void Fail(PortResult& result, int code, const char* kind, std::string message) {
   result.message = std::move(message);
 }
 
-std::string MismatchReport(const header::Account& write, const HeaderLines& sent) {
+std::string MismatchReport(const job::Account& write, const HeaderLines& sent) {
   std::string text;
-  for (const int n : header::LinesChecked(write, header::CheckState::Mismatched)) {
+  for (const int n : job::LinesChecked(write, job::CheckState::Mismatched)) {
     const auto i = static_cast<std::size_t>(n - 1);
     text += i18n::Format(i18n::Tr("{1} прочитана иначе: записано «{2}», прочитано «{3}»"),
-                         {header::LineNumbered(n), sent.utf8[i], Shown(codepage::Cp1251ToUtf8(write.text[i].value_or("")))}) +
+                         {job::LineNumbered(n), sent.utf8[i], Shown(codepage::Cp1251ToUtf8(write.text[i].value_or("")))}) +
             "\n";
   }
   return text;

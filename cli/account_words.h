@@ -7,7 +7,7 @@
 
 #include "cli/header_file.h"
 #include "cli/port_result.h"
-#include "header/account.h"
+#include "job/account.h"
 #include "i18n/catalogue.h"
 
 namespace cli {
@@ -20,28 +20,28 @@ inline constexpr std::string_view kFlagLine = i18n::Mark("флаг: {1}");
 inline constexpr std::string_view kExchangeProgress = i18n::Mark("{1}: обмен");
 
 struct FailureCode {
-  header::Failure failure;
+  job::Failure failure;
   int code;          // the exit code
   const char* kind;  // error.kind in --json
 };
 
 // The row of failure; nullptr for Failure::None and Failure::Interrupted, whose code is the signal's.
-const FailureCode* FailureCodeOf(header::Failure failure);
+const FailureCode* FailureCodeOf(job::Failure failure);
 
 // The six status bytes of an exchange as "00 00 00 00 00 00".
-std::string StatusHex(const header::Exchange& exchange);
+std::string StatusHex(const job::Exchange& exchange);
 
 // Where the job stopped, in front of the printer's message: "запись строки 5"; "" when it did not.
-std::string StoppedWhere(const header::Account& account);
+std::string StoppedWhere(const job::Account& account);
 
 // A job that did not do all it was asked: its exit code, error kind and message into the result.
 // The exchange that ended the job, whose status the report shows: "проверка строки 8".
-std::string LastExchange(const header::Account& account);
+std::string LastExchange(const job::Account& account);
 
 void Fail(PortResult& result, int code, const char* kind, std::string message);
 
 // One line per line of a write read back otherwise than sent («строка 3 прочитана иначе: записано «…»,
 // прочитано «…»»), each ending in a line break; "" when none was.
-std::string MismatchReport(const header::Account& write, const HeaderLines& sent);
+std::string MismatchReport(const job::Account& write, const HeaderLines& sent);
 
 }  // namespace cli

@@ -14,8 +14,8 @@
 #include "cli/report.h"
 #include "cli/saved_file.h"
 #include "cli/trace.h"
-#include "header/operator_texts.h"
-#include "header/sentences.h"
+#include "job/operator_texts.h"
+#include "job/sentences.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 #include "text/codepage.h"
@@ -34,16 +34,16 @@ std::string Utf8(const std::optional<std::string>& cp1251) {
 }
 
 // The backup: the eight lines read, as a header file in the folder, before the first line is written.
-bool SaveBackup(ApplyResult& result, const Options& options, const header::Account& read) {
-  header::EightLines lines;
+bool SaveBackup(ApplyResult& result, const Options& options, const job::Account& read) {
+  job::EightLines lines;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines[i] = Utf8(read.text[i]);
     const std::string unfit = UnfitForFile(lines[i]);
     if (!unfit.empty()) {
       Fail(result.port, exit_code::kOutput, error_kind::kOutput,
            i18n::Format(i18n::Tr("копия не сохраняется: {1} из принтера не помещается в файл заголовка: {2}"),
-                        {header::LineNumbered(static_cast<int>(i + 1)), unfit}) +
-               "\n" + std::string(i18n::Tr(header::kWriteWords.nothing)));
+                        {job::LineNumbered(static_cast<int>(i + 1)), unfit}) +
+               "\n" + std::string(i18n::Tr(job::kWriteWords.nothing)));
       return false;
     }
   }
@@ -52,7 +52,7 @@ bool SaveBackup(ApplyResult& result, const Options& options, const header::Accou
   if (!SaveInFolder(options.backupDir, result.port.port, FormatHeaderFile(lines), path, error)) {
     Fail(result.port, exit_code::kOutput, error_kind::kOutput,
          i18n::Format(i18n::Tr("копия не сохранена: {1}"), {error}) + "\n" +
-             std::string(i18n::Tr(header::kWriteWords.nothing)));
+             std::string(i18n::Tr(job::kWriteWords.nothing)));
     return false;
   }
   result.backup = path;
@@ -61,7 +61,7 @@ bool SaveBackup(ApplyResult& result, const Options& options, const header::Accou
 
 // Opens the port named, or finds the printer for -p auto; false (the result says why) when there is none.
 bool Reach(ApplyResult& result, const Options& options, const std::string& port,
-           const header::FrontEnd& frontEnd, header::Exchange& probe, bool& probed) {
+           const job::FrontEnd& frontEnd, job::Exchange& probe, bool& probed) {
   if (port == kAutoPort) {
     const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, frontEnd);
     if (found.interrupted) {
@@ -108,41 +108,41 @@ bool Reach(ApplyResult& result, const Options& options, const std::string& port,
 }
 
 void Judge(ApplyResult& result, const Options& options) {
-  const header::ApplyAccount& apply = *result.apply;
-  const header::Account& last = apply.wrote ? apply.write : apply.read;
-  if (header::Replied(last.last)) {
+  const job::ApplyAccount& apply = *result.apply;
+  const job::Account& last = apply.wrote ? apply.write : apply.read;
+  if (job::Replied(last.last)) {
     result.port.status = StatusHex(last.last);
     result.port.statusFrom = LastExchange(apply.wrote ? apply.write : apply.read);
   }
-  result.port.flags = header::StatusFlagTexts(last.last.flags);
-  result.port.jsonFlags = header::StatusFlagSourceTexts(last.last.flags);
+  result.port.flags = job::StatusFlagTexts(last.last.flags);
+  result.port.jsonFlags = job::StatusFlagSourceTexts(last.last.flags);
   if (apply.held) {
     return;  // the backup failed and said why
   }
-  const header::Failure failure = header::FailureOf(apply);
-  if (failure == header::Failure::None) {
-    const bool differs = !header::LinesDiffering(apply).empty();
+  const job::Failure failure = job::FailureOf(apply);
+  if (failure == job::Failure::None) {
+    const bool differs = !job::LinesDiffering(apply).empty();
     result.port.exitCode = options.check && differs ? exit_code::kWouldChange : exit_code::kDone;
     return;
   }
-  const std::string sentence = header::ApplySentence(apply);
-  if (failure == header::Failure::Interrupted) {
+  const std::string sentence = job::ApplySentence(apply);
+  if (failure == job::Failure::Interrupted) {
     Fail(result.port, interrupt::ExitCode(), error_kind::kInterrupted, i18n::Format(i18n::Tr(kInterruptedAt), {sentence}));
     return;
   }
   if (const FailureCode* row = FailureCodeOf(failure)) {
-    if (failure == header::Failure::Mismatch) {
+    if (failure == job::Failure::Mismatch) {
       Fail(result.port, row->code, row->kind, MismatchReport(apply.write, result.wanted) + sentence);
       return;
     }
-    const header::PrinterMessage* message = header::FirstPrinterMessage(last.last.flags);
-    const std::string text = std::string(i18n::Tr(message != nullptr ? message->text : header::kNotSent));
+    const job::PrinterMessage* message = job::FirstPrinterMessage(last.last.flags);
+    const std::string text = std::string(i18n::Tr(message != nullptr ? message->text : job::kNotSent));
     std::string why = StoppedWhere(last);
     why += ": ";
     why += text;
     why += "\n";
     why += sentence;
-    const std::string next = header::NextStep(last, header::Audience::Cli);
+    const std::string next = job::NextStep(last, job::Audience::Cli);
     if (!next.empty()) {
       why += "\n";
       why += next;
@@ -178,7 +178,7 @@ std::string JsonEight(TextOf textOf) {
   return out + "]";
 }
 
-std::vector<int> Among(const std::vector<int>& lines, const header::LineSet& which) {
+std::vector<int> Among(const std::vector<int>& lines, const job::LineSet& which) {
   std::vector<int> kept;
   for (const int n : lines) {
     if (which[static_cast<std::size_t>(n - 1)]) {
@@ -194,20 +194,20 @@ ApplyResult RunApply(const Options& options, const std::string& port, const Head
   ApplyResult result;
   result.port.port = port;
   result.wanted = wanted;
-  const header::FrontEnd frontEnd = printer::FrontEnd();
+  const job::FrontEnd frontEnd = printer::FrontEnd();
   console::StartProgress(i18n::Format(i18n::Tr(kExchangeProgress), {port}), kReadExchanges);
-  header::Exchange probe;
+  job::Exchange probe;
   bool probed = false;
   if (!Reach(result, options, port, frontEnd, probe, probed)) {
     console::EndProgress();
     return result;
   }
-  const auto beforeWrite = [&](const header::Account& read) {
+  const auto beforeWrite = [&](const job::Account& read) {
     if (!options.backupDir.empty() && !SaveBackup(result, options, read)) {
       return false;
     }
     int changes = 0;
-    header::LineSet differs{};
+    job::LineSet differs{};
     for (std::size_t i = 0; i < wanted.cp1251.size(); ++i) {
       differs[i] = read.text[i] != wanted.cp1251[i];
       changes += differs[i] ? 1 : 0;
@@ -217,7 +217,7 @@ ApplyResult RunApply(const Options& options, const std::string& port, const Head
     return true;
   };
   result.apply =
-      header::RunApply(wanted.cp1251, options.check, frontEnd, probed ? &probe : nullptr, beforeWrite);
+      job::RunApply(wanted.cp1251, options.check, frontEnd, probed ? &probe : nullptr, beforeWrite);
   printer::Close();
   console::EndProgress();
   Judge(result, options);
@@ -230,36 +230,36 @@ std::string ApplyJson(const ApplyResult& result) {
   std::string out = "{\"port\":" + json::Quote(port.port);
   out += ",\"device\":" + (port.device.empty() ? std::string("null") : json::Quote(port.device));
   out += ",\"baud\":" + (port.baud == 0 ? std::string("null") : std::to_string(port.baud));
-  const std::optional<header::ApplyAccount>& apply = result.apply;
+  const std::optional<job::ApplyAccount>& apply = result.apply;
   out += ",\"lines\":";
-  out += apply ? JsonEight([&](int i) { return header::HeldText(*apply, i); })
+  out += apply ? JsonEight([&](int i) { return job::HeldText(*apply, i); })
                : JsonEight([](int) { return std::optional<std::string>(); });
   out += ",\"status\":" + (port.status ? json::Quote(*port.status) : std::string("null"));
   out += ",\"flags\":" + JsonTexts(port.jsonFlags);
   const bool wrote = apply && apply->wrote;
-  const header::LineSet none{};
-  const header::LineSet& differs = apply ? apply->differs : none;
-  const auto written = [&](header::WriteState state) {
-    return wrote ? Among(header::LinesWritten(apply->write, state), differs) : std::vector<int>();
+  const job::LineSet none{};
+  const job::LineSet& differs = apply ? apply->differs : none;
+  const auto written = [&](job::WriteState state) {
+    return wrote ? Among(job::LinesWritten(apply->write, state), differs) : std::vector<int>();
   };
-  const auto checked = [&](header::CheckState state) {
-    return wrote ? header::LinesChecked(apply->write, state) : std::vector<int>();
+  const auto checked = [&](job::CheckState state) {
+    return wrote ? job::LinesChecked(apply->write, state) : std::vector<int>();
   };
-  out += ",\"written\":" + JsonNumbers(written(header::WriteState::Written));
-  out += ",\"unconfirmed\":" + JsonNumbers(written(header::WriteState::Unconfirmed));
-  out += ",\"not_written\":" + JsonNumbers(written(header::WriteState::NotWritten));
-  out += ",\"verified\":" + JsonNumbers(checked(header::CheckState::Verified));
-  out += ",\"mismatched\":" + JsonNumbers(checked(header::CheckState::Mismatched));
+  out += ",\"written\":" + JsonNumbers(written(job::WriteState::Written));
+  out += ",\"unconfirmed\":" + JsonNumbers(written(job::WriteState::Unconfirmed));
+  out += ",\"not_written\":" + JsonNumbers(written(job::WriteState::NotWritten));
+  out += ",\"verified\":" + JsonNumbers(checked(job::CheckState::Verified));
+  out += ",\"mismatched\":" + JsonNumbers(checked(job::CheckState::Mismatched));
   out += ",\"read_back\":";
   out += wrote ? JsonEight([&](int i) {
     const auto k = static_cast<std::size_t>(i);
-    return apply->write.checked[k] != header::CheckState::NotChecked ? apply->write.text[k]
+    return apply->write.checked[k] != job::CheckState::NotChecked ? apply->write.text[k]
                                                                      : std::optional<std::string>();
   })
                : std::string("null");
-  const std::vector<int> changed = apply ? header::LinesDiffering(*apply) : std::vector<int>();
+  const std::vector<int> changed = apply ? job::LinesDiffering(*apply) : std::vector<int>();
   const bool anyWritten =
-      !written(header::WriteState::Written).empty() || !written(header::WriteState::Unconfirmed).empty();
+      !written(job::WriteState::Written).empty() || !written(job::WriteState::Unconfirmed).empty();
   // A line was written (or may have been), or with --check would be.
   const bool isChanged = apply && (apply->checkOnly ? !changed.empty() : anyWritten);
   // --check finding lines that differ is an answer, not an error.
@@ -289,14 +289,14 @@ std::vector<std::string> ApplyText(const ApplyResult& result) {
   if (!result.apply) {
     return lines;
   }
-  const header::ApplyAccount& apply = *result.apply;
-  for (const int n : header::LinesDiffering(apply)) {
+  const job::ApplyAccount& apply = *result.apply;
+  for (const int n : job::LinesDiffering(apply)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    lines.push_back(header::LineNumbered(n) + ": «" + Shown(Utf8(apply.read.text[i])) + "» → «" +
+    lines.push_back(job::LineNumbered(n) + ": «" + Shown(Utf8(apply.read.text[i])) + "» → «" +
                     result.wanted.utf8[i] + "»");
   }
   if (port.exitCode == exit_code::kDone || port.exitCode == exit_code::kWouldChange) {
-    lines.push_back(header::ApplySentence(apply));
+    lines.push_back(job::ApplySentence(apply));
   }
   if (!result.backup.empty()) {
     lines.push_back(i18n::Format(i18n::Tr("копия прежних строк: {1}"), {result.backup}));

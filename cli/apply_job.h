@@ -1,6 +1,6 @@
 #pragma once
 // tivlan-cli apply on one port: the printer made to hold the header file,
-// and no more (header/apply.h does the job); with --check only compared,
+// and no more (job/apply.h does the job); with --check only compared,
 // with --backup the lines read saved before the first line is written; -p
 // auto finds the printer first. The result as JSON or as text.
 
@@ -11,14 +11,14 @@
 #include "cli/header_file.h"
 #include "cli/options.h"
 #include "cli/port_result.h"
-#include "header/apply.h"
+#include "job/apply.h"
 
 namespace cli {
 
 struct ApplyResult {
   PortResult port;     // port (for -p auto: the COM found), device, baud, status, flags, exit code, message
   bool found = false;  // -p auto found the printer
-  std::optional<header::ApplyAccount> apply;  // once the port was open and the job ran
+  std::optional<job::ApplyAccount> apply;  // once the port was open and the job ran
   std::string backup;                         // the backup's path; "" when none was saved
   HeaderLines wanted;
 };

@@ -7,9 +7,9 @@
 #include "cli/exit_codes.h"
 #include "cli/jobs.h"
 #include "cli/report.h"
-#include "header/apply.h"
-#include "header/operator_texts.h"
-#include "header/sentences.h"
+#include "job/apply.h"
+#include "job/operator_texts.h"
+#include "job/sentences.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 
@@ -26,8 +26,8 @@ constexpr std::string_view kEndedWithCode = i18n::Mark("процесс порт�
 // The record as the job's account: the lines sent from the run's own copy,
 // the line in flight unconfirmed; between two exchanges, the job as stopped
 // before the next one.
-header::Account AccountOf(const port_account::Record& record, const header::EightLines& sent) {
-  header::Account account;
+job::Account AccountOf(const port_account::Record& record, const job::EightLines& sent) {
+  job::Account account;
   account.job = record.job;
   account.readBack = record.readBack;
   account.ended = record.ended;
@@ -37,30 +37,30 @@ header::Account AccountOf(const port_account::Record& record, const header::Eigh
   account.read = record.read;
   account.sent = sent;
   for (std::size_t i = 0; i < account.text.size(); ++i) {
-    if (account.checked[i] == header::CheckState::Verified) {
+    if (account.checked[i] == job::CheckState::Verified) {
       account.text[i] = sent[i];
     }
   }
   if (record.inFlight) {
-    if (account.job == header::JobKind::Write && account.ended == header::Phase::Lines && account.line >= 0) {
-      account.written[static_cast<std::size_t>(account.line)] = header::WriteState::Unconfirmed;
+    if (account.job == job::JobKind::Write && account.ended == job::Phase::Lines && account.line >= 0) {
+      account.written[static_cast<std::size_t>(account.line)] = job::WriteState::Unconfirmed;
     }
     return account;
   }
   // Between exchanges: the last one went through (a failed one ends the job, which then reports).
-  if (account.ended == header::Phase::Status && account.job != header::JobKind::Status) {
-    account.ended = header::Phase::Lines;
+  if (account.ended == job::Phase::Status && account.job != job::JobKind::Status) {
+    account.ended = job::Phase::Lines;
     account.line = 0;
-  } else if (account.ended == header::Phase::Lines && account.line >= 0) {
+  } else if (account.ended == job::Phase::Lines && account.line >= 0) {
     account.line += 1;
     if (account.line == kHeaderLineCount) {
-      account.ended = account.readBack ? header::Phase::ReadBack : header::Phase::Done;
+      account.ended = account.readBack ? job::Phase::ReadBack : job::Phase::Done;
       account.line = account.readBack ? 0 : -1;
     }
-  } else if (account.ended == header::Phase::ReadBack && account.line >= 0) {
+  } else if (account.ended == job::Phase::ReadBack && account.line >= 0) {
     account.line += 1;
     if (account.line == kHeaderLineCount) {
-      account.ended = header::Phase::Done;
+      account.ended = job::Phase::Done;
       account.line = -1;
     }
   }
@@ -105,15 +105,15 @@ void ReportApply(const Options& options, const HeaderLines& header, const std::s
   result.port.port = port;
   result.port.command = Command::Apply;
   result.wanted = header;
-  std::string sentence(i18n::Tr(header::kWriteWords.nothing));
+  std::string sentence(i18n::Tr(job::kWriteWords.nothing));
   if (record) {
     result.port.baud = record->baud;
-    header::ApplyAccount apply;
+    job::ApplyAccount apply;
     apply.checkOnly = options.check;
-    if (record->job == header::JobKind::Write) {
+    if (record->job == job::JobKind::Write) {
       // The read came through and was compared: a line that did not differ holds the file's text.
-      apply.read.job = header::JobKind::Read;
-      apply.read.ended = header::Phase::Done;
+      apply.read.job = job::JobKind::Read;
+      apply.read.ended = job::Phase::Done;
       for (std::size_t i = 0; i < apply.read.text.size(); ++i) {
         apply.read.read[i] = true;
         if (!record->differs[i]) {
@@ -127,7 +127,7 @@ void ReportApply(const Options& options, const HeaderLines& header, const std::s
     } else {
       apply.read = AccountOf(*record, header.cp1251);
     }
-    sentence = header::ApplySentence(apply);
+    sentence = job::ApplySentence(apply);
     result.apply = apply;
   }
   Fail(result.port, WithSentence(death, sentence));
@@ -180,12 +180,12 @@ int ReportDeadPort(const Options& options, const HeaderLines& header, const std:
   PortResult result;
   result.port = port;
   result.command = options.command;
-  std::string sentence = writes ? std::string(i18n::Tr(header::kWriteWords.nothing)) : std::string();
+  std::string sentence = writes ? std::string(i18n::Tr(job::kWriteWords.nothing)) : std::string();
   if (record) {
     result.baud = record->baud;
-    const header::Account account = AccountOf(*record, header.cp1251);
+    const job::Account account = AccountOf(*record, header.cp1251);
     RenderAccount(result, account, writes ? &header : nullptr);
-    sentence = header::Sentence(account);
+    sentence = job::Sentence(account);
   }
   Fail(result, WithSentence(death, sentence));
   if (options.json) {

@@ -5,7 +5,7 @@
 
 #include "cli/header_file.h"
 #include "i18n/format.h"
-#include "header/sentences.h"
+#include "job/sentences.h"
 #include "text/codepage.h"
 #include "text/utf8.h"
 
@@ -54,7 +54,7 @@ std::string Hex(unsigned value, int digits) {
 }
 
 std::string LineLabel(std::string_view fileName, int line) {
-  return i18n::Format(i18n::Tr(kHeaderFileNamed), {FileLabel(fileName)}) + ", " + header::LineNumbered(line);
+  return i18n::Format(i18n::Tr(kHeaderFileNamed), {FileLabel(fileName)}) + ", " + job::LineNumbered(line);
 }
 
 // UTF-8 from end to end, or the first place where it is not.

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "header/operator_texts.h"
-#include "header/sentences.h"
+#include "job/operator_texts.h"
+#include "job/sentences.h"
 #include "i18n/format.h"
 #include "text/codepage.h"
 #include "text/utf8.h"
@@ -32,8 +32,8 @@ std::vector<std::string_view> SplitLines(std::string_view content) {
 
 // When a line is only too long, and a longer limit would take it: how to ask for one. "" otherwise.
 // (The window has no such limit to raise: the hint is the command line's.)
-std::string LongerLineHint(const header::LineCheck& check, int maxLength) {
-  if (check.fault != header::LineFault::TooLong || check.position > kLongestMaxLength) {
+std::string LongerLineHint(const job::LineCheck& check, int maxLength) {
+  if (check.fault != job::LineFault::TooLong || check.position > kLongestMaxLength) {
     return {};
   }
   return "\n" + i18n::Format(i18n::Tr("Строки длиннее {1} символов, если принтер их печатает (широкая лента), "
@@ -50,7 +50,7 @@ std::string FileLabel(std::string_view fileName) {
 
 std::string LineProblem(std::string_view utf8, int maxLength) {
   std::string bytes;
-  return header::LineProblem(header::CheckLine(utf8, maxLength, bytes), maxLength);
+  return job::LineProblem(job::CheckLine(utf8, maxLength, bytes), maxLength);
 }
 
 bool ParseHeaderFile(std::string_view content, std::string_view fileName, int maxLength, HeaderLines& lines,
@@ -67,17 +67,17 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
                 ? i18n::Format(i18n::Tr("{1}: пустой, а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)"),
                                {file})
                 : i18n::Format(i18n::Tr("{1}: {2}, а нужно ровно 8 (строки 1–6 — заголовок, 7–8 — рекламный текст)"),
-                               {file, header::CountedLines(split.size())});
+                               {file, job::CountedLines(split.size())});
     return false;
   }
   HeaderLines parsed;
   for (int k = 0; k < kHeaderLineCount; ++k) {
     const std::string_view line = split[static_cast<std::size_t>(k)];
-    const header::LineCheck check = header::CheckLine(line, maxLength, parsed.cp1251[k]);
-    if (check.fault != header::LineFault::None) {
+    const job::LineCheck check = job::CheckLine(line, maxLength, parsed.cp1251[k]);
+    if (check.fault != job::LineFault::None) {
       error = file;
-      error += ", " + header::LineNumbered(k + 1) + ": ";
-      error += header::LineProblem(check, maxLength);
+      error += ", " + job::LineNumbered(k + 1) + ": ";
+      error += job::LineProblem(check, maxLength);
       error += LongerLineHint(check, maxLength);
       return false;
     }
@@ -87,7 +87,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
   return true;
 }
 
-std::string FormatHeaderFile(const header::EightLines& utf8) {
+std::string FormatHeaderFile(const job::EightLines& utf8) {
   std::string out;
   for (const std::string& line : utf8) {
     out += line;
@@ -105,10 +105,10 @@ std::string UnfitForFile(std::string_view utf8) {
     ++count;
     if (size == 0) {
       return i18n::Format(i18n::Tr("байт {1} не в кодировке UTF-8"),
-                          {header::ByteHex(static_cast<unsigned char>(utf8[pos]))});
+                          {job::ByteHex(static_cast<unsigned char>(utf8[pos]))});
     }
     if (utf8::IsControl(c)) {
-      return i18n::Format(i18n::Tr("символ {1} — управляющий ({2})"), {std::to_string(count), header::CodePoint(c)});
+      return i18n::Format(i18n::Tr("символ {1} — управляющий ({2})"), {std::to_string(count), job::CodePoint(c)});
     }
     pos += size;
   }

@@ -15,21 +15,21 @@
 #include <string>
 #include <string_view>
 
-#include "header/line_rules.h"
+#include "job/line_rules.h"
 #include "i18n/catalogue.h"
 
 namespace cli {
 
 // The line rules are the job layer's, the window's too.
-inline constexpr int kHeaderLineCount = header::kLineCount;
-inline constexpr int kDefaultMaxLength = header::kDefaultMaxLength;
-inline constexpr int kLongestMaxLength = header::kLongestMaxLength;
+inline constexpr int kHeaderLineCount = job::kLineCount;
+inline constexpr int kDefaultMaxLength = job::kDefaultMaxLength;
+inline constexpr int kLongestMaxLength = job::kLongestMaxLength;
 // Far more than eight of the longest lines, with a four-byte character each and CRLF.
 inline constexpr std::size_t kLargestHeaderFile = 16 * 1024;
 
 struct HeaderLines {
-  header::EightLines utf8;    // as in the file, without the line ends
-  header::EightLines cp1251;  // the bytes that go to the printer
+  job::EightLines utf8;    // as in the file, without the line ends
+  job::EightLines cp1251;  // the bytes that go to the printer
 };
 
 // Checks a whole file. fileName is how messages name it ("-" for standard
@@ -42,7 +42,7 @@ bool ParseHeaderFile(std::string_view content, std::string_view fileName, int ma
 std::string LineProblem(std::string_view utf8, int maxLength);
 
 // The file for eight lines: each line and its newline.
-std::string FormatHeaderFile(const header::EightLines& utf8);
+std::string FormatHeaderFile(const job::EightLines& utf8);
 
 // "" when the header file can hold this text as one line (no control
 // characters); else why it cannot.

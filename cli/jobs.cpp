@@ -11,9 +11,9 @@
 #include "cli/printer_text.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
-#include "header/job.h"
-#include "header/operator_texts.h"
-#include "header/sentences.h"
+#include "job/job.h"
+#include "job/operator_texts.h"
+#include "job/sentences.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 #include "link/link.h"
@@ -43,52 +43,52 @@ int ExchangesOf(const Options& options) {
 }
 
 // The message of a job that did not do all it was asked.
-std::string FailureText(const header::Account& account, const HeaderLines* header) {
-  const std::string sentence = header::Sentence(account);
-  const header::Failure failure = header::FailureOf(account);
-  if (failure == header::Failure::Mismatch) {
+std::string FailureText(const job::Account& account, const HeaderLines* header) {
+  const std::string sentence = job::Sentence(account);
+  const job::Failure failure = job::FailureOf(account);
+  if (failure == job::Failure::Mismatch) {
     return (header != nullptr ? MismatchReport(account, *header) : std::string()) + sentence;
   }
-  if (failure == header::Failure::Interrupted) {
-    if (account.ended == header::Phase::Status) {
+  if (failure == job::Failure::Interrupted) {
+    if (account.ended == job::Phase::Status) {
       return std::string(i18n::Tr("прервано до проверки состояния.")) + (sentence.empty() ? "" : "\n" + sentence);
     }
     return i18n::Format(i18n::Tr(kInterruptedAt), {sentence});
   }
-  std::string why(header::kNotSent);
+  std::string why(job::kNotSent);
   if (account.anyExchange && account.last.ran) {
-    const header::PrinterMessage* message = header::FirstPrinterMessage(account.last.flags);
+    const job::PrinterMessage* message = job::FirstPrinterMessage(account.last.flags);
     why = message != nullptr ? std::string(i18n::Tr(message->text)) : std::string(i18n::Tr("ошибка"));
   }
-  const std::string next = header::NextStep(account, header::Audience::Cli);
+  const std::string next = job::NextStep(account, job::Audience::Cli);
   return StoppedWhere(account) + ": " + why + (sentence.empty() ? "" : "\n" + sentence) +
          (next.empty() ? "" : "\n" + next);
 }
 
 }  // namespace
 
-void RenderAccount(PortResult& result, const header::Account& account, const HeaderLines* header) {
+void RenderAccount(PortResult& result, const job::Account& account, const HeaderLines* header) {
   result.account = account;
-  if (account.anyExchange && header::Replied(account.last)) {
+  if (account.anyExchange && job::Replied(account.last)) {
     result.status = StatusHex(account.last);
     result.statusFrom = LastExchange(account);
   }
-  result.flags = header::StatusFlagTexts(account.anyExchange ? account.last.flags : 0);
-  result.jsonFlags = header::StatusFlagSourceTexts(account.anyExchange ? account.last.flags : 0);
+  result.flags = job::StatusFlagTexts(account.anyExchange ? account.last.flags : 0);
+  result.jsonFlags = job::StatusFlagSourceTexts(account.anyExchange ? account.last.flags : 0);
   for (int i = 0; i < kHeaderLineCount; ++i) {
-    const std::optional<std::string> held = header::HeldText(account, i);
+    const std::optional<std::string> held = job::HeldText(account, i);
     if (held) {
       result.lines[static_cast<std::size_t>(i)] = codepage::Cp1251ToUtf8(*held);
     }
   }
-  const header::Failure failure = header::FailureOf(account);
-  if (failure == header::Failure::None) {
-    if (account.job == header::JobKind::Write) {
-      result.report.push_back(header::Sentence(account));
+  const job::Failure failure = job::FailureOf(account);
+  if (failure == job::Failure::None) {
+    if (account.job == job::JobKind::Write) {
+      result.report.push_back(job::Sentence(account));
     }
     return;
   }
-  if (failure == header::Failure::Interrupted) {
+  if (failure == job::Failure::Interrupted) {
     Fail(result, interrupt::ExitCode(), error_kind::kInterrupted, FailureText(account, header));
     return;
   }
@@ -111,22 +111,22 @@ void CheckFitsFile(PortResult& result) {
       Fail(result, exit_code::kPrinterData, error_kind::kPrinterData,
            i18n::Format(i18n::Tr("{1} из принтера не помещается в файл заголовка: {2}; прочитано «{3}».\n"
                                  "Ничего не сохранено."),
-                        {header::LineNumbered(k + 1), unfit,
+                        {job::LineNumbered(k + 1), unfit,
                          Shown(result.lines[static_cast<std::size_t>(k)].value_or(""))}));
       return;
     }
   }
 }
 
-header::Account RunOpened(const Options& options, const printer::Opened& opened, const HeaderLines* header,
-                          const header::FrontEnd& frontEnd) {
-  const header::StatusDone statusDone = opened.statusDone ? &opened.status : nullptr;
+job::Account RunOpened(const Options& options, const printer::Opened& opened, const HeaderLines* header,
+                          const job::FrontEnd& frontEnd) {
+  const job::StatusDone statusDone = opened.statusDone ? &opened.status : nullptr;
   switch (options.command) {
     case Command::Read:
-      return header::RunRead(frontEnd, statusDone);
+      return job::RunRead(frontEnd, statusDone);
     case Command::Write:
       if (header != nullptr) {
-        return header::RunWrite(header->cp1251, options.verify, frontEnd, statusDone);
+        return job::RunWrite(header->cp1251, options.verify, frontEnd, statusDone);
       }
       break;
     case Command::Status:
@@ -134,7 +134,7 @@ header::Account RunOpened(const Options& options, const printer::Opened& opened,
     case Command::Ports:
       break;
   }
-  return header::RunStatus(frontEnd, statusDone);
+  return job::RunStatus(frontEnd, statusDone);
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ void ShowBaud(const Options& options, PortResult& result) {
 }
 
 std::string LineRange(int first, int last) {
-  return header::LineRange(first, last);
+  return job::LineRange(first, last);
 }
 
 PortResult RunJob(const Options& options, const std::string& port, const HeaderLines* header) {
@@ -188,7 +188,7 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
     return result;
   }
   console::StartProgress(i18n::Format(i18n::Tr(kExchangeProgress), {port}), ExchangesOf(options));
-  const header::FrontEnd frontEnd = printer::FrontEnd();
+  const job::FrontEnd frontEnd = printer::FrontEnd();
   printer::Opened opened;
   if (port == kAutoPort) {
     const FoundPrinter found = FindPrinter(options.baud, options.probeWaitMs, frontEnd);

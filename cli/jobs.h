@@ -7,7 +7,7 @@
 #include "cli/header_file.h"
 #include "cli/options.h"
 #include "cli/port_result.h"
-#include "header/account.h"
+#include "job/account.h"
 
 namespace cli {
 
@@ -18,7 +18,7 @@ PortResult RunJob(const Options& options, const std::string& port, const HeaderL
 // that ended it, what the printer holds, and for a failure its exit code,
 // error kind and message (where it stopped, the printer's message, then the
 // account's sentence). header: the lines sent, for a write.
-void RenderAccount(PortResult& result, const header::Account& account, const HeaderLines* header);
+void RenderAccount(PortResult& result, const job::Account& account, const HeaderLines* header);
 
 // One line of the text report where the report goes: standard error when standard output carries read's
 // lines, else standard output; nothing with --json or -q.

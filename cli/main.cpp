@@ -106,7 +106,7 @@ bool CheckPorts(const cli::Options& options, std::string& error) {
 
 // read -o: the lines saved in the file or the folder, with --json as without; the result names the file.
 void SaveRead(const cli::Options& options, cli::PortResult& result) {
-  header::EightLines texts;
+  job::EightLines texts;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     texts[i] = result.lines[i].value_or("");
   }
@@ -138,7 +138,7 @@ int Report(const cli::Options& options, cli::PortResult result) {
     OutputLine(cli::JsonObject(result));
   } else {
     if (result.exitCode == 0 && linesToStdout) {
-      header::EightLines texts;
+      job::EightLines texts;
       for (std::size_t i = 0; i < texts.size(); ++i) {
         texts[i] = result.lines[i].value_or("");
       }

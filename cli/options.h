@@ -9,17 +9,17 @@
 
 #include "cli/header_encoding.h"
 #include "cli/header_file.h"
-#include "header/rate_search.h"
+#include "job/rate_search.h"
 
 namespace cli {
 
 enum class Command { Ports, Status, Read, Write, Apply };
 
 // The rates and the probe's waits are the rate search's.
-inline constexpr auto kBauds = header::kBauds;
-inline constexpr int kDefaultProbeWaitMs = header::kDefaultProbeWaitMs;
-inline constexpr int kShortestProbeWaitMs = header::kShortestProbeWaitMs;
-inline constexpr int kLongestProbeWaitMs = header::kLongestProbeWaitMs;
+inline constexpr auto kBauds = job::kBauds;
+inline constexpr int kDefaultProbeWaitMs = job::kDefaultProbeWaitMs;
+inline constexpr int kShortestProbeWaitMs = job::kShortestProbeWaitMs;
+inline constexpr int kLongestProbeWaitMs = job::kLongestProbeWaitMs;
 // Ports of one run; each gets its own process.
 inline constexpr std::size_t kMostPorts = 64;
 // -p auto: the first COM that leads to a printer that answers.

@@ -11,16 +11,16 @@ constexpr uint8_t kReadBack = 2;
 constexpr uint8_t kCompared = 4;
 constexpr int kBaudBytes = 4;
 constexpr int kByteBits = 8;
-constexpr std::size_t kLines = header::kLineCount;
+constexpr std::size_t kLines = job::kLineCount;
 
 struct Noted {
   int32_t baud = 0;
   bool compared = false;
-  header::LineSet differs{};
+  job::LineSet differs{};
 };
 Noted g_noted;
 
-void Send(const header::Account& account, bool inFlight) {
+void Send(const job::Account& account, bool inFlight) {
   Record record;
   record.inFlight = inFlight;
   record.job = account.job;
@@ -56,9 +56,9 @@ Bytes Encode(const Record& record) {
   for (int k = 0; k < kBaudBytes; ++k) {
     bytes[at++] = static_cast<uint8_t>(baud >> (kByteBits * k));
   }
-  for (std::size_t i = 0; i < header::kLineCount; ++i) {
+  for (std::size_t i = 0; i < job::kLineCount; ++i) {
     bytes[at + i] = static_cast<uint8_t>(record.written[i]);
-    bytes[at + header::kLineCount + i] = static_cast<uint8_t>(record.checked[i]);
+    bytes[at + job::kLineCount + i] = static_cast<uint8_t>(record.checked[i]);
     bytes[at + 2 * kLines + i] = record.read[i] ? 1 : 0;
     bytes[at + 3 * kLines + i] = record.differs[i] ? 1 : 0;
   }
@@ -74,8 +74,8 @@ bool Decode(const uint8_t* bytes, Record& record) {
   const uint8_t job = bytes[at++];
   const uint8_t ended = bytes[at++];
   const int line = bytes[at++] - 1;
-  if (!InRange(job, header::JobKind::Write) || !InRange(ended, header::Phase::Done) ||
-      line >= header::kLineCount) {
+  if (!InRange(job, job::JobKind::Write) || !InRange(ended, job::Phase::Done) ||
+      line >= job::kLineCount) {
     return false;
   }
   uint32_t baud = 0;
@@ -86,19 +86,19 @@ bool Decode(const uint8_t* bytes, Record& record) {
   out.inFlight = (flags & kInFlight) != 0;
   out.readBack = (flags & kReadBack) != 0;
   out.compared = (flags & kCompared) != 0;
-  out.job = static_cast<header::JobKind>(job);
-  out.ended = static_cast<header::Phase>(ended);
+  out.job = static_cast<job::JobKind>(job);
+  out.ended = static_cast<job::Phase>(ended);
   out.line = line;
   out.baud = static_cast<int32_t>(baud);
-  for (std::size_t i = 0; i < header::kLineCount; ++i) {
+  for (std::size_t i = 0; i < job::kLineCount; ++i) {
     const uint8_t written = bytes[at + i];
-    const uint8_t checked = bytes[at + header::kLineCount + i];
-    if (!InRange(written, header::WriteState::Unconfirmed) ||
-        !InRange(checked, header::CheckState::Mismatched)) {
+    const uint8_t checked = bytes[at + job::kLineCount + i];
+    if (!InRange(written, job::WriteState::Unconfirmed) ||
+        !InRange(checked, job::CheckState::Mismatched)) {
       return false;
     }
-    out.written[i] = static_cast<header::WriteState>(written);
-    out.checked[i] = static_cast<header::CheckState>(checked);
+    out.written[i] = static_cast<job::WriteState>(written);
+    out.checked[i] = static_cast<job::CheckState>(checked);
     out.read[i] = bytes[at + 2 * kLines + i] != 0;
     out.differs[i] = bytes[at + 3 * kLines + i] != 0;
   }
@@ -124,16 +124,16 @@ void Reader::Add(const char* bytes, std::size_t count) {
   }
 }
 
-void Attach(header::FrontEnd& frontEnd) {
-  frontEnd.exchangeStarts = [](const header::Account& account) { Send(account, true); };
-  frontEnd.afterExchange = [](const header::Account& account) { Send(account, false); };
+void Attach(job::FrontEnd& frontEnd) {
+  frontEnd.exchangeStarts = [](const job::Account& account) { Send(account, true); };
+  frontEnd.afterExchange = [](const job::Account& account) { Send(account, false); };
 }
 
 void NoteBaud(int32_t baud) {
   g_noted.baud = baud;
 }
 
-void NoteDiffering(const header::LineSet& differs) {
+void NoteDiffering(const job::LineSet& differs) {
   g_noted.compared = true;
   g_noted.differs = differs;
 }

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "header/account.h"
-#include "header/job.h"
+#include "job/account.h"
+#include "job/job.h"
 
 namespace cli::port_account {
 
@@ -22,20 +22,20 @@ inline constexpr const char* kChannelVariable = "TIVLAN_PORT_ACCOUNT_CHANNEL";
 // the lines it sent; what a read found is not carried).
 struct Record {
   bool inFlight = false;  // an exchange had started and its result had not come
-  header::JobKind job = header::JobKind::Status;
+  job::JobKind job = job::JobKind::Status;
   bool readBack = false;
-  header::Phase ended = header::Phase::Status;
+  job::Phase ended = job::Phase::Status;
   int line = -1;
   int32_t baud = 0;  // the rate in use; 0 when not known
-  std::array<header::WriteState, header::kLineCount> written{};
-  std::array<header::CheckState, header::kLineCount> checked{};
-  std::array<bool, header::kLineCount> read{};
+  std::array<job::WriteState, job::kLineCount> written{};
+  std::array<job::CheckState, job::kLineCount> checked{};
+  std::array<bool, job::kLineCount> read{};
   bool compared = false;      // apply: the read came through and was compared
-  header::LineSet differs{};  // apply: the lines that differ from the file
+  job::LineSet differs{};  // apply: the lines that differ from the file
 };
 
 // A mark, flags, job, stage, line, four bytes of rate; then four bytes per line.
-inline constexpr std::size_t kRecordSize = 9 + 4 * header::kLineCount;
+inline constexpr std::size_t kRecordSize = 9 + 4 * job::kLineCount;
 using Bytes = std::array<uint8_t, kRecordSize>;
 
 Bytes Encode(const Record& record);
@@ -56,10 +56,10 @@ class Reader {
 
 // In a port's process: the front end's hooks send a record before and after
 // each exchange (a process without a channel sends nothing).
-void Attach(header::FrontEnd& frontEnd);
+void Attach(job::FrontEnd& frontEnd);
 // The rate in use, and apply's comparison, for the records that follow.
 void NoteBaud(int32_t baud);
-void NoteDiffering(const header::LineSet& differs);
+void NoteDiffering(const job::LineSet& differs);
 
 // The platform's part: writes one record to the channel named by
 // kChannelVariable, when there is one. Allocates nothing.

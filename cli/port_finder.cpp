@@ -3,9 +3,9 @@
 #include <span>
 #include <vector>
 
-#include "header/job_port.h"
-#include "header/operator_texts.h"
-#include "header/rate_search.h"
+#include "job/job_port.h"
+#include "job/operator_texts.h"
+#include "job/rate_search.h"
 #include "platform/port_map.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
@@ -23,15 +23,15 @@ std::string Rates(const std::vector<int32_t>& rates) {
 }
 
 // Why a COM's search found no printer, for the list of what was tried.
-std::string WhyNot(const header::RateSearch& search, const std::string& device, int probeWaitMs) {
+std::string WhyNot(const job::RateSearch& search, const std::string& device, int probeWaitMs) {
   switch (search.outcome) {
-    case header::SearchOutcome::PortFailed:
-      return header::OpenFailureText(search.failure, device, 0, {});  // one short reason per COM tried
-    case header::SearchOutcome::NoRateTaken:
-      return i18n::Format(i18n::Tr(header::kNoRateTaken), {device, Rates(search.refused)});
-    case header::SearchOutcome::NoAnswer:
-    case header::SearchOutcome::Found:
-    case header::SearchOutcome::Interrupted:
+    case job::SearchOutcome::PortFailed:
+      return job::OpenFailureText(search.failure, device, 0, {});  // one short reason per COM tried
+    case job::SearchOutcome::NoRateTaken:
+      return i18n::Format(i18n::Tr(job::kNoRateTaken), {device, Rates(search.refused)});
+    case job::SearchOutcome::NoAnswer:
+    case job::SearchOutcome::Found:
+    case job::SearchOutcome::Interrupted:
       break;
   }
   return i18n::Format(i18n::Tr("нет ответа на {1} бод (ожидание {2} мс)"),
@@ -40,10 +40,10 @@ std::string WhyNot(const header::RateSearch& search, const std::string& device, 
 
 }  // namespace
 
-FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const header::FrontEnd& frontEnd) {
+FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const job::FrontEnd& frontEnd) {
   FoundPrinter printer;
   const std::span<const int32_t> rates =
-      baud == 0 ? std::span<const int32_t>(header::kBauds) : std::span<const int32_t>(&baud, 1);
+      baud == 0 ? std::span<const int32_t>(job::kBauds) : std::span<const int32_t>(&baud, 1);
   // One reading of the machine's devices: each COM's search opens the device found for it.
   static port_map::Listing listing;
   port_map::ReadListing(listing);
@@ -53,9 +53,9 @@ FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const header::FrontEnd& 
       continue;  // no device behind it: nothing to open
     }
     const std::string name = com_name::Name(com) + " (" + target.device + ")";
-    const header::RateSearch search =
-        header::FindRate(header::PortName{com, target.device}, rates, probeWaitMs, frontEnd);
-    if (search.outcome == header::SearchOutcome::Found) {
+    const job::RateSearch search =
+        job::FindRate(job::PortName{com, target.device}, rates, probeWaitMs, frontEnd);
+    if (search.outcome == job::SearchOutcome::Found) {
       printer.found = true;
       printer.com = com;
       printer.device = target.device;
@@ -63,7 +63,7 @@ FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const header::FrontEnd& 
       printer.status = search.status;
       return printer;
     }
-    if (search.outcome == header::SearchOutcome::Interrupted) {
+    if (search.outcome == job::SearchOutcome::Interrupted) {
       printer.interrupted = true;
       return printer;
     }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "header/account.h"
-#include "header/job.h"
+#include "job/account.h"
+#include "job/job.h"
 
 namespace cli {
 
@@ -18,11 +18,11 @@ struct FoundPrinter {
   int com = 0;              // found: the COM number
   std::string device;       // found: what it leads to
   int32_t baud = 0;         // found: the rate
-  header::Exchange status;  // found: the probe it answered, the job's status check
+  job::Exchange status;  // found: the probe it answered, the job's status check
   std::string tried;        // not found: what was tried, one "COMn (device): why" a line
 };
 
 // baud: the rate to try, 0 for every rate.
-FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const header::FrontEnd& frontEnd);
+FoundPrinter FindPrinter(int32_t baud, int probeWaitMs, const job::FrontEnd& frontEnd);
 
 }  // namespace cli

@@ -9,7 +9,7 @@
 
 #include "cli/header_file.h"
 #include "cli/options.h"
-#include "header/account.h"
+#include "job/account.h"
 
 namespace cli {
 
@@ -38,7 +38,7 @@ struct PortResult {
   bool found = false;      // the printer found by -p auto (port is the COM)
   Command command = Command::Status;
   // The job's account, once the port was open and the job ran.
-  std::optional<header::Account> account;
+  std::optional<job::Account> account;
   // UTF-8: what the printer holds as far as the job knows (null: unknown).
   std::array<std::optional<std::string>, kHeaderLineCount> lines{};
   std::optional<std::string> status;  // the six status bytes of the exchange that ended the job, as hex

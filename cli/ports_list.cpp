@@ -10,9 +10,9 @@
 #include "cli/json.h"
 #include "cli/port_result.h"
 #include "cli/report.h"
-#include "header/job_port.h"
-#include "header/operator_texts.h"
-#include "header/rate_search.h"
+#include "job/job_port.h"
+#include "job/operator_texts.h"
+#include "job/rate_search.h"
 #include "link/link.h"
 #include "platform/port_map.h"
 #include "i18n/catalogue.h"
@@ -36,17 +36,17 @@ struct PortState {
 
 // --probe: the rate search on the COM's device (each rate, the short wait); the port is closed again.
 void Probe(int com, int probeWaitMs, PortState& state) {
-  header::FrontEnd frontEnd;
+  job::FrontEnd frontEnd;
   frontEnd.stopRequested = [] { return interrupt::Requested(); };
-  const header::RateSearch search =
-      header::FindRate(header::PortName{com, state.device}, header::kBauds, probeWaitMs, frontEnd);
-  if (search.outcome == header::SearchOutcome::Found) {
+  const job::RateSearch search =
+      job::FindRate(job::PortName{com, state.device}, job::kBauds, probeWaitMs, frontEnd);
+  if (search.outcome == job::SearchOutcome::Found) {
     state.printerBaud = search.baud;
     (void)ClosePort();
   }
   // The open that status and read make, with their words: a plain file is no COM port to either.
-  if (search.outcome == header::SearchOutcome::PortFailed) {
-    state.problem = header::OpenFailureText(search.failure, state.device, 0, {});  // the list keeps to the reason
+  if (search.outcome == job::SearchOutcome::PortFailed) {
+    state.problem = job::OpenFailureText(search.failure, state.device, 0, {});  // the list keeps to the reason
   }
 }
 

@@ -6,7 +6,7 @@
 #include "cli/port_account.h"
 #include "cli/port_result.h"
 #include "cli/trace.h"
-#include "header/job_port.h"
+#include "job/job_port.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 #include "platform/port_map.h"
@@ -22,20 +22,20 @@ void OnResult(RetData&) {
 }
 
 struct OpeningCode {
-  header::PortOpening outcome;
+  job::PortOpening outcome;
   int code;
   const char* kind;
 };
 constexpr OpeningCode kOpeningCodes[] = {
-    {header::PortOpening::PortFailed, exit_code::kPortFailed, error_kind::kPort},
-    {header::PortOpening::NoRateTaken, exit_code::kPortFailed, error_kind::kPort},
-    {header::PortOpening::NoAnswer, exit_code::kNoReply, error_kind::kNoReply},
+    {job::PortOpening::PortFailed, exit_code::kPortFailed, error_kind::kPort},
+    {job::PortOpening::NoRateTaken, exit_code::kPortFailed, error_kind::kPort},
+    {job::PortOpening::NoAnswer, exit_code::kNoReply, error_kind::kNoReply},
 };
 
 }  // namespace
 
-header::FrontEnd FrontEnd() {
-  header::FrontEnd frontEnd;
+job::FrontEnd FrontEnd() {
+  job::FrontEnd frontEnd;
   frontEnd.results = &OnResult;
   frontEnd.stopRequested = [] { return interrupt::Requested(); };
   port_account::Attach(frontEnd);
@@ -43,14 +43,14 @@ header::FrontEnd FrontEnd() {
 }
 
 Opened Open(const std::string& given, const PortTarget& target, int32_t baud, int probeWaitMs,
-            const header::FrontEnd& frontEnd) {
+            const job::FrontEnd& frontEnd) {
   // COMn is turned into its device once, here: every open of the job (each
   // rate of a search too) names that device. A COM that leads nowhere is
   // opened as COMn, which the link reports as not found.
-  const header::PortName port{target.comNumber, DeviceOf(target)};
+  const job::PortName port{target.comNumber, DeviceOf(target)};
   bool first = true;
-  const header::JobPort job =
-      header::OpenJobPort(port, given, baud, probeWaitMs, frontEnd, [&first](int32_t) {
+  const job::JobPort job =
+      job::OpenJobPort(port, given, baud, probeWaitMs, frontEnd, [&first](int32_t) {
         if (!first) {
           console::AddToTotal(1);  // one more probe than the progress line counted
         }
@@ -62,7 +62,7 @@ Opened Open(const std::string& given, const PortTarget& target, int32_t baud, in
   opened.status = job.status;
   opened.statusDone = job.statusDone;
   opened.message = job.message;
-  if (job.outcome == header::PortOpening::Interrupted) {
+  if (job.outcome == job::PortOpening::Interrupted) {
     opened.exitCode = interrupt::ExitCode();
     opened.kind = error_kind::kInterrupted;
   }
@@ -73,7 +73,7 @@ Opened Open(const std::string& given, const PortTarget& target, int32_t baud, in
     }
   }
   // COM9 and beyond lead nowhere: say which COM ports there are.
-  if (job.outcome == header::PortOpening::PortFailed && target.comNumber > port_map::kComCount) {
+  if (job.outcome == job::PortOpening::PortFailed && target.comNumber > port_map::kComCount) {
     opened.message += "; ";
     opened.message += i18n::Format(i18n::Tr("COM-порты этой программы — COM1…COM{1}"),
                                    {std::to_string(port_map::kComCount)});

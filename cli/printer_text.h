@@ -3,17 +3,17 @@
 // in the printer may hold any byte; on a terminal a control byte would act
 // (a line break that looks like the program's own line, an escape sequence
 // that colours the screen), so text output shows each one as \xNN, as the
-// window does (header::Shown); and a header file carries no control
+// window does (job::Shown); and a header file carries no control
 // character at all.
 
 #include <string>
 #include <string_view>
 
-#include "header/shown_text.h"
+#include "job/shown_text.h"
 
 namespace cli {
 
-using header::Shown;
+using job::Shown;
 
 // Why a line the printer holds (Windows-1251 bytes) cannot be saved in a
 // header file, naming the byte; "" when it can.

@@ -2,7 +2,7 @@
 
 #include "cli/account_words.h"
 #include "cli/json.h"
-#include "header/account.h"
+#include "job/account.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 #include "text/codepage.h"
@@ -47,14 +47,14 @@ std::string AccountFields(const PortResult& result) {
   std::vector<int> mismatched;
   std::string readBack = "null";
   if (result.account) {
-    const header::Account& account = *result.account;
-    written = header::LinesWritten(account, header::WriteState::Written);
-    unconfirmed = header::LinesWritten(account, header::WriteState::Unconfirmed);
-    notWritten = header::LinesWritten(account, header::WriteState::NotWritten);
-    verified = header::LinesChecked(account, header::CheckState::Verified);
-    mismatched = header::LinesChecked(account, header::CheckState::Mismatched);
-    if (account.job == header::JobKind::Write && account.readBack &&
-        (account.ended == header::Phase::ReadBack || account.ended == header::Phase::Done)) {
+    const job::Account& account = *result.account;
+    written = job::LinesWritten(account, job::WriteState::Written);
+    unconfirmed = job::LinesWritten(account, job::WriteState::Unconfirmed);
+    notWritten = job::LinesWritten(account, job::WriteState::NotWritten);
+    verified = job::LinesChecked(account, job::CheckState::Verified);
+    mismatched = job::LinesChecked(account, job::CheckState::Mismatched);
+    if (account.job == job::JobKind::Write && account.readBack &&
+        (account.ended == job::Phase::ReadBack || account.ended == job::Phase::Done)) {
       std::array<std::optional<std::string>, kHeaderLineCount> texts{};
       for (std::size_t i = 0; i < texts.size(); ++i) {
         if (account.text[i]) {

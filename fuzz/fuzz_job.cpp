@@ -1,4 +1,4 @@
-// Whole jobs through the job layer (header/) and the real link over a
+// Whole jobs through the job layer (job/) and the real link over a
 // scripted port (platform/scripted/): a write with its read-back, and a read.
 // Before each exchange the input says what the line does to it; afterwards
 // the job's per-line account must agree with that script: a line whose frame
@@ -23,8 +23,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "header/account.h"
-#include "header/job.h"
+#include "job/account.h"
+#include "job/job.h"
 #include "link/internal/link_state.h"
 #include "link/internal/wire.h"
 #include "link/link.h"
@@ -32,8 +32,8 @@
 
 namespace {
 
-using header::Account;
-using header::WriteState;
+using job::Account;
+using job::WriteState;
 using scripted_port::Read;
 
 [[noreturn]] void Broken(const char* rule, int exchange) {
@@ -77,7 +77,7 @@ bool Unsure(Line line) {
          line == Line::HalfReply || line == Line::StatusError || line == Line::CleanThenRefused;
 }
 
-constexpr std::size_t kMaxExchanges = 1 + 2 * header::kLineCount;
+constexpr std::size_t kMaxExchanges = 1 + 2 * job::kLineCount;
 
 struct Plan {
   std::array<Line, kMaxExchanges> lines{};
@@ -85,7 +85,7 @@ struct Plan {
   int exchanges = 0;  // started so far
 };
 Plan g_plan;
-header::EightLines g_sent;
+job::EightLines g_sent;
 const uint8_t* g_input = nullptr;
 std::size_t g_left = 0;
 
@@ -122,7 +122,7 @@ std::size_t BuildReply(uint8_t sequence, uint8_t command, const std::string& tex
 // The text the printer holds for exchange k when it is a line read: the line
 // written (for a read-back) or a line of its own (for a read); another when the script says so.
 std::string TextFor(int k, bool readJob) {
-  const int line = readJob ? k - 1 : k - 1 - header::kLineCount;
+  const int line = readJob ? k - 1 : k - 1 - job::kLineCount;
   std::string text = readJob ? "Held " + std::to_string(line) : g_sent[static_cast<std::size_t>(line)];
   if (g_plan.otherText[static_cast<std::size_t>(k)]) {
     text += "?";
@@ -144,7 +144,7 @@ void ScriptNext(bool readJob) {
   g_plan.otherText[static_cast<std::size_t>(k)] = (b & 0x80) != 0;
 
   scripted_port::NewScript();
-  const bool readsALine = k > 0 && (readJob || k > header::kLineCount);
+  const bool readsALine = k > 0 && (readJob || k > job::kLineCount);
   const std::string text = readsALine ? TextFor(k, readJob) : "";
   const int command = k == 0 ? wire::command::kStatus : wire::command::kHeader;
   const auto counter = static_cast<uint8_t>(link_state::g_link.sequence + 1);
@@ -210,14 +210,14 @@ void CheckWrite(const Account& account) {
     Check(Answered(g_plan.lines[static_cast<std::size_t>(k)]), "the job went on after a failed exchange", k);
   }
   if (!Answered(status)) {
-    for (int i = 0; i < header::kLineCount; ++i) {
+    for (int i = 0; i < job::kLineCount; ++i) {
       Check(account.written[static_cast<std::size_t>(i)] == WriteState::NotWritten,
             "a line written although the status check failed", i + 1);
     }
     Check(ran == 1, "lines sent after a failed status check");
     return;
   }
-  for (int i = 0; i < header::kLineCount; ++i) {
+  for (int i = 0; i < job::kLineCount; ++i) {
     const int k = 1 + i;
     const WriteState state = account.written[static_cast<std::size_t>(i)];
     if (k >= ran) {
@@ -237,18 +237,18 @@ void CheckWrite(const Account& account) {
     Check(FrameLeft(line) || state != WriteState::Written, "a frame that never left counted written", k);
   }
   // The read-back: verified when the printer returned the text sent.
-  for (int i = 0; i < header::kLineCount; ++i) {
-    const int k = 1 + header::kLineCount + i;
-    const header::CheckState checked = account.checked[static_cast<std::size_t>(i)];
+  for (int i = 0; i < job::kLineCount; ++i) {
+    const int k = 1 + job::kLineCount + i;
+    const job::CheckState checked = account.checked[static_cast<std::size_t>(i)];
     if (k >= ran || !Answered(g_plan.lines[static_cast<std::size_t>(k)])) {
-      Check(checked == header::CheckState::NotChecked, "a line checked without a clean read", k);
+      Check(checked == job::CheckState::NotChecked, "a line checked without a clean read", k);
       continue;
     }
     const bool same = !g_plan.otherText[static_cast<std::size_t>(k)];
-    Check(checked == (same ? header::CheckState::Verified : header::CheckState::Mismatched),
+    Check(checked == (same ? job::CheckState::Verified : job::CheckState::Mismatched),
           "the read-back's verdict contradicts the text returned", k);
   }
-  Check(account.ended != header::Phase::Done || ran == static_cast<int>(kMaxExchanges),
+  Check(account.ended != job::Phase::Done || ran == static_cast<int>(kMaxExchanges),
         "a job done before its last exchange");
 }
 
@@ -257,7 +257,7 @@ void CheckRead(const Account& account) {
   for (int k = 0; k + 1 < ran; ++k) {
     Check(Answered(g_plan.lines[static_cast<std::size_t>(k)]), "the read went on after a failed exchange", k);
   }
-  for (int i = 0; i < header::kLineCount; ++i) {
+  for (int i = 0; i < job::kLineCount; ++i) {
     const int k = 1 + i;
     const bool answered =
         k < ran && Answered(g_plan.lines[0]) && Answered(g_plan.lines[static_cast<std::size_t>(k)]);
@@ -280,15 +280,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   g_input = size > 0 ? data + 1 : data;
   g_left = size > 0 ? size - 1 : 0;
   g_plan = Plan{};
-  for (int i = 0; i < header::kLineCount; ++i) {
+  for (int i = 0; i < job::kLineCount; ++i) {
     g_sent[static_cast<std::size_t>(i)] = "Line " + std::to_string(i + 1) + " of the header";
   }
-  header::FrontEnd frontEnd;
+  job::FrontEnd frontEnd;
   frontEnd.beforeExchange = [readJob] { ScriptNext(readJob); };
   if (readJob) {
-    CheckRead(header::RunRead(frontEnd));
+    CheckRead(job::RunRead(frontEnd));
   } else {
-    CheckWrite(header::RunWrite(g_sent, true, frontEnd));
+    CheckWrite(job::RunWrite(g_sent, true, frontEnd));
   }
   (void)ClosePort();
   return 0;

@@ -2,7 +2,7 @@
 # Fails when a source file includes a header against the layers:
 #   scripts/check-layers.sh [ROOT]      (default: this tree)
 #
-# Arrows point down only (app/ and cli/ over vcl/ and header/, header/ over
+# Arrows point down only (app/ and cli/ over vcl/ and job/, job/ over
 # link/, link/ over platform/); text/, the codecs and the COM names, is
 # below them all and includes nothing else of the project; vcl/, the form
 # library, knows no printer, no platform/ and no text/ (not the code page
@@ -22,15 +22,15 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 # FOLDER  the folders whose headers it may not include
 rules=(
-  "text platform link vcl header app cli sim i18n"
+  "text platform link vcl job app cli sim i18n"
   "platform link vcl app cli sim i18n"
   "link vcl app cli sim i18n"
-  "vcl link header platform text app cli sim"
+  "vcl link job platform text app cli sim"
   "sim link vcl app cli"
-  "header vcl app cli sim"
+  "job vcl app cli sim"
   "cli vcl app sim"
   "app cli sim"
-  "i18n platform link vcl header app cli sim text"
+  "i18n platform link vcl job app cli sim text"
 )
 # Where link/internal/ may be included.
 internal_allowed="link tests fuzz bench"

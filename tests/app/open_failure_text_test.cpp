@@ -1,7 +1,7 @@
 // The window's message for each reason a port does not open, and the line
 // for standard error with the system's own words (the job layer's words).
 
-#include "header/job_port.h"
+#include "job/job_port.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ TEST(OpenFailureText, EveryReasonHasItsOwnMessageWithTheDeviceOrTheBaudRate) {
   };
   for (const Case& c : cases) {
     // The system's words stay out of the box: standard error has them.
-    EXPECT_EQ(header::OpenFailureText(c.reason, c.device, 57600, "Input/output error",
-                                      header::OpenFailureWords::Window),
+    EXPECT_EQ(job::OpenFailureText(c.reason, c.device, 57600, "Input/output error",
+                                      job::OpenFailureWords::Window),
               c.message)
         << static_cast<int>(c.reason);
   }
@@ -39,13 +39,13 @@ TEST(OpenFailureText, EveryReasonHasItsOwnMessageWithTheDeviceOrTheBaudRate) {
 TEST(OpenFailureText, TheStandardErrorLineNamesPortDeviceBaudReasonAndTheSystemsWords) {
   struct Case {
     const char* shownAs;
-    header::JobPort failed;
+    job::JobPort failed;
     const char* line;
   };
   const auto failed = [](PortFailure reason, const char* device, int32_t baud, int32_t code,
                          const char* text) {
-    header::JobPort port;
-    port.outcome = header::PortOpening::PortFailed;
+    job::JobPort port;
+    port.outcome = job::PortOpening::PortFailed;
     port.device = device;
     port.failure = reason;
     port.failedBaud = baud;
@@ -62,7 +62,7 @@ TEST(OpenFailureText, TheStandardErrorLineNamesPortDeviceBaudReasonAndTheSystems
        "COM1 not opened at 115200 baud: busy: Sharing violation (system code 32)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(header::OpenFailureLogLine(c.shownAs, c.failed), c.line);
+    EXPECT_EQ(job::OpenFailureLogLine(c.shownAs, c.failed), c.line);
   }
 }
 

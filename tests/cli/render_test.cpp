@@ -18,16 +18,16 @@ using cli::PortResult;
 using cli::RenderAccount;
 using ::testing::HasSubstr;
 
-header::Account WriteStoppedAtLine3(uint32_t flags, bool frameSent) {
-  header::Account account;
-  account.job = header::JobKind::Write;
+job::Account WriteStoppedAtLine3(uint32_t flags, bool frameSent) {
+  job::Account account;
+  account.job = job::JobKind::Write;
   account.readBack = true;
-  account.ended = header::Phase::Lines;
+  account.ended = job::Phase::Lines;
   account.line = 2;
   account.sent = {"A", "B", "C", "D", "E", "F", "G", "H"};
-  account.written[0] = header::WriteState::Written;
-  account.written[1] = header::WriteState::Written;
-  account.written[2] = frameSent ? header::WriteState::Unconfirmed : header::WriteState::NotWritten;
+  account.written[0] = job::WriteState::Written;
+  account.written[1] = job::WriteState::Written;
+  account.written[2] = frameSent ? job::WriteState::Unconfirmed : job::WriteState::NotWritten;
   account.anyExchange = true;
   account.last.ran = true;
   account.last.frameSent = frameSent;
@@ -85,8 +85,8 @@ TEST(CliRender, ALostLineIsExitFiveWithItsOwnKindAndTheLineLeftUnknownOrNotWritt
 }
 
 TEST(CliRender, TheStatusAndFlagsAreThoseOfTheExchangeThatEndedTheJob) {
-  header::Account account = WriteStoppedAtLine3(0x00000200, true);
-  account.written[2] = header::WriteState::NotWritten;
+  job::Account account = WriteStoppedAtLine3(0x00000200, true);
+  account.written[2] = job::WriteState::NotWritten;
   account.last.status = {0, 0, 1, 0, 0, 0};
   PortResult result;
   result.command = Command::Write;

@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "header/account.h"
-#include "header/job.h"
-#include "header/port_name.h"
-#include "header/rate_search.h"
+#include "job/account.h"
+#include "job/job.h"
+#include "job/port_name.h"
+#include "job/rate_search.h"
 #include "i18n/catalogue.h"
 #include "link/link.h"
 
-namespace header {
+namespace job {
 
 enum class PortOpening : uint8_t {
   Open,         // the port is open at baud
@@ -71,4 +71,4 @@ std::string OpenFailureText(PortFailure reason, std::string_view device, int32_t
 // denied: Permission denied (system code 13)".
 std::string OpenFailureLogLine(std::string_view shownAs, const JobPort& failed);
 
-}  // namespace header
+}  // namespace job

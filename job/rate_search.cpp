@@ -1,6 +1,6 @@
-#include "header/rate_search.h"
+#include "job/rate_search.h"
 
-namespace header {
+namespace job {
 namespace {
 
 // A probe answered by a reply to an earlier frame is tried once more at the
@@ -85,4 +85,4 @@ RateSearch FindRate(const PortName& port, std::span<const int32_t> rates, int pr
   return search;
 }
 
-}  // namespace header
+}  // namespace job

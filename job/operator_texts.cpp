@@ -1,11 +1,11 @@
-#include "header/operator_texts.h"
+#include "job/operator_texts.h"
 
 #include <cstdio>
 
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 
-namespace header {
+namespace job {
 namespace {
 
 void Replace(std::string& text, std::string_view field, std::string_view value) {
@@ -132,4 +132,4 @@ std::string LineProblem(const LineCheck& check, int maxLength) {
   return {};
 }
 
-}  // namespace header
+}  // namespace job

@@ -1,8 +1,8 @@
-#include "header/account.h"
+#include "job/account.h"
 
-#include "header/operator_texts.h"
+#include "job/operator_texts.h"
 
-namespace header {
+namespace job {
 namespace {
 
 constexpr uint32_t kNoCleanReply = ErrorFlag::NoReply | ErrorFlag::Refused | ErrorFlag::Checksum;
@@ -105,4 +105,4 @@ Failure FailureOf(const Account& account) {
   return Failure::PrinterStatus;
 }
 
-}  // namespace header
+}  // namespace job

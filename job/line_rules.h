@@ -12,7 +12,7 @@
 
 #include "link/link.h"
 
-namespace header {
+namespace job {
 
 inline constexpr int kLineCount = 8;
 inline constexpr int kDefaultMaxLength = 36;
@@ -50,4 +50,4 @@ LineCheck CheckLine(std::string_view utf8, int maxLength, std::string& cp1251);
 // "," (so it equals the reply's data text), Windows-1251. No fields: "".
 std::string LineOfReply(const RetData& result);
 
-}  // namespace header
+}  // namespace job

@@ -1,13 +1,13 @@
-#include "header/job_port.h"
+#include "job/job_port.h"
 
 #include <span>
 
-#include "header/operator_texts.h"
-#include "header/rate_search.h"
+#include "job/operator_texts.h"
+#include "job/rate_search.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 
-namespace header {
+namespace job {
 namespace {
 
 constexpr std::string_view kSearchInterrupted = i18n::Mark("прервано при подборе скорости.");
@@ -137,4 +137,4 @@ JobPort OpenJobPort(const PortName& port, std::string_view shownAs, int32_t baud
   return opened;
 }
 
-}  // namespace header
+}  // namespace job

@@ -13,11 +13,11 @@
 #include <array>
 #include <functional>
 
-#include "header/account.h"
-#include "header/line_rules.h"
+#include "job/account.h"
+#include "job/line_rules.h"
 #include "link/link.h"
 
-namespace header {
+namespace job {
 
 struct FrontEnd {
   // Gets every exchange's RetData after the job has kept what it needs; nullptr: none.
@@ -64,4 +64,4 @@ Account RunWriteLines(const EightLines& cp1251, const LineSet& which, const Fron
 // One exchange through the job's callback: the status check (74 "W").
 Exchange StatusExchange(const FrontEnd& frontEnd);
 
-}  // namespace header
+}  // namespace job

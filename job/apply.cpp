@@ -1,11 +1,11 @@
-#include "header/apply.h"
+#include "job/apply.h"
 
-#include "header/operator_texts.h"
-#include "header/sentences.h"
+#include "job/operator_texts.h"
+#include "job/sentences.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 
-namespace header {
+namespace job {
 namespace {
 
 std::vector<int> Among(const std::vector<int>& lines, const LineSet& which) {
@@ -161,4 +161,4 @@ std::string ApplySentence(const ApplyAccount& apply) {
   return StoppedWriting(apply);
 }
 
-}  // namespace header
+}  // namespace job

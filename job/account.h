@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "header/line_rules.h"
+#include "job/line_rules.h"
 #include "link/link.h"
 
-namespace header {
+namespace job {
 
 enum class JobKind : uint8_t { Status, Read, Write };
 
@@ -111,4 +111,4 @@ enum class Failure : uint8_t {
 };
 Failure FailureOf(const Account& account);
 
-}  // namespace header
+}  // namespace job

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "header/apply.h"
+#include "job/apply.h"
 #include "link/link.h"
 #include "support/no_real_ports.h"
 #include "support/stand_in.h"
 
 namespace {
 
-const header::EightLines kWanted = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
+const job::EightLines kWanted = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
 
 class Apply : public testing::Test {
  protected:
@@ -29,7 +29,7 @@ class Apply : public testing::Test {
     record_ =
         testing::TempDir() + "apply-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_) + ".rec";
     std::vector<std::string> args = {"--record", record_, "--line", "1=old"};
-    for (int i = 0; i < header::kLineCount; ++i) {
+    for (int i = 0; i < job::kLineCount; ++i) {
       if (i != 1 && i != 7) {
         args.insert(args.end(), {"--line", std::to_string(i) + "=" + kWanted[static_cast<std::size_t>(i)]});
       }
@@ -75,24 +75,24 @@ class Apply : public testing::Test {
 TEST_F(Apply, NothingDiffersNoWriteFrameAtAll) {
   Start();
   bool asked = false;
-  const header::EightLines held = {"A1", "old", "C3", "D4", "E5", "F6", "G7", ""};
-  const header::ApplyAccount apply =
-      header::RunApply(held, false, {}, nullptr, [&](const header::Account&) { return asked = true; });
-  EXPECT_TRUE(header::Holds(apply));
+  const job::EightLines held = {"A1", "old", "C3", "D4", "E5", "F6", "G7", ""};
+  const job::ApplyAccount apply =
+      job::RunApply(held, false, {}, nullptr, [&](const job::Account&) { return asked = true; });
+  EXPECT_TRUE(job::Holds(apply));
   EXPECT_FALSE(apply.wrote);
   EXPECT_FALSE(asked);
-  EXPECT_TRUE(header::LinesDiffering(apply).empty());
-  EXPECT_EQ(header::FailureOf(apply), header::Failure::None);
+  EXPECT_TRUE(job::LinesDiffering(apply).empty());
+  EXPECT_EQ(job::FailureOf(apply), job::Failure::None);
   EXPECT_EQ(Frames(0).size(), 9U);  // the status check and the eight lines read
   EXPECT_TRUE(Frames().empty());
-  EXPECT_EQ(header::ApplySentence(apply), "Принтер уже хранит эти строки: ничего не записано.");
+  EXPECT_EQ(job::ApplySentence(apply), "Принтер уже хранит эти строки: ничего не записано.");
 }
 
 TEST_F(Apply, TwoLinesDifferExactlyThoseAreWrittenThenReadBack) {
   Start();
   std::vector<std::string> seenBefore;
-  const header::ApplyAccount apply =
-      header::RunApply(kWanted, false, {}, nullptr, [&](const header::Account& read) {
+  const job::ApplyAccount apply =
+      job::RunApply(kWanted, false, {}, nullptr, [&](const job::Account& read) {
         EXPECT_TRUE(Frames().empty()) << "the hook runs before the first write";
         for (const auto& text : read.text) {
           seenBefore.push_back(text.value_or("?"));
@@ -101,77 +101,77 @@ TEST_F(Apply, TwoLinesDifferExactlyThoseAreWrittenThenReadBack) {
       });
   EXPECT_EQ(Frames(), (std::vector<std::string>{"43 1B2", "43 7H8", "43 I1", "43 I7"}));
   EXPECT_EQ(seenBefore, (std::vector<std::string>{"A1", "old", "C3", "D4", "E5", "F6", "G7", ""}));
-  EXPECT_EQ(header::LinesDiffering(apply), (std::vector<int>{2, 8}));
-  EXPECT_TRUE(header::Holds(apply));
-  EXPECT_EQ(header::LinesWritten(apply.write, header::WriteState::Written), (std::vector<int>{2, 8}));
-  EXPECT_EQ(header::LinesChecked(apply.write, header::CheckState::Verified), (std::vector<int>{2, 8}));
-  for (int i = 0; i < header::kLineCount; ++i) {
-    EXPECT_EQ(header::HeldText(apply, i), std::optional<std::string>(kWanted[static_cast<std::size_t>(i)]))
+  EXPECT_EQ(job::LinesDiffering(apply), (std::vector<int>{2, 8}));
+  EXPECT_TRUE(job::Holds(apply));
+  EXPECT_EQ(job::LinesWritten(apply.write, job::WriteState::Written), (std::vector<int>{2, 8}));
+  EXPECT_EQ(job::LinesChecked(apply.write, job::CheckState::Verified), (std::vector<int>{2, 8}));
+  for (int i = 0; i < job::kLineCount; ++i) {
+    EXPECT_EQ(job::HeldText(apply, i), std::optional<std::string>(kWanted[static_cast<std::size_t>(i)]))
         << i;
   }
-  EXPECT_EQ(header::ApplySentence(apply), "Записаны и проверены строки 2, 8.");
+  EXPECT_EQ(job::ApplySentence(apply), "Записаны и проверены строки 2, 8.");
 
   // Now the printer holds them: a second apply writes nothing.
-  const header::ApplyAccount again = header::RunApply(kWanted, false, {}, nullptr);
-  EXPECT_TRUE(header::Holds(again));
+  const job::ApplyAccount again = job::RunApply(kWanted, false, {}, nullptr);
+  EXPECT_TRUE(job::Holds(again));
   EXPECT_EQ(Frames().size(), 4U + 9U);  // only the second status check and read came
 }
 
 TEST_F(Apply, ACheckAndAHookThatSaysNoWriteNothing) {
   Start();
-  const header::ApplyAccount check = header::RunApply(kWanted, true, {}, nullptr);
-  EXPECT_FALSE(header::Holds(check));
-  EXPECT_EQ(header::FailureOf(check), header::Failure::None);
-  EXPECT_EQ(header::LinesDiffering(check), (std::vector<int>{2, 8}));
-  EXPECT_EQ(header::ApplySentence(check), "Отличаются строки 2, 8: ничего не записано.");
-  const header::ApplyAccount held =
-      header::RunApply(kWanted, false, {}, nullptr, [](const header::Account&) { return false; });
+  const job::ApplyAccount check = job::RunApply(kWanted, true, {}, nullptr);
+  EXPECT_FALSE(job::Holds(check));
+  EXPECT_EQ(job::FailureOf(check), job::Failure::None);
+  EXPECT_EQ(job::LinesDiffering(check), (std::vector<int>{2, 8}));
+  EXPECT_EQ(job::ApplySentence(check), "Отличаются строки 2, 8: ничего не записано.");
+  const job::ApplyAccount held =
+      job::RunApply(kWanted, false, {}, nullptr, [](const job::Account&) { return false; });
   EXPECT_TRUE(held.held);
   EXPECT_FALSE(held.wrote);
-  EXPECT_EQ(header::ApplySentence(held), "Ничего не записано.");
+  EXPECT_EQ(job::ApplySentence(held), "Ничего не записано.");
   EXPECT_TRUE(Frames(0).size() == 18U) << "two status checks and two reads, no write";
 }
 
 TEST_F(Apply, AWriteThatStopsSaysWhichOfTheDifferingLinesWentThrough) {
   struct Case {
     std::vector<std::string> faults;
-    header::Failure failure;
+    job::Failure failure;
     const char* sentence;
   };
   const Case cases[] = {
       // Frame 11 is the write of line 8, frame 13 its read-back.
-      {{"--fault", "refuse@11"}, header::Failure::Refused, "Записана строка 2. Строка 8 не записана."},
+      {{"--fault", "refuse@11"}, job::Failure::Refused, "Записана строка 2. Строка 8 не записана."},
       {{"--fault", "silence@11"},
-       header::Failure::NoReply,
+       job::Failure::NoReply,
        "Записана строка 2. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, неизвестно."},
-      {{"--fault", "refuse@10"}, header::Failure::Refused, "Ничего не записано."},
+      {{"--fault", "refuse@10"}, job::Failure::Refused, "Ничего не записано."},
       // «Нет бумаги» after the stand-in stored the line; «Синтаксическая ошибка» without storing it.
       {{"--fault", "status=2:0@11"},
-       header::Failure::PrinterStatus,
+       job::Failure::PrinterStatus,
        "Записана строка 2. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, неизвестно."},
       {{"--fault", "status=2:0@10"},
-       header::Failure::PrinterStatus,
+       job::Failure::PrinterStatus,
        "Строка 2 отправлена, но принтер её не подтвердил: записана ли она, неизвестно. Строка 8 не "
        "записана."},
-      {{"--fault", "reject@11"}, header::Failure::PrinterStatus, "Записана строка 2. Строка 8 не записана."},
+      {{"--fault", "reject@11"}, job::Failure::PrinterStatus, "Записана строка 2. Строка 8 не записана."},
       {{"--fault", "refuse-after@11"},
-       header::Failure::Refused,
+       job::Failure::Refused,
        "Записана строка 2. Строка 8 отправлена, но принтер её не подтвердил: записана ли она, неизвестно."},
       {{"--fault", "silence@13"},
-       header::Failure::NoReply,
+       job::Failure::NoReply,
        "Записаны строки 2, 8; проверка прервана, проверена строка 2."},
       {{"--store-limit", "1"},
-       header::Failure::Mismatch,
+       job::Failure::Mismatch,
        "Записаны строки 2, 8, но при проверке принтер вернул другой текст в строках 2, 8."},
-      {{"--fault", "silence@5"}, header::Failure::NoReply, "Прочитаны строки 1–3 из 8. Ничего не записано."},
+      {{"--fault", "silence@5"}, job::Failure::NoReply, "Прочитаны строки 1–3 из 8. Ничего не записано."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
     Start(c.faults);
-    const header::ApplyAccount apply = header::RunApply(kWanted, false, {}, nullptr);
-    EXPECT_FALSE(header::Holds(apply));
-    EXPECT_EQ(header::FailureOf(apply), c.failure);
-    EXPECT_EQ(header::ApplySentence(apply), c.sentence);
+    const job::ApplyAccount apply = job::RunApply(kWanted, false, {}, nullptr);
+    EXPECT_FALSE(job::Holds(apply));
+    EXPECT_EQ(job::FailureOf(apply), c.failure);
+    EXPECT_EQ(job::ApplySentence(apply), c.sentence);
     for (const std::string& frame : Frames()) {
       EXPECT_TRUE(frame == "43 1B2" || frame == "43 7H8" || frame.starts_with("43 I")) << frame;
     }

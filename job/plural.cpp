@@ -1,8 +1,8 @@
-#include "header/plural.h"
+#include "job/plural.h"
 
 #include "i18n/plural.h"
 
-namespace header {
+namespace job {
 
 std::string_view PluralForm(std::size_t n, std::string_view one, std::string_view few, std::string_view many) {
   // The one rule of counted words, the catalogue's.
@@ -20,4 +20,4 @@ std::string Counted(std::size_t n, std::string_view one, std::string_view few, s
   return std::to_string(n) + " " + std::string(PluralForm(n, one, few, many));
 }
 
-}  // namespace header
+}  // namespace job

@@ -2,7 +2,7 @@
 // Every text the operator reads about a job, for the window and tivlan-cli
 // alike (UTF-8): the printer's error messages, why a port did not open, why
 // a line cannot be sent, and the words of the sentence that says what a job
-// did (header/sentences.h builds it). The tables hold the Russian texts,
+// did (job/sentences.h builds it). The tables hold the Russian texts,
 // marked for the catalogue (i18n::Mark); what shows them passes them through
 // i18n::Tr, and the functions below return them in the user's language.
 
@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "header/line_rules.h"
+#include "job/line_rules.h"
 #include "i18n/catalogue.h"
 #include "link/link.h"
 
-namespace header {
+namespace job {
 
 // ---- The printer's error messages --------------------------------------
 
@@ -192,7 +192,7 @@ std::string CodePoint(char32_t c);
 // A byte as the operator's messages name it: "0xC3".
 std::string ByteHex(unsigned char b);
 
-}  // namespace header
+}  // namespace job
 
 // ---- What an apply did ---------------------------------------------------
 // Line lists are numbers joined by ", " after "строка"/"строки"; the words

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "header/job.h"
-#include "header/sentences.h"
+#include "job/job.h"
+#include "job/sentences.h"
 #include "link/link.h"
 #include "support/no_real_ports.h"
 #include "support/stand_in.h"
 
 namespace {
 
-using header::WriteState;
+using job::WriteState;
 
-const header::EightLines kLines = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
+const job::EightLines kLines = {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8"};
 
 class Job : public testing::Test {
  protected:
@@ -46,7 +46,7 @@ class Job : public testing::Test {
   }
 
   // What the stand-in holds now, read through the job itself.
-  header::Account Stored() { return header::RunRead({}); }
+  job::Account Stored() { return job::RunRead({}); }
 
   test_support::StandInProcess standIn_;
 };
@@ -71,19 +71,19 @@ TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     Start(c.fault);
-    const header::Account account = header::RunWrite(kLines, true, {});
-    EXPECT_EQ(account.ended, header::Phase::Lines);
+    const job::Account account = job::RunWrite(kLines, true, {});
+    EXPECT_EQ(account.ended, job::Phase::Lines);
     EXPECT_EQ(account.line, 2);
-    EXPECT_EQ(header::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2}));
+    EXPECT_EQ(job::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2}));
     EXPECT_EQ(account.written[2], c.line3) << c.kind;
     for (int n = 4; n <= 8; ++n) {
       EXPECT_EQ(account.written[static_cast<std::size_t>(n - 1)], WriteState::NotWritten) << n;
     }
     EXPECT_TRUE(account.last.frameSent);
 
-    const header::Account stored = Stored();
-    ASSERT_EQ(stored.ended, header::Phase::Done);
-    for (int i = 0; i < header::kLineCount; ++i) {
+    const job::Account stored = Stored();
+    ASSERT_EQ(stored.ended, job::Phase::Done);
+    for (int i = 0; i < job::kLineCount; ++i) {
       const auto k = static_cast<std::size_t>(i);
       const bool held = *stored.text[k] == kLines[k];
       EXPECT_EQ(held, i < 2 || (i == 2 && c.carriedOut)) << "line " << i + 1;
@@ -101,15 +101,15 @@ TEST_F(Job, AWriteStoppedAtLine3AccountsForEachLineAsTheStandInHoldsIt) {
 
 TEST_F(Job, TheReadBackComparesEveryLineAndKeepsWhatThePrinterReturned) {
   StartWith({"--store-limit", "1"});
-  const header::EightLines lines = {"A", "Bb", "C", "Dd", "E", "F", "G", "H"};
-  const header::Account account = header::RunWrite(lines, true, {});
-  EXPECT_EQ(account.ended, header::Phase::Done);
-  EXPECT_EQ(header::LinesChecked(account, header::CheckState::Mismatched), (std::vector<int>{2, 4}));
-  EXPECT_EQ(header::LinesChecked(account, header::CheckState::Verified),
+  const job::EightLines lines = {"A", "Bb", "C", "Dd", "E", "F", "G", "H"};
+  const job::Account account = job::RunWrite(lines, true, {});
+  EXPECT_EQ(account.ended, job::Phase::Done);
+  EXPECT_EQ(job::LinesChecked(account, job::CheckState::Mismatched), (std::vector<int>{2, 4}));
+  EXPECT_EQ(job::LinesChecked(account, job::CheckState::Verified),
             (std::vector<int>{1, 3, 5, 6, 7, 8}));
   EXPECT_EQ(*account.text[1], "B");
-  EXPECT_EQ(header::HeldText(account, 1), std::optional<std::string>("B"));
-  EXPECT_EQ(header::Sentence(account),
+  EXPECT_EQ(job::HeldText(account, 1), std::optional<std::string>("B"));
+  EXPECT_EQ(job::Sentence(account),
             "Записаны строки 1–8, но при проверке принтер вернул другой текст в строках 2, 4.");
 }
 
@@ -117,42 +117,42 @@ TEST_F(Job, TheFrontEndDecidesWhatFailedAndSeesEveryResultAndMayStopTheJob) {
   Start("status=2:0@3");
   static int seen = 0;
   seen = 0;
-  header::FrontEnd frontEnd;
+  job::FrontEnd frontEnd;
   frontEnd.results = [](RetData&) { ++seen; };
-  frontEnd.failed = [](const header::Exchange&) { return false; };  // a front end that never gives up
+  frontEnd.failed = [](const job::Exchange&) { return false; };  // a front end that never gives up
   int before = 0;
   frontEnd.beforeExchange = [&] { ++before; };
-  header::Account account = header::RunWrite(kLines, false, frontEnd);
-  EXPECT_EQ(account.ended, header::Phase::Done);
+  job::Account account = job::RunWrite(kLines, false, frontEnd);
+  EXPECT_EQ(account.ended, job::Phase::Done);
   EXPECT_EQ(seen, 9);
   EXPECT_EQ(before, 9);
 
   int exchanges = 0;
-  header::FrontEnd stopping;
-  stopping.afterExchange = [&](const header::Account&) { ++exchanges; };
+  job::FrontEnd stopping;
+  stopping.afterExchange = [&](const job::Account&) { ++exchanges; };
   stopping.stopRequested = [&] { return exchanges == 3; };
-  account = header::RunRead(stopping);
+  account = job::RunRead(stopping);
   EXPECT_TRUE(account.interrupted);
-  EXPECT_EQ(header::FailureOf(account), header::Failure::Interrupted);
-  EXPECT_EQ(header::LinesRead(account), (std::vector<int>{1, 2}));
-  EXPECT_EQ(header::Sentence(account), "Прочитаны строки 1–2 из 8.");
+  EXPECT_EQ(job::FailureOf(account), job::Failure::Interrupted);
+  EXPECT_EQ(job::LinesRead(account), (std::vector<int>{1, 2}));
+  EXPECT_EQ(job::Sentence(account), "Прочитаны строки 1–2 из 8.");
 }
 
 TEST_F(Job, ALineWhoseFrameNeverLeftThePortIsNotWritten) {
   Start("");
-  header::FrontEnd frontEnd;
+  job::FrontEnd frontEnd;
   // The port goes away after line 2: line 3's frame cannot leave it.
-  frontEnd.afterExchange = [](const header::Account& sofar) {
+  frontEnd.afterExchange = [](const job::Account& sofar) {
     if (sofar.line == 1) {
       (void)ClosePort();
     }
   };
-  const header::Account account = header::RunWrite(kLines, false, frontEnd);
+  const job::Account account = job::RunWrite(kLines, false, frontEnd);
   EXPECT_EQ(account.line, 2);
   EXPECT_FALSE(account.last.frameSent);
-  EXPECT_EQ(header::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2}));
-  EXPECT_EQ(header::LinesWritten(account, WriteState::NotWritten), (std::vector<int>{3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(header::Sentence(account), "Записаны строки 1–2 из 8. Строки 3–8 не записаны.");
+  EXPECT_EQ(job::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2}));
+  EXPECT_EQ(job::LinesWritten(account, WriteState::NotWritten), (std::vector<int>{3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(job::Sentence(account), "Записаны строки 1–2 из 8. Строки 3–8 не записаны.");
 }
 
 // A failed write's line is not written only when it never reached the
@@ -191,14 +191,14 @@ TEST(StateOfFailedWrite, OnlyThePrintersOwnRefusalOrANeverSentFrameIsNotWritten)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    header::Exchange exchange;
+    job::Exchange exchange;
     exchange.ran = true;
     exchange.frameSent = c.frameSent;
     exchange.flags = c.flags;
     exchange.answered = c.answered;
-    EXPECT_EQ(header::StateOfFailedWrite(exchange), c.state);
+    EXPECT_EQ(job::StateOfFailedWrite(exchange), c.state);
   }
-  EXPECT_EQ(header::StateOfFailedWrite(header::Exchange{}), WriteState::NotWritten)
+  EXPECT_EQ(job::StateOfFailedWrite(job::Exchange{}), WriteState::NotWritten)
       << "the link refused the call";
 }
 

@@ -1,6 +1,6 @@
 // The printer's texts as a person is shown them.
 
-#include "header/shown_text.h"
+#include "job/shown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,6 @@ TEST(Shown, ControlBytesAreShownAsHexAndTheRestAsItIs) {
       {"~ \x20", "~  "},  // the first byte past the control ones, and the last before 0x7F, as they are
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(header::Shown(c.utf8), c.shown) << c.shown;
+    EXPECT_EQ(job::Shown(c.utf8), c.shown) << c.shown;
   }
 }

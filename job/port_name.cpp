@@ -1,8 +1,8 @@
-#include "header/port_name.h"
+#include "job/port_name.h"
 
 #include "link/link.h"
 
-namespace header {
+namespace job {
 
 int32_t OpenNamedPort(const PortName& port, int32_t baud) {
   if (!port.device.empty()) {
@@ -11,4 +11,4 @@ int32_t OpenNamedPort(const PortName& port, int32_t baud) {
   return OpenPort(port.comNumber, baud);
 }
 
-}  // namespace header
+}  // namespace job

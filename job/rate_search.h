@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "header/account.h"
-#include "header/job.h"
-#include "header/port_name.h"
+#include "job/account.h"
+#include "job/job.h"
+#include "job/port_name.h"
 #include "link/link.h"
 
-namespace header {
+namespace job {
 
 // The rates a printer may be set to, in the order they are tried.
 inline constexpr std::array<int32_t, 4> kBauds = {9600, 19200, 57600, 115200};
@@ -56,4 +56,4 @@ struct RateSearch {
 RateSearch FindRate(const PortName& port, std::span<const int32_t> rates, int probeWaitMs,
                     const FrontEnd& frontEnd, const std::function<void(int32_t)>& beforeRate = {});
 
-}  // namespace header
+}  // namespace job

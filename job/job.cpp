@@ -2,11 +2,11 @@
 // the three runs over it. The link runs one exchange at a time and delivers
 // before it returns, so one module-wide record serves every exchange.
 
-#include "header/job.h"
+#include "job/job.h"
 
-#include "header/line_rules.h"
+#include "job/line_rules.h"
 
-namespace header {
+namespace job {
 namespace {
 
 // The item of command 43 that asks for a line: the printer answers with its text.
@@ -219,4 +219,4 @@ Account RunWriteLines(const EightLines& cp1251, const LineSet& which, const Fron
   return Done(account);
 }
 
-}  // namespace header
+}  // namespace job

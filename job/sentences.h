@@ -25,16 +25,16 @@
 #include <string>
 #include <vector>
 
-#include "header/account.h"
+#include "job/account.h"
 
-namespace header {
+namespace job {
 
 std::string Sentence(const Account& account);
 
 // Whose words the next step is in: the window's buttons or tivlan-cli's commands.
 enum class Audience : uint8_t { Window, Cli };
 
-// What to do after a failed job, by its cause (header/operator_texts.h,
+// What to do after a failed job, by its cause (job/operator_texts.h,
 // NextStepWords): the line lost or a garbled exchange, a printer status
 // error (its message named; the lines already written are written again,
 // harmlessly), a line sent but unconfirmed, no answer. "" when the job did
@@ -70,4 +70,4 @@ std::string Joined(const std::vector<std::string>& parts);
 // done from 0 to 8, the rest not done.
 std::string StoppedSentence(JobKind job, int done);
 
-}  // namespace header
+}  // namespace job

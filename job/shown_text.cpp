@@ -1,8 +1,8 @@
-#include "header/shown_text.h"
+#include "job/shown_text.h"
 
 #include <cstdio>
 
-namespace header {
+namespace job {
 
 std::string Shown(std::string_view utf8) {
   std::string out;
@@ -20,4 +20,4 @@ std::string Shown(std::string_view utf8) {
   return out;
 }
 
-}  // namespace header
+}  // namespace job

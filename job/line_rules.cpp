@@ -1,4 +1,4 @@
-#include "header/line_rules.h"
+#include "job/line_rules.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,7 +6,7 @@
 #include "text/codepage.h"
 #include "text/utf8.h"
 
-namespace header {
+namespace job {
 
 LineCheck CheckLine(std::string_view utf8, int maxLength, std::string& cp1251) {
   cp1251.clear();
@@ -67,4 +67,4 @@ std::string LineOfReply(const RetData& result) {
   return bytes;
 }
 
-}  // namespace header
+}  // namespace job

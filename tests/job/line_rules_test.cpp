@@ -1,18 +1,18 @@
 // The rules of a header line, shared by the window and tivlan-cli, and the
 // words each front end uses for a line that breaks them.
 
-#include "header/line_rules.h"
+#include "job/line_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "header/operator_texts.h"
+#include "job/operator_texts.h"
 #include "text/codepage.h"
 
 namespace {
 
-using header::LineFault;
+using job::LineFault;
 
 TEST(LineRules, EachFaultIsFoundWhereItIsAndNamedInBothFrontEndsWords) {
   struct Case {
@@ -40,11 +40,11 @@ TEST(LineRules, EachFaultIsFoundWhereItIsAndNamedInBothFrontEndsWords) {
   };
   for (const Case& c : cases) {
     std::string bytes = "left over";
-    const header::LineCheck check = header::CheckLine(c.line, c.maxLength, bytes);
+    const job::LineCheck check = job::CheckLine(c.line, c.maxLength, bytes);
     EXPECT_EQ(check.fault, c.fault) << c.line;
-    EXPECT_EQ(header::LineProblem(check, c.maxLength), c.cliText) << c.line;
+    EXPECT_EQ(job::LineProblem(check, c.maxLength), c.cliText) << c.line;
     if (c.windowText != nullptr) {
-      EXPECT_EQ(header::WindowLineProblem(2, check), c.windowText) << c.line;
+      EXPECT_EQ(job::WindowLineProblem(2, check), c.windowText) << c.line;
     }
     if (c.fault == LineFault::None) {
       EXPECT_EQ(codepage::Cp1251ToUtf8(bytes), c.line) << "the bytes sent are the line";
@@ -53,21 +53,21 @@ TEST(LineRules, EachFaultIsFoundWhereItIsAndNamedInBothFrontEndsWords) {
     }
   }
   std::string bytes;
-  ASSERT_EQ(header::CheckLine("Ёж €", 36, bytes).fault, LineFault::None);
+  ASSERT_EQ(job::CheckLine("Ёж €", 36, bytes).fault, LineFault::None);
   EXPECT_EQ(bytes, "\xA8\xE6 \x88");
 }
 
 TEST(PrinterMessages, TheLostLineOutranksEveryOtherMessageAndFlagsListOnlyStatusBits) {
   const uint32_t lost = ErrorFlag::LineLost | ErrorFlag::NoReply;
-  ASSERT_NE(header::FirstPrinterMessage(lost), nullptr);
-  EXPECT_EQ(header::FirstPrinterMessage(lost)->text,
+  ASSERT_NE(job::FirstPrinterMessage(lost), nullptr);
+  EXPECT_EQ(job::FirstPrinterMessage(lost)->text,
             "Связь с принтером потеряна: COM-порт закрыт или отключён.");
-  EXPECT_EQ(header::FirstPrinterMessage(ErrorFlag::NoReply)->text, "Таймаут");
-  EXPECT_EQ(header::FirstPrinterMessage(0x00000200 | 0x08000000)->text, "Нет бумаги");
-  EXPECT_EQ(header::FirstPrinterMessage(0x00000080), nullptr);
-  EXPECT_EQ(header::StatusFlagTexts(lost | ErrorFlag::Checksum | ErrorFlag::Refused),
+  EXPECT_EQ(job::FirstPrinterMessage(ErrorFlag::NoReply)->text, "Таймаут");
+  EXPECT_EQ(job::FirstPrinterMessage(0x00000200 | 0x08000000)->text, "Нет бумаги");
+  EXPECT_EQ(job::FirstPrinterMessage(0x00000080), nullptr);
+  EXPECT_EQ(job::StatusFlagTexts(lost | ErrorFlag::Checksum | ErrorFlag::Refused),
             std::vector<std::string>{});
-  EXPECT_EQ(header::StatusFlagTexts(0x00000040 | 0x00000100 | 0x00000200),
+  EXPECT_EQ(job::StatusFlagTexts(0x00000040 | 0x00000100 | 0x00000200),
             (std::vector<std::string>{"Обнуление ОЗУ", "Нет бумаги"}));
 }
 

@@ -1,24 +1,24 @@
 // The sentence that says what a job did, for every way a job can end, and
 // the per-line account the front ends render. Lines are numbered from 1.
 
-#include "header/sentences.h"
+#include "job/sentences.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "header/account.h"
+#include "job/account.h"
 #include "i18n/catalogue.h"
 #include "link/link.h"
 
 namespace {
 
-using header::Account;
-using header::CheckState;
-using header::JobKind;
-using header::Phase;
-using header::WriteState;
+using job::Account;
+using job::CheckState;
+using job::JobKind;
+using job::Phase;
+using job::WriteState;
 
 // A write that stopped at line index with that line in state; the lines before it written.
 // index kLineCount: all eight written (state names no line).
@@ -30,7 +30,7 @@ Account StoppedWrite(int index, WriteState state) {
   for (int i = 0; i < index; ++i) {
     account.written[static_cast<std::size_t>(i)] = WriteState::Written;
   }
-  if (index >= 0 && index < header::kLineCount) {
+  if (index >= 0 && index < job::kLineCount) {
     account.written[static_cast<std::size_t>(index)] = state;
   }
   return account;
@@ -39,11 +39,11 @@ Account StoppedWrite(int index, WriteState state) {
 // A write of all eight lines, read back with the lines in checked (1 to 8)
 // mismatched, or stopped in the read-back at line stoppedAt (from 0).
 Account ReadBack(const std::vector<int>& mismatched, int stoppedAt = -1) {
-  Account account = StoppedWrite(header::kLineCount, WriteState::Written);
+  Account account = StoppedWrite(job::kLineCount, WriteState::Written);
   account.readBack = true;
   account.ended = stoppedAt < 0 ? Phase::Done : Phase::ReadBack;
   account.line = stoppedAt;
-  const int checked = stoppedAt < 0 ? header::kLineCount : stoppedAt;
+  const int checked = stoppedAt < 0 ? job::kLineCount : stoppedAt;
   for (int i = 0; i < checked; ++i) {
     account.checked[static_cast<std::size_t>(i)] = CheckState::Verified;
   }
@@ -56,16 +56,16 @@ Account ReadBack(const std::vector<int>& mismatched, int stoppedAt = -1) {
 Account StoppedRead(int index) {
   Account account;
   account.job = JobKind::Read;
-  account.ended = index < 0 ? Phase::Status : index >= header::kLineCount ? Phase::Done : Phase::Lines;
+  account.ended = index < 0 ? Phase::Status : index >= job::kLineCount ? Phase::Done : Phase::Lines;
   account.line = index;
-  for (int i = 0; i < std::min(index, header::kLineCount); ++i) {
+  for (int i = 0; i < std::min(index, job::kLineCount); ++i) {
     account.read[static_cast<std::size_t>(i)] = true;
   }
   return account;
 }
 
 Account WrittenWithoutReadBack() {
-  Account account = StoppedWrite(header::kLineCount, WriteState::Written);
+  Account account = StoppedWrite(job::kLineCount, WriteState::Written);
   account.ended = Phase::Done;
   account.line = -1;
   return account;
@@ -125,51 +125,51 @@ TEST(Sentence, EveryWayAJobEndsHasItsOwnWordsAndTheVerbAgreesWithTheCount) {
       {"read all", StoppedRead(8), "Прочитаны строки 1–8."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(header::Sentence(c.account), c.sentence) << c.name;
+    EXPECT_EQ(job::Sentence(c.account), c.sentence) << c.name;
   }
 }
 
 TEST(Account, ListsEachLineByItsStateAndHoldsOnlyWhatThePrinterIsKnownToHave) {
   Account account = StoppedWrite(3, WriteState::Unconfirmed);
   account.sent = {"a", "b", "c", "d", "e", "f", "g", "h"};
-  EXPECT_EQ(header::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(header::LinesWritten(account, WriteState::Unconfirmed), (std::vector<int>{4}));
-  EXPECT_EQ(header::LinesWritten(account, WriteState::NotWritten), (std::vector<int>{5, 6, 7, 8}));
-  EXPECT_EQ(header::HeldText(account, 2), std::optional<std::string>("c"));
-  EXPECT_EQ(header::HeldText(account, 3), std::nullopt) << "unconfirmed: unknown";
-  EXPECT_EQ(header::HeldText(account, 4), std::nullopt);
+  EXPECT_EQ(job::LinesWritten(account, WriteState::Written), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(job::LinesWritten(account, WriteState::Unconfirmed), (std::vector<int>{4}));
+  EXPECT_EQ(job::LinesWritten(account, WriteState::NotWritten), (std::vector<int>{5, 6, 7, 8}));
+  EXPECT_EQ(job::HeldText(account, 2), std::optional<std::string>("c"));
+  EXPECT_EQ(job::HeldText(account, 3), std::nullopt) << "unconfirmed: unknown";
+  EXPECT_EQ(job::HeldText(account, 4), std::nullopt);
 
   Account checked = ReadBack({2});
   checked.sent = account.sent;
   checked.text[1] = "X";
-  EXPECT_EQ(header::LinesChecked(checked, CheckState::Mismatched), (std::vector<int>{2}));
-  EXPECT_EQ(header::HeldText(checked, 1), std::optional<std::string>("X")) << "what the printer returned";
-  EXPECT_EQ(header::FailureOf(checked), header::Failure::Mismatch);
-  EXPECT_EQ(header::FailureOf(ReadBack({})), header::Failure::None);
+  EXPECT_EQ(job::LinesChecked(checked, CheckState::Mismatched), (std::vector<int>{2}));
+  EXPECT_EQ(job::HeldText(checked, 1), std::optional<std::string>("X")) << "what the printer returned";
+  EXPECT_EQ(job::FailureOf(checked), job::Failure::Mismatch);
+  EXPECT_EQ(job::FailureOf(ReadBack({})), job::Failure::None);
 }
 
 TEST(Account, TheFailureIsTheKindOfTheMessageShownWithTheLostLineFirst) {
   struct Case {
     uint32_t flags;
-    header::Failure failure;
+    job::Failure failure;
   };
   const Case cases[] = {
-      {ErrorFlag::LineLost | ErrorFlag::NoReply, header::Failure::LineLost},
-      {ErrorFlag::NoReply, header::Failure::NoReply},
-      {ErrorFlag::Refused, header::Failure::Refused},
-      {ErrorFlag::Checksum, header::Failure::Checksum},
-      {0x00000200, header::Failure::PrinterStatus},
+      {ErrorFlag::LineLost | ErrorFlag::NoReply, job::Failure::LineLost},
+      {ErrorFlag::NoReply, job::Failure::NoReply},
+      {ErrorFlag::Refused, job::Failure::Refused},
+      {ErrorFlag::Checksum, job::Failure::Checksum},
+      {0x00000200, job::Failure::PrinterStatus},
   };
   for (const Case& c : cases) {
     Account account = StoppedWrite(2, WriteState::NotWritten);
     account.anyExchange = true;
     account.last.ran = true;
     account.last.flags = c.flags;
-    EXPECT_EQ(header::FailureOf(account), c.failure) << std::hex << c.flags;
+    EXPECT_EQ(job::FailureOf(account), c.failure) << std::hex << c.flags;
   }
   Account interrupted = StoppedWrite(2, WriteState::NotWritten);
   interrupted.interrupted = true;
-  EXPECT_EQ(header::FailureOf(interrupted), header::Failure::Interrupted);
+  EXPECT_EQ(job::FailureOf(interrupted), job::Failure::Interrupted);
 }
 
 }  // namespace
@@ -228,13 +228,13 @@ TEST(NextStep, EachCauseNamesItsStepInTheWindowsAndTheCommandLinesWords) {
   };
   for (const Case& c : cases) {
     const Account account = FailedWrite(c.state, c.flags);
-    EXPECT_EQ(header::NextStep(account, header::Audience::Window), c.window) << c.cause;
-    EXPECT_EQ(header::NextStep(account, header::Audience::Cli), c.cli) << c.cause;
-    EXPECT_EQ(header::SentenceAndNextStep(account, header::Audience::Window),
-              header::Sentence(account) + "\n" + c.window)
+    EXPECT_EQ(job::NextStep(account, job::Audience::Window), c.window) << c.cause;
+    EXPECT_EQ(job::NextStep(account, job::Audience::Cli), c.cli) << c.cause;
+    EXPECT_EQ(job::SentenceAndNextStep(account, job::Audience::Window),
+              job::Sentence(account) + "\n" + c.window)
         << c.cause;
     const InUkrainian uk;
-    EXPECT_EQ(header::NextStep(account, header::Audience::Window), c.windowUk) << c.cause;
+    EXPECT_EQ(job::NextStep(account, job::Audience::Window), c.windowUk) << c.cause;
   }
 }
 
@@ -246,24 +246,24 @@ TEST(NextStep, AJobThatDidNotFailOrStoppedOnRequestHasNone) {
   stopped.anyExchange = true;
   stopped.last.ran = true;
   for (const Account& account : {done, mismatched, stopped}) {
-    EXPECT_EQ(header::NextStep(account, header::Audience::Window), "");
-    EXPECT_EQ(header::SentenceAndNextStep(account, header::Audience::Cli), header::Sentence(account));
+    EXPECT_EQ(job::NextStep(account, job::Audience::Window), "");
+    EXPECT_EQ(job::SentenceAndNextStep(account, job::Audience::Cli), job::Sentence(account));
   }
 }
 
 TEST(SentencesInUkrainian, CountLinesByTheUkrainianRuleAndKeepTheDashes) {
   const InUkrainian uk;
-  EXPECT_EQ(header::CountedLines(1), "1 рядок");
-  EXPECT_EQ(header::CountedLines(3), "3 рядки");
-  EXPECT_EQ(header::CountedLines(5), "5 рядків");
-  EXPECT_EQ(header::CountedLines(22), "22 рядки");
-  EXPECT_EQ(header::Sentence(StoppedWrite(4, WriteState::NotWritten)),
+  EXPECT_EQ(job::CountedLines(1), "1 рядок");
+  EXPECT_EQ(job::CountedLines(3), "3 рядки");
+  EXPECT_EQ(job::CountedLines(5), "5 рядків");
+  EXPECT_EQ(job::CountedLines(22), "22 рядки");
+  EXPECT_EQ(job::Sentence(StoppedWrite(4, WriteState::NotWritten)),
             "Записано рядки 1–4 з 8. Рядки 5–8 не записано.");
-  EXPECT_EQ(header::Sentence(StoppedWrite(1, WriteState::Unconfirmed)),
+  EXPECT_EQ(job::Sentence(StoppedWrite(1, WriteState::Unconfirmed)),
             "Записано рядок 1 з 8. Рядок 2 надіслано, але принтер його не підтвердив: чи записано його, невідомо. "
             "Рядки 3–8 не записано.");
-  EXPECT_EQ(header::Sentence(StoppedWrite(-1, WriteState::NotWritten)), "Нічого не записано.");
-  EXPECT_EQ(header::Sentence(ReadBack({3, 5})),
+  EXPECT_EQ(job::Sentence(StoppedWrite(-1, WriteState::NotWritten)), "Нічого не записано.");
+  EXPECT_EQ(job::Sentence(ReadBack({3, 5})),
             "Записано рядки 1–8, але під час перевірки принтер повернув інший текст у рядках 3, 5.");
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace header {
+namespace job {
 
 // UTF-8 text with every byte below 0x20 and 0x7F shown as "\xNN".
 std::string Shown(std::string_view utf8);
 
-}  // namespace header
+}  // namespace job

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace header {
+namespace job {
 
 struct PortName {
   int32_t comNumber = 0;  // COMn; opened when device is empty
@@ -18,4 +18,4 @@ struct PortName {
 // and fails as they do (LastOpenFailure says why).
 int32_t OpenNamedPort(const PortName& port, int32_t baud);
 
-}  // namespace header
+}  // namespace job

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "header/account.h"
-#include "header/job.h"
-#include "header/line_rules.h"
+#include "job/account.h"
+#include "job/job.h"
+#include "job/line_rules.h"
 
-namespace header {
+namespace job {
 
 struct ApplyAccount {
   Account read;           // the status check and the eight lines read first
@@ -49,4 +49,4 @@ ApplyAccount RunApply(const EightLines& wanted, bool checkOnly, const FrontEnd& 
 // The sentence that says what an apply did, for the operator.
 std::string ApplySentence(const ApplyAccount& apply);
 
-}  // namespace header
+}  // namespace job

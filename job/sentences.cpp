@@ -1,12 +1,12 @@
-#include "header/sentences.h"
+#include "job/sentences.h"
 
 #include <algorithm>
 
-#include "header/operator_texts.h"
+#include "job/operator_texts.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
 
-namespace header {
+namespace job {
 namespace {
 
 // The number of lines, as the sentences write it.
@@ -169,4 +169,4 @@ std::string Sentence(const Account& account) {
   return {};
 }
 
-}  // namespace header
+}  // namespace job
