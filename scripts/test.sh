@@ -13,13 +13,16 @@
 # The last lines are a summary, one line per stage; the exit code is non-zero when any stage failed.
 #   scripts/test.sh            everything
 #   scripts/test.sh --quick    the shipped build only, with the whole suite
-# CMAKE_BUILD_PARALLEL_LEVEL (default: the machine's cores) is each build's and each CTest run's -j.
+# CMAKE_BUILD_PARALLEL_LEVEL (default: the machine's cores) is each build's -j; CTEST_PARALLEL_LEVEL
+# (default: four per core, at most 16) each CTest run's: the tests wait on ports, processes and
+# time-outs far more than they compute.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 quick=0
 [[ ${1:-} == --quick ]] && quick=1
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+test_jobs=${CTEST_PARALLEL_LEVEL:-$((jobs * 4 < 16 ? jobs * 4 : 16))}
 logs=$root/build-logs
 rm -rf "$logs" && mkdir -p "$logs"
 started=$SECONDS
@@ -64,11 +67,11 @@ build() {  # build DIR TARGET|"" CMAKE_OPTION...
 sanitizer_tests() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
-    ctest --test-dir "$root/build-asan" -j"$jobs" --output-on-failure --timeout 300
+    ctest --test-dir "$root/build-asan" -j"$test_jobs" --output-on-failure --timeout 300
 }
 # The tests that run the programs as shipped; the unit tests ran under the sanitizers.
 shipped_tests() {
-  ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 300 -L '^(cli|faults|e2e|package|shipped)$'
+  ctest --test-dir "$root/build" -j"$test_jobs" --output-on-failure --timeout 300 -L '^(cli|faults|e2e|package|shipped)$'
 }
 fuzzing() { nice -n 10 "$root/scripts/fuzz.sh" 20; }
 # Everything the lanes need, installed before they start (apt takes one at a time).
@@ -89,14 +92,14 @@ order+=(layers shellcheck)
 
 if [[ $quick -eq 1 ]]; then
   after deps "shipped build" build "$root/build" ""
-  after "shipped build" "shipped tests" ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 300
+  after "shipped build" "shipped tests" ctest --test-dir "$root/build" -j"$test_jobs" --output-on-failure --timeout 300
   order+=("shipped build" "shipped tests")
 elif [[ $(cat "$logs/deps.rc") == 0 ]]; then
   {
     build_nice=5
     # Line tables (-g1) are all a sanitizer's report needs, and compile faster than full debug information.
     stage "sanitizer build" build "$root/build-asan" "" -DTIVLAN_SANITIZE=ON -DTIVLAN_BENCH=OFF \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     after "sanitizer build" "sanitizer tests" sanitizer_tests
   } &
   lanes=($!)
@@ -141,7 +144,7 @@ trap - INT TERM
 status=0
 failed=0
 echo
-echo "== summary (CMAKE_BUILD_PARALLEL_LEVEL=$jobs; each stage's output in build-logs/)"
+echo "== summary (CMAKE_BUILD_PARALLEL_LEVEL=$jobs, CTEST_PARALLEL_LEVEL=$test_jobs; each stage's output in build-logs/)"
 for name in "${order[@]}"; do
   rc=$(cat "$logs/$name.rc")
   if [[ $rc == 0 ]]; then
