@@ -12,7 +12,7 @@ report=$(mktemp)
 log=$(mktemp)
 trap 'rm -f "$report" "$log"' EXIT
 
-TIVLAN_FAULTS_REPORT=$report ctest --test-dir "$build" -L faults -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --timeout 120 >"$log" 2>&1
+TIVLAN_FAULTS_REPORT=$report ctest --test-dir "$build" -L faults -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 120 >"$log" 2>&1
 status=$?
 summary=$(grep -E '^[0-9]+% tests passed' "$log")
 
