@@ -82,10 +82,11 @@ start_xvfb() {
   return 1
 }
 
-# Finds the window of process PID; sets WINDOW_ID, WINDOW_X, WINDOW_Y.
+# Finds the window of process PID; sets WINDOW_ID, WINDOW_X, WINDOW_Y. A minute: on a small machine
+# busy with builds and other tests a window has been seen to take more than 20 s to appear.
 find_window() {
   local pid=$1 id=""
-  local deadline=$((SECONDS + 20))
+  local deadline=$((SECONDS + 60))
   while [[ -z $id ]]; do
     id=$(xdotool search --onlyvisible --pid "$pid" --name "$WINDOW_TITLE" 2>/dev/null | head -1)
     if [[ -z $id ]]; then
