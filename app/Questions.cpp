@@ -1,29 +1,23 @@
 #include "app/Questions.h"
 
+#include "app/WindowTexts.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"
+#include "job/sentences.h"
 
 namespace questions {
 
 std::string WriteSamples() {
-  return std::string(i18n::Tr("В полях образцы текста, а не заголовок этого магазина. Записать их в принтер?"));
+  return std::string(i18n::Tr(texts::kWriteSamples));
 }
 
 std::string ReplaceTyped(const std::vector<int>& lines) {
-  std::string numbers;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    numbers += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
-  }
-  return i18n::Format(lines.size() == 1
-                          ? i18n::Tr("Прочитанные строки заменят введённый текст в строке {1}. Прочитать?")
-                          : i18n::Tr("Прочитанные строки заменят введённый текст в строках {1}. Прочитать?"),
-                      {numbers});
+  return i18n::Format(i18n::Tr(lines.size() == 1 ? texts::kReplaceTypedLine : texts::kReplaceTypedLines),
+                      {job::NumberList(lines)});
 }
 
 std::string ConnectAtRate(int32_t triedRate, int32_t foundRate) {
-  return i18n::Format(
-      i18n::Tr("На скорости {1} бод принтер не ответил; он отвечает на {2} бод. Подключиться на этой скорости?"),
-      {std::to_string(triedRate), std::to_string(foundRate)});
+  return i18n::Format(i18n::Tr(texts::kConnectAtRate), {std::to_string(triedRate), std::to_string(foundRate)});
 }
 
 }  // namespace questions

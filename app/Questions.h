@@ -1,13 +1,8 @@
 #pragma once
-// What the window asks before it acts (UTF-8, Russian here, shown in the
-// operator's language), each a question with «Да» and «Нет»:
-//
-//   the write, every edit still its sample   В полях образцы текста, а не заголовок этого магазина.
-//                                            Записать их в принтер?
-//   the read, lines 2 and 5 typed into       Прочитанные строки заменят введённый текст в строках 2, 5.
-//                                            Прочитать?  (one line: в строке 2)
-//   no answer at 9600, an answer at 57600    На скорости 9600 бод принтер не ответил; он отвечает на
-//                                            57600 бод. Подключиться на этой скорости?
+// What the window asks before it acts, each a question with the buttons Yes and No, in the
+// operator's language: before writing the edits' sample texts, before a read replaces
+// lines the operator typed (naming them), and after a connect found the printer at
+// another rate (naming both). The texts are in app/WindowTexts.h.
 
 #include <cstdint>
 #include <string>

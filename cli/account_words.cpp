@@ -48,13 +48,13 @@ std::string StoppedWhere(const job::Account& account) {
   const std::string line = std::to_string(account.line + 1);
   switch (account.ended) {
     case job::Phase::Status:
-      return std::string(i18n::Tr("проверка состояния"));
+      return std::string(i18n::Tr(kStatusCheck));
     case job::Phase::Lines:
-      return i18n::Format(account.job == job::JobKind::Write ? i18n::Tr("запись строки {1}")
-                                                                 : i18n::Tr("чтение строки {1}"),
+      return i18n::Format(account.job == job::JobKind::Write ? i18n::Tr(kWritingLine)
+                                                                 : i18n::Tr(kReadingLine),
                           {line});
     case job::Phase::ReadBack:
-      return i18n::Format(i18n::Tr("проверка строки {1}"), {line});
+      return i18n::Format(i18n::Tr(kCheckingLine), {line});
     case job::Phase::Done:
       break;
   }
@@ -70,16 +70,16 @@ std::string LastExchange(const job::Account& account) {
     const auto k = static_cast<std::size_t>(i);
     const std::string line = std::to_string(i + 1);
     if (account.checked[k] != job::CheckState::NotChecked) {
-      return i18n::Format(i18n::Tr("проверка строки {1}"), {line});
+      return i18n::Format(i18n::Tr(kCheckingLine), {line});
     }
     if (account.written[k] != job::WriteState::NotWritten) {
-      return i18n::Format(i18n::Tr("запись строки {1}"), {line});
+      return i18n::Format(i18n::Tr(kWritingLine), {line});
     }
     if (account.read[k]) {
-      return i18n::Format(i18n::Tr("чтение строки {1}"), {line});
+      return i18n::Format(i18n::Tr(kReadingLine), {line});
     }
   }
-  return std::string(i18n::Tr("проверка состояния"));
+  return std::string(i18n::Tr(kStatusCheck));
 }
 
 void Fail(PortResult& result, int code, const char* kind, std::string message) {
@@ -92,7 +92,7 @@ std::string MismatchReport(const job::Account& write, const HeaderLines& sent) {
   std::string text;
   for (const int n : job::LinesChecked(write, job::CheckState::Mismatched)) {
     const auto i = static_cast<std::size_t>(n - 1);
-    text += i18n::Format(i18n::Tr("{1} прочитана иначе: записано «{2}», прочитано «{3}»"),
+    text += i18n::Format(i18n::Tr(kReadOtherwise),
                          {job::LineNumbered(n), sent.utf8[i], Shown(codepage::Cp1251ToUtf8(write.text[i].value_or("")))}) +
             "\n";
   }

@@ -8,16 +8,9 @@
 #include "cli/header_file.h"
 #include "cli/port_result.h"
 #include "job/account.h"
-#include "i18n/catalogue.h"
+#include "cli/texts.h"
 
 namespace cli {
-
-// The words of every job (write, read, status and apply alike); "{1}" is filled in.
-inline constexpr std::string_view kInterruptedSearch = i18n::Mark("прервано при поиске принтера.");
-inline constexpr std::string_view kNoPrinterFound = i18n::Mark("принтер не найден ни на одном COM-порту:\n{1}");
-inline constexpr std::string_view kInterruptedAt = i18n::Mark("прервано: {1}");
-inline constexpr std::string_view kFlagLine = i18n::Mark("флаг: {1}");
-inline constexpr std::string_view kExchangeProgress = i18n::Mark("{1}: обмен");
 
 struct FailureCode {
   job::Failure failure;
@@ -31,17 +24,18 @@ const FailureCode* FailureCodeOf(job::Failure failure);
 // The six status bytes of an exchange as "00 00 00 00 00 00".
 std::string StatusHex(const job::Exchange& exchange);
 
-// Where the job stopped, in front of the printer's message: "запись строки 5"; "" when it did not.
+// Where the job stopped, in front of the printer's message (kWritingLine with line 5, say); "" when it
+// did not.
 std::string StoppedWhere(const job::Account& account);
 
 // A job that did not do all it was asked: its exit code, error kind and message into the result.
-// The exchange that ended the job, whose status the report shows: "проверка строки 8".
+// The exchange that ended the job, whose status the report shows (kCheckingLine with line 8, say).
 std::string LastExchange(const job::Account& account);
 
 void Fail(PortResult& result, int code, const char* kind, std::string message);
 
-// One line per line of a write read back otherwise than sent («строка 3 прочитана иначе: записано «…»,
-// прочитано «…»»), each ending in a line break; "" when none was.
+// One line per line of a write read back otherwise than sent (kReadOtherwise: the line, both texts),
+// each ending in a line break; "" when none was.
 std::string MismatchReport(const job::Account& write, const HeaderLines& sent);
 
 }  // namespace cli

@@ -13,6 +13,7 @@
 #include "cli/printer_text.h"
 #include "cli/report.h"
 #include "cli/saved_file.h"
+#include "cli/texts.h"
 #include "cli/trace.h"
 #include "job/operator_texts.h"
 #include "job/sentences.h"

@@ -1,5 +1,7 @@
 #include "cli/exit_codes.h"
 
+#include "cli/texts.h"
+
 namespace cli {
 
 std::string_view ExitCodeBrief(int code) {

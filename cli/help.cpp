@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/exit_codes.h"
+#include "cli/texts.h"
 #include "i18n/catalogue.h"
 
 namespace cli {

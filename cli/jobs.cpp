@@ -11,6 +11,7 @@
 #include "cli/printer_text.h"
 #include "cli/report.h"
 #include "cli/terminal.h"
+#include "cli/texts.h"
 #include "job/job.h"
 #include "job/operator_texts.h"
 #include "job/sentences.h"

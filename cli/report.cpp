@@ -2,6 +2,7 @@
 
 #include "cli/account_words.h"
 #include "cli/json.h"
+#include "cli/texts.h"
 #include "job/account.h"
 #include "i18n/catalogue.h"
 #include "i18n/format.h"

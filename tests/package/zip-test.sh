@@ -90,8 +90,8 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   rm -rf "$WINEPREFIX"
   wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
 fi
-# Neither call opens a port; still, the prefix keeps no COM name that Wine made for a /dev/ttyS* it
-# found (on these machines /dev/ttyS0 is the console).
+# Neither call opens a port; still, the prefix keeps no COM name that Wine made for a serial device
+# of this machine (here the first of them is the console).
 find "$WINEPREFIX/dosdevices" -maxdepth 1 -iname 'com*' -type l -delete
 notice=$'\n'"$(grep -m1 '^Copyright (c) ' "$root/LICENSE")"$'\nLicense: MIT'
 for exe in tivlan tivlan-cli; do

@@ -25,8 +25,9 @@ namespace {
 using port_map::kComCount;
 using port_map::kPathMax;
 
-// A fake machine's devices. Paths in the expectations start with "@", which
-// stands for the tree's root.
+// A fake machine's devices, in a folder of its own that TIVLAN_DEVICE_ROOT points at: no test
+// here reaches the machine's own devices. In the expectations "@ttyUSB0" stands for that tree's
+// dev/ttyUSB0.
 struct Machine {
   const char* what;
   std::vector<std::pair<std::string, int>> ttySTypes;     // ttyS name, sysfs type
@@ -72,7 +73,7 @@ class FakeTree {
     }
   }
   std::string Expand(const std::string& path) const {
-    return !path.empty() && path[0] == '@' ? root_ + path.substr(1) : path;
+    return !path.empty() && path[0] == '@' ? root_ + "/dev/" + path.substr(1) : path;
   }
 
  private:
@@ -130,7 +131,7 @@ std::vector<Machine> Machines() {
                       {"ttyS0", "ttyS1", "ttyS2", "ttyS3", "tty0", "ttyUSB0"},
                       {{"usb-FTDI_FT232R_A1-if00-port0", "../../ttyUSB0"}},
                       {},
-                      {"@/dev/ttyUSB0", "", "", "", "", "", "", ""},
+                      {"@ttyUSB0", "", "", "", "", "", "", ""},
                       {}});
   machines.push_back({"a UART on ttyS0 and two adapters, by-id names sorted",
                       {{"ttyS0", 4}, {"ttyS1", 0}, {"ttyS2", 0}, {"ttyS3", 0}},
@@ -138,30 +139,30 @@ std::vector<Machine> Machines() {
                       {{"usb-Prolific_PL2303-if00-port0", "../../ttyUSB0"},
                        {"usb-FTDI_FT232R_B7-if00-port0", "../../ttyUSB1"}},
                       {},
-                      {"@/dev/ttyS0", "@/dev/ttyUSB1", "@/dev/ttyUSB0", "", "", "", "", ""},
+                      {"@ttyS0", "@ttyUSB1", "@ttyUSB0", "", "", "", "", ""},
                       {}});
   machines.push_back({"no by-id folder: ttyUSB before ttyACM, each by number",
                       kNoUarts,
                       {"ttyACM0", "ttyUSB10", "ttyUSB2", "ttyUSBx", "ttyS0"},
                       {},
                       {},
-                      {"@/dev/ttyUSB2", "@/dev/ttyUSB10", "@/dev/ttyACM0", "", "", "", "", ""},
+                      {"@ttyUSB2", "@ttyUSB10", "@ttyACM0", "", "", "", "", ""},
                       {}});
   machines.push_back({"TIVLAN_COMn overrides the UART, and an adapter it names takes no second COM",
                       {{"ttyS0", 4}, {"ttyS1", 4}},
                       {"ttyS0", "ttyS1", "ttyUSB0", "ttyACM0"},
                       {},
-                      {{1, "/tmp/my-pty"}, {3, "@/dev/ttyUSB0"}, {5, ""}},
-                      {"/tmp/my-pty", "@/dev/ttyS1", "@/dev/ttyUSB0", "@/dev/ttyACM0", "", "", "", ""},
-                      {"@/dev/ttyS0"}});
+                      {{1, "/tmp/my-pty"}, {3, "@ttyUSB0"}, {5, ""}},
+                      {"/tmp/my-pty", "@ttyS1", "@ttyUSB0", "@ttyACM0", "", "", "", ""},
+                      {"@ttyS0"}});
   // Found by fuzzing: COM2's UART was led to a second time, by COM1's variable and by COM2.
   machines.push_back({"TIVLAN_COMn naming another COM's UART: that UART takes no second COM",
                       {{"ttyS0", 4}, {"ttyS1", 4}},
                       {"ttyS0", "ttyS1", "ttyUSB0"},
                       {},
-                      {{1, "@/dev/ttyS1"}},
-                      {"@/dev/ttyS1", "@/dev/ttyUSB0", "", "", "", "", "", ""},
-                      {"@/dev/ttyS0"}});
+                      {{1, "@ttyS1"}},
+                      {"@ttyS1", "@ttyUSB0", "", "", "", "", "", ""},
+                      {"@ttyS0"}});
   machines.push_back({"nothing at all", {}, {}, {}, {}, {"", "", "", "", "", "", "", ""}, {}});
   machines.push_back(
       {"more than eight devices: UARTs keep their COM, adapters fill the rest, the remainder is left over",
@@ -170,9 +171,9 @@ std::vector<Machine> Machines() {
         "ttyUSB6", "ttyACM0"},
        {},
        {},
-       {"@/dev/ttyS0", "@/dev/ttyUSB0", "@/dev/ttyUSB1", "@/dev/ttyUSB2", "@/dev/ttyUSB3", "@/dev/ttyS5",
-        "@/dev/ttyUSB4", "@/dev/ttyUSB5"},
-       {"@/dev/ttyS9", "@/dev/ttyUSB6", "@/dev/ttyACM0"}});
+       {"@ttyS0", "@ttyUSB0", "@ttyUSB1", "@ttyUSB2", "@ttyUSB3", "@ttyS5",
+        "@ttyUSB4", "@ttyUSB5"},
+       {"@ttyS9", "@ttyUSB6", "@ttyACM0"}});
   return machines;
 }
 
@@ -226,9 +227,9 @@ TEST(PortMap, AdaptersCarryTheirByIdNames) {
                       {"usb-Prolific_PL2303_X9-if00-port0", "../../ttyUSB0"},
                       {"usb-Vendor_Modem_77-if00", "../../ttyACM0"},
                       {"usb-Zeta_Serial_Q5-if00-port0", "../../ttyUSB2"}},
-                     {{2, "@/dev/ttyUSB0"},
+                     {{2, "@ttyUSB0"},
                       {3, "/tmp/tivlan-outside"},
-                      {5, "@/dev/ttyUSB1"},
+                      {5, "@ttyUSB1"},
                       {6, "/tmp/tivlan-outside6"},
                       {7, "/tmp/tivlan-outside7"},
                       {8, "/tmp/tivlan-outside8"}},
@@ -246,11 +247,11 @@ TEST(PortMap, AdaptersCarryTheirByIdNames) {
     std::string byId;
   };
   const Case cases[] = {
-      {1, tree.Expand("@/dev/ttyS0"), ""},
-      {2, tree.Expand("@/dev/ttyUSB0"), byId + "usb-Prolific_PL2303_X9-if00-port0"},
+      {1, tree.Expand("@ttyS0"), ""},
+      {2, tree.Expand("@ttyUSB0"), byId + "usb-Prolific_PL2303_X9-if00-port0"},
       {3, "/tmp/tivlan-outside", ""},
-      {4, tree.Expand("@/dev/ttyACM0"), byId + "usb-Vendor_Modem_77-if00"},
-      {5, tree.Expand("@/dev/ttyUSB1"), byId + "usb-FTDI_FT232R_A1-if00-port0"},
+      {4, tree.Expand("@ttyACM0"), byId + "usb-Vendor_Modem_77-if00"},
+      {5, tree.Expand("@ttyUSB1"), byId + "usb-FTDI_FT232R_A1-if00-port0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(listing.coms[c.com - 1].device, c.device) << "COM" << c.com;
@@ -258,9 +259,9 @@ TEST(PortMap, AdaptersCarryTheirByIdNames) {
     EXPECT_EQ(port_map::TargetOf(c.com).byId, c.byId) << "COM" << c.com;
   }
   ASSERT_EQ(listing.otherCount, 2);
-  EXPECT_EQ(listing.others[0].device, tree.Expand("@/dev/ttyUSB2"));
+  EXPECT_EQ(listing.others[0].device, tree.Expand("@ttyUSB2"));
   EXPECT_EQ(listing.others[0].byId, byId + "usb-Zeta_Serial_Q5-if00-port0");
-  EXPECT_EQ(listing.others[1].device, tree.Expand("@/dev/ttyUSB3"));
+  EXPECT_EQ(listing.others[1].device, tree.Expand("@ttyUSB3"));
   EXPECT_STREQ(listing.others[1].byId, "");
   EXPECT_TRUE(listing.others[1].present);
 }
@@ -277,7 +278,7 @@ TEST(PortMap, AComThatLeadsNowhereIsNotFoundAndNothingIsOpened) {
   ::setenv("TIVLAN_DEVICE_ROOT", (tree.Root() + "/").c_str(), 1);  // a trailing slash changes nothing
   ::unsetenv("TIVLAN_COM3");
   const port_map::Target target = port_map::TargetOf(3);
-  EXPECT_EQ(target.device, tree.Root() + "/dev/ttyS2");
+  EXPECT_EQ(target.device, tree.Expand("@ttyS2"));
   EXPECT_TRUE(target.leads);
   EXPECT_FALSE(target.present);
   EXPECT_FALSE(target.accessible);

@@ -18,7 +18,7 @@ inline constexpr int32_t kHangsUp = 6;        // sends half a reply, then hangs 
 inline constexpr int32_t kMissingDevice = 7;  // mapped to a path with no device behind it
 inline constexpr int32_t kNoisy = 8;          // control bytes and stray text before each reply
 inline constexpr int32_t kInPieces = 9;       // each reply in three pieces, 20 ms apart
-// No entry in Wine's ports at all. Wine gives the machine's own /dev/ttyS*
+// No entry in Wine's ports at all. Wine gives the machine's own serial devices
 // the first COM names left free (10, 11, ...); the lab takes those away, and
 // no test opens them.
 inline constexpr int32_t kNoPort = 99;
