@@ -82,6 +82,15 @@ start_xvfb() {
   return 1
 }
 
+# Starts openbox on DISPLAY, with HOME=FOLDER and its log there, and waits until it manages the
+# screen; sets WM_PID. start_window_manager FOLDER
+start_window_manager() {
+  HOME=$1 openbox --sm-disable >"$1/openbox.log" 2>&1 &
+  # shellcheck disable=SC2034  # the caller ends it
+  WM_PID=$!
+  wait_until 10 wmctrl -m >/dev/null 2>&1
+}
+
 # Finds the window of process PID; sets WINDOW_ID, WINDOW_X, WINDOW_Y. A minute: on a small machine
 # busy with builds and other tests a window has been seen to take more than 20 s to appear.
 find_window() {

@@ -21,8 +21,8 @@ source "$here/../../scripts/lib/window-driver.sh"
 rm -rf "$work"
 mkdir -p "$work"
 use_lsan_suppressions "$here/../lsan.supp"
-sim_pid="" tivlan_pid="" wm_pid="" sm_pid="" XVFB_PID=""
-cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$wm_pid" "$sm_pid" "$XVFB_PID"; }
+sim_pid="" tivlan_pid="" WM_PID="" sm_pid="" XVFB_PID=""
+cleanup() { stop_started "$tivlan_pid" "$sim_pid" "$WM_PID" "$sm_pid" "$XVFB_PID"; }
 trap cleanup EXIT
 fatal() {
   echo "FAILED: $*"
@@ -32,22 +32,14 @@ fatal() {
 
 load_layout "${TIVLAN_WINDOW_LAYOUT:-}" || fatal "no window layout"
 
-# No COM port of this test may lead to a real serial device.
-export TIVLAN_DEVICE_ROOT="$work/no-devices"
-mkdir -p "$TIVLAN_DEVICE_ROOT"
-for n in 2 3 4 5 6 7 8; do
-  export "TIVLAN_COM$n=$work/no-such-port-$n"
-done
+no_real_ports "$work" 2
 export TIVLAN_COM1="$work/COM1"
 
 "$sim" --link "$work/COM1" --record "$work/received.txt" >"$work/sim.out" 2>"$work/sim.log" &
 sim_pid=$!
 wait_until 10 test -s "$work/sim.out" || fatal "the stand-in did not start"
 start_xvfb || fatal "no X server"
-HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { wmctrl -m >/dev/null 2>&1; }
-wait_until 10 wm_running || fatal "the window manager did not start"
+start_window_manager "$work" || fatal "the window manager did not start"
 "$session_manager" >"$work/session.out" 2>"$work/session.log" &
 sm_pid=$!
 wait_until 10 test -s "$work/session.out" || fatal "the session manager did not start"

@@ -46,10 +46,7 @@ load_layout "${TIVLAN_WINDOW_LAYOUT:-}" || fatal "no window layout"
 # The layout tool prints the caption as the program holds it: find the window by the one shown.
 WINDOW_TITLE=$(shown "$WINDOW_TITLE")
 
-# No COM port of this test may lead to a real serial device.
-for n in 3 4 5 6 7 8; do
-  export "TIVLAN_COM$n=$work/no-such-port-$n"
-done
+no_real_ports "$work" 3
 export TIVLAN_COM1="$work/COM1" TIVLAN_COM2="$work/COM2"
 
 "$sim" --link "$work/COM1" --record "$work/received.txt" --line '3=stored before' >"$work/sim.out" 2>"$work/sim.log" &

@@ -57,10 +57,7 @@ now_ms() { date +%s%3N; }
 frames() { wc -l <"$case_dir/received.txt"; }
 frames_at_least() { (($(frames) >= $1)); }
 
-# No COM port of this test may lead to a real serial device.
-for n in 2 3 4 5 6 7 8; do
-  export "TIVLAN_COM$n=$work/no-such-port-$n"
-done
+no_real_ports "$work" 2
 
 # The program's message box (the driver's box helpers, for this case's program).
 the_box() { box_id "$tivlan_pid"; }

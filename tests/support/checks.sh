@@ -25,6 +25,18 @@ stop_started() {
   true
 }
 
+# no_real_ports WORK FIRST: COM FIRST to COM8 lead to missing paths under WORK and the automatic
+# mapping looks at an empty device tree, so that no COM of the test reaches a serial device of this
+# machine; the COMs below FIRST are the caller's, for its stand-ins.
+no_real_ports() {
+  local work=$1 n
+  export TIVLAN_DEVICE_ROOT="$work/no-devices"
+  mkdir -p "$TIVLAN_DEVICE_ROOT"
+  for ((n = $2; n <= 8; n++)); do
+    export "TIVLAN_COM$n=$work/no-such-port-$n"
+  done
+}
+
 # use_lsan_suppressions FILE: in a sanitizer build, a leak in a system
 # library at exit must not turn a program's exit code into a failure; keeps
 # suppressions that the caller's environment already names.
