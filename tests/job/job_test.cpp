@@ -34,9 +34,7 @@ class Job : public testing::Test {
     args.insert(args.end(), options.begin(), options.end());
     ASSERT_TRUE(standIn_.Start(args)) << standIn_.Error();
     ::setenv("TIVLAN_COM1", standIn_.DevicePath().c_str(), 1);
-    for (int n = 2; n <= 8; ++n) {
-      ::setenv(("TIVLAN_COM" + std::to_string(n)).c_str(), "/nonexistent/tivlan-no-port", 1);
-    }
+    test_support::NoComsFrom(2);
     ASSERT_GE(OpenPort(1, 9600), 0);
     SetSilenceWait(300);  // a silent printer need not keep the test for five seconds
   }

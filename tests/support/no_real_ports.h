@@ -10,6 +10,10 @@ namespace test_support {
 // Sets TIVLAN_DEVICE_ROOT to an empty inventory.
 void KeepOffRealPorts();
 
+// COM first to COM8 lead to a path that does not exist, whatever the caller's environment named;
+// the COMs below first are the test's own, for its stand-ins.
+void NoComsFrom(int first);
+
 // The folder KeepOffRealPorts points the inventory at (it does not exist).
 const char* EmptyDeviceRoot();
 
