@@ -41,6 +41,16 @@ TEST_F(Focus, AfterEveryKindOfJobTheFocusIsBackAndAKeyChangesNoLine) {
   };
   const auto button4 = [this] { return form->Button4; };
   const auto connect = [this] { Connect(); };
+  // Connected, then the printer answers every line's command (43) with an error.
+  const auto connectThenLinesFail = [this] {
+    Connect();
+    printer.SetRule([](const HostFrame& frame) -> std::optional<Answer> {
+      if (frame.command == 43) {
+        return WithStatus(0, 1);
+      }
+      return std::nullopt;
+    });
+  };
   const Case cases[] = {
       {"a connect", [] {}, connect, button4},
       {"a disconnect", connect, [this] { Press(*form->Button4); }, button4},
@@ -61,26 +71,10 @@ TEST_F(Focus, AfterEveryKindOfJobTheFocusIsBackAndAKeyChangesNoLine) {
       {"a read", connect, [this] { Press(*form->Button3); },
        [this] { return form->Button3; }},
       {"a write stopped by an error (disconnected: Button2 is disabled)",
-       [this] {
-         Connect();
-         printer.SetRule([](const HostFrame& frame) -> std::optional<Answer> {
-           if (frame.command == 43) {
-             return WithStatus(0, 1);
-           }
-           return std::nullopt;
-         });
-       },
+       connectThenLinesFail,
        [this] { Press(*form->Button2); }, button4},
       {"a read stopped by an error",
-       [this] {
-         Connect();
-         printer.SetRule([](const HostFrame& frame) -> std::optional<Answer> {
-           if (frame.command == 43) {
-             return WithStatus(0, 1);
-           }
-           return std::nullopt;
-         });
-       },
+       connectThenLinesFail,
        [this] { Press(*form->Button3); }, button4},
   };
   for (const Case& c : cases) {
