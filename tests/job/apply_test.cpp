@@ -26,8 +26,11 @@ class Apply : public testing::Test {
   // A stand-in that holds kWanted but for lines 2 and 8 ("old" and nothing).
   void Start(const std::vector<std::string>& extra = {}) {
     test_support::KeepOffRealPorts();
+    // The stand-in appends to its record: a file left by an earlier process with this pid starts empty.
     record_ =
         testing::TempDir() + "apply-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_) + ".rec";
+    std::remove(record_.c_str());
+    records_.push_back(record_);
     std::vector<std::string> args = {"--record", record_, "--line", "1=old"};
     for (int i = 0; i < job::kLineCount; ++i) {
       if (i != 1 && i != 7) {
@@ -45,7 +48,9 @@ class Apply : public testing::Test {
     SetSilenceWait(0);
     (void)ClosePort();
     (void)standIn_.Stop();
-    std::remove(record_.c_str());
+    for (const std::string& record : records_) {
+      std::remove(record.c_str());
+    }
   }
 
   // The frames the stand-in accepted after the first skip: "43 I0", "43 1B2", ...
@@ -67,6 +72,7 @@ class Apply : public testing::Test {
 
   test_support::StandInProcess standIn_;
   std::string record_;
+  std::vector<std::string> records_;  // every record of this test, the current one last
   int runs_ = 0;
 };
 
